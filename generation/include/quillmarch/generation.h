@@ -1,0 +1,224 @@
+// Quillmarch name generation.
+//
+// Six race generators make a fantasy name and a translation that glosses
+// every piece of it. They share one small procedure:
+//
+//   RandomSource  uniform single-precision draws 0 <= d < 1, seeded by the
+//                 caller (from an integer, or from the time of day)
+//   RollDie(n)    floor(d * n) + 1 for one draw d, a roll from 1 to n
+//   RangeTable    rows {low, high, text, meaning} in roll order, looked up
+//                 with one roll of the table's die; the last row whose
+//                 inclusive range holds the roll wins
+//   Pick          what the latest lookup found
+//   CapitalizeFirst  a word's first letter a-z made A-Z
+//   GeneratedName the name and its translation, "Arum = Great, hero. add = Ax"
+//
+// The caller owns the random source and passes it to every generator; the
+// library keeps no global state, so the same seed gives the same names on
+// every machine, and a source that replays rolls gives a predictable name:
+//
+//   quillmarch::RandomSource source(42);
+//   quillmarch::GeneratedName g = quillmarch::GenerateDragonName(source);
+//   // g.name == "...", g.translation == "..."
+#ifndef QUILLMARCH_GENERATION_H_
+#define QUILLMARCH_GENERATION_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillmarch {
+
+// The library's one pseudo-random engine: xoshiro256** (Blackman and Vigna),
+// its state filled from the seed by SplitMix64. A draw is the engine's top
+// 24 bits divided by 2^24, so every draw is an exact single-precision value
+// from 0 to 1 - 2^-24 and never 1.
+//
+// RollDie is virtual so that a source can replay rolls made elsewhere (real
+// dice, a test's script) or record the rolls it hands out.
+class RandomSource {
+ public:
+  static constexpr std::uint64_t kDefaultSeed = 0x51u;
+
+  explicit RandomSource(std::uint64_t seed = kDefaultSeed) { Seed(seed); }
+  virtual ~RandomSource() = default;
+  RandomSource(const RandomSource&) = default;
+  RandomSource& operator=(const RandomSource&) = default;
+
+  // The same seed gives the same draws on every run and machine.
+  void Seed(std::uint64_t seed);
+  // Seeds from a number of seconds, the seed being the value's bit pattern.
+  void SeedFromSeconds(float seconds);
+  // Seeds from the seconds elapsed since local midnight, as a
+  // single-precision value with its fraction of a second.
+  void SeedFromTimeOfDay();
+
+  // One draw d with 0 <= d < 1.
+  float Draw() { return static_cast<float>(Next() >> 40) * 0x1p-24f; }
+
+  // One roll of an n-sided die from exactly one draw: floor(d * n) + 1.
+  virtual int RollDie(int n);
+
+ private:
+  std::uint64_t Next() {
+    const std::uint64_t result = Rotl(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = Rotl(state_[3], 45);
+    return result;
+  }
+  static constexpr std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+  }
+
+  std::array<std::uint64_t, 4> state_{};
+};
+
+// floor(d * n) + 1, the product taken in double precision: d has 24
+// significant bits and n at most 7 bits, so the product is exact and the
+// largest draw gives n, never n + 1.
+constexpr int RollFromDraw(float d, int n) {
+  return static_cast<int>(static_cast<double>(d) * n) + 1;
+}
+
+inline int RollDie(RandomSource& source, int n) { return source.RollDie(n); }
+
+// One row of a range table: the rolls low..high (inclusive) give text and
+// its gloss.
+struct RangeRow {
+  int low;
+  int high;
+  std::string_view text;
+  std::string_view meaning;
+};
+
+// What the latest lookup found. Empty at the start of a generator run.
+struct Pick {
+  std::string_view text;
+  std::string_view meaning;
+};
+
+// A fixed table and the die that is rolled to look it up. The rows stay the
+// source of truth; the constructor works out, at compile time, which row
+// each roll ends on (the last row whose range holds it), so a lookup indexes
+// that row instead of scanning.
+class RangeTable {
+ public:
+  static constexpr int kMaxDie = 100;
+
+  template <std::size_t N>
+  consteval RangeTable(int die, const std::array<RangeRow, N>& rows)
+      : die_(die), rows_(rows) {
+    static_assert(N > 0 && N < 128, "a table has 1 to 127 rows");
+    if (die < 1 || die > kMaxDie) throw "die size out of range";
+    row_for_roll_.fill(-1);
+    for (std::size_t i = 0; i < N; ++i) {
+      if (rows[i].low > rows[i].high) throw "row range runs backwards";
+      for (int r = rows[i].low; r <= rows[i].high; ++r) {
+        if (r >= 1 && r <= die) row_for_roll_[r] = static_cast<std::int8_t>(i);
+      }
+    }
+  }
+
+  constexpr int die() const { return die_; }
+  constexpr std::span<const RangeRow> rows() const { return rows_; }
+
+  // The row that a roll gives, or nullptr when no row covers it.
+  constexpr const RangeRow* RowForRoll(int roll) const {
+    if (roll < 1 || roll > die_ || row_for_roll_[roll] < 0) return nullptr;
+    return &rows_[static_cast<std::size_t>(row_for_roll_[roll])];
+  }
+
+  // Every roll from 1 to the die size gives some row.
+  constexpr bool CoversEveryRoll() const {
+    for (int r = 1; r <= die_; ++r) {
+      if (row_for_roll_[r] < 0) return false;
+    }
+    return true;
+  }
+
+  // Every row's range lies within 1..die.
+  constexpr bool RowsWithinDie() const {
+    for (const RangeRow& row : rows_) {
+      if (row.low < 1 || row.high > die_) return false;
+    }
+    return true;
+  }
+
+  // No two rows hold the same text.
+  constexpr bool TextsDistinct() const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      for (std::size_t j = i + 1; j < rows_.size(); ++j) {
+        if (rows_[i].text == rows_[j].text) return false;
+      }
+    }
+    return true;
+  }
+
+  // Every row has a text and, when glossed, a meaning.
+  constexpr bool TextsNonEmpty() const {
+    for (const RangeRow& row : rows_) {
+      if (row.text.empty()) return false;
+    }
+    return true;
+  }
+  constexpr bool MeaningsNonEmpty() const {
+    for (const RangeRow& row : rows_) {
+      if (row.meaning.empty()) return false;
+    }
+    return true;
+  }
+
+  // Rolls the table's die once and, when a row covers the roll, puts that
+  // row's text and meaning into the pick; otherwise the pick stays as it was.
+  void Lookup(RandomSource& source, Pick& pick) const {
+    if (const RangeRow* row = RowForRoll(RollDie(source, die_))) {
+      pick = {row->text, row->meaning};
+    }
+  }
+
+ private:
+  int die_;
+  std::span<const RangeRow> rows_;
+  std::array<std::int8_t, kMaxDie + 1> row_for_roll_{};
+};
+
+// The first character a-z made A-Z (its code minus 32); everything else,
+// an empty text included, is returned unchanged.
+std::string CapitalizeFirst(std::string_view s);
+
+// The result of one generator run: the name and its translation.
+struct GeneratedName {
+  std::string name;
+  std::string translation;
+
+  friend bool operator==(const GeneratedName&, const GeneratedName&) = default;
+};
+
+// The six generators. Each draws only through RollDie on the given source,
+// keeps nothing between calls and returns a fresh name. The second form
+// writes into `out`, reusing its buffers, for callers that make many names.
+GeneratedName GenerateGnomishName(RandomSource& source);
+GeneratedName GenerateHalflingName(RandomSource& source);
+GeneratedName GenerateDragonName(RandomSource& source);
+GeneratedName GenerateSundrakName(RandomSource& source);
+GeneratedName GenerateEshkVarName(RandomSource& source);
+GeneratedName GenerateDrowName(RandomSource& source);
+
+void GenerateGnomishName(RandomSource& source, GeneratedName& out);
+void GenerateHalflingName(RandomSource& source, GeneratedName& out);
+void GenerateDragonName(RandomSource& source, GeneratedName& out);
+void GenerateSundrakName(RandomSource& source, GeneratedName& out);
+void GenerateEshkVarName(RandomSource& source, GeneratedName& out);
+void GenerateDrowName(RandomSource& source, GeneratedName& out);
+
+}  // namespace quillmarch
+
+#endif  // QUILLMARCH_GENERATION_H_

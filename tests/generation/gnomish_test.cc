@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "quillmarch/generation.h"
+#include "quillmarch/tables.h"
+#include "scripted_source.h"
+
+namespace quillmarch {
+namespace {
+
+using testing::ExpectCase;
+using testing::RollCase;
+
+class GnomishTest : public ::testing::TestWithParam<RollCase> {};
+
+TEST_P(GnomishTest, RollsGiveNameAndTranslation) {
+  ExpectCase(GenerateGnomishName, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, GnomishTest,
+    ::testing::Values(
+        RollCase{"d10:3 d100:2", "Arum", "Arum = Great, hero, heroic, mighty"},
+        RollCase{"d10:6 d100:41,10", "Garbar",
+                 "Gar = Father/mother, first, honoured. bar = Disguised, "
+                 "false, hidden, shadow"},
+        // 31 repeats "faer" and is drawn again.
+        RollCase{"d10:7 d100:30,31,62", "Faerneb",
+                 "Faer = Blue, cool, ice, sapphire. neb = Child, innocent, "
+                 "new, young"},
+        RollCase{"d10:9 d100:41,9 d20:17", "Garbar, Stone/stout",
+                 "Gar = Father/mother, first, honoured. bar = Disguised, "
+                 "false, hidden, shadow"},
+        // Shape 8-9 has no repeat rule: the second syllable may repeat.
+        RollCase{"d10:8 d100:12,13 d20:20", "Calladcallad, Wild",
+                 "Callad = Cousin, friendly, kin, related. callad = Cousin, "
+                 "friendly, kin, related"},
+        RollCase{"d10:10 d100:1,2,4,85", "Arumadduran",
+                 "Arum = Great, hero, heroic, mighty. add = Ax, sharp, "
+                 "sword. uran = Armoured, guardian, keeper, supportive"},
+        // 53 repeats "kaer"; then 52 repeats the first and 100 the second.
+        RollCase{"d10:10 d100:52,53,99,52,100,1", "Kaerwedarum",
+                 "Kaer = Fire, hot, red, ruby. wed = Diamond, hard, "
+                 "powerful, white. arum = Great, hero, heroic, mighty"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ShapeBoundaries, GnomishTest,
+    ::testing::Values(
+        RollCase{"d10:1 d100:99", "Wed",
+                 "Wed = Diamond, hard, powerful, white"},
+        RollCase{"d10:4 d100:100", "Wed",
+                 "Wed = Diamond, hard, powerful, white"},
+        RollCase{"d10:5 d100:3,1,4", "Arumadd",
+                 "Arum = Great, hero, heroic, mighty. add = Ax, sharp, sword"},
+        RollCase{"d10:9 d100:40,41 d20:5", "Gargar, Gold/warm",
+                 "Gar = Father/mother, first, honoured. gar = "
+                 "Father/mother, first, honoured"}));
+
+struct TableRoll {
+  const RangeTable* table;
+  int roll;
+  std::string_view text;
+};
+
+void PrintTo(const TableRoll& c, std::ostream* os) {
+  *os << "roll " << c.roll << " -> " << c.text;
+}
+
+class GnomishTableTest : public ::testing::TestWithParam<TableRoll> {};
+
+TEST_P(GnomishTableTest, RollGivesRow) {
+  const TableRoll c = GetParam();
+  const RangeRow* row = c.table->RowForRoll(c.roll);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BandBorders, GnomishTableTest,
+    ::testing::Values(TableRoll{&GnomishSyllables, 1, "arum"},
+                      TableRoll{&GnomishSyllables, 3, "arum"},
+                      TableRoll{&GnomishSyllables, 45, "herl"},
+                      TableRoll{&GnomishSyllables, 46, "herl"},
+                      TableRoll{&GnomishSyllables, 47, "ien"},
+                      TableRoll{&GnomishSyllables, 99, "wed"},
+                      TableRoll{&GnomishSyllables, 100, "wed"},
+                      TableRoll{&GnomishEpithets, 2, "Fast"},
+                      TableRoll{&GnomishEpithets, 3, "Fast"},
+                      TableRoll{&GnomishEpithets, 10, "Shadow"},
+                      TableRoll{&GnomishEpithets, 11, "Shadow"},
+                      TableRoll{&GnomishEpithets, 13, "Sly"},
+                      TableRoll{&GnomishEpithets, 14, "Sly"},
+                      TableRoll{&GnomishEpithets, 20, "Wild"}));
+
+TEST(GnomishTest, ShapeTenAlwaysGivesThreeDifferentSyllables) {
+  RandomSource source(10);
+  int three = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const GeneratedName g = GenerateGnomishName(source);
+    std::vector<std::string> pieces;
+    std::string_view rest = g.translation;
+    for (std::size_t at; (at = rest.find(". ")) != rest.npos;) {
+      pieces.emplace_back(rest.substr(0, rest.find(" = ")));
+      rest.remove_prefix(at + 2);
+    }
+    pieces.emplace_back(rest.substr(0, rest.find(" = ")));
+    if (pieces.size() != 3) continue;
+    ++three;
+    pieces[0][0] = static_cast<char>(pieces[0][0] + 32);
+    EXPECT_NE(pieces[0], pieces[1]) << g.name;
+    EXPECT_NE(pieces[0], pieces[2]) << g.name;
+    EXPECT_NE(pieces[1], pieces[2]) << g.name;
+  }
+  EXPECT_GT(three, 300);
+}
+
+}  // namespace
+}  // namespace quillmarch

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <set>
+
+#include "quillmarch/generation.h"
+#include "quillmarch/races.h"
+
+namespace quillmarch {
+namespace {
+
+constexpr float kLargestDraw = 0x1.fffffep-1f;  // 1 - 2^-24
+
+class RollDieTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RollDieTest, BoundaryDrawsGiveOneAndN) {
+  const int n = GetParam();
+  EXPECT_EQ(RollFromDraw(0.0f, n), 1);
+  // In single precision 0.99999994 * 100 rounds up to 100 and the roll
+  // would be 101.
+  EXPECT_EQ(RollFromDraw(kLargestDraw, n), n);
+  // Each face starts exactly at (k - 1) / n.
+  for (int k = 1; k <= n; ++k) {
+    const float start = static_cast<float>(k - 1) / static_cast<float>(n);
+    const float face_start =
+        RollFromDraw(start, n) == k ? start : std::nextafter(start, 1.0f);
+    EXPECT_EQ(RollFromDraw(face_start, n), k) << "d" << n << " face " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DieSizes, RollDieTest,
+                         ::testing::Values(10, 11, 19, 20, 49, 52, 100));
+
+TEST(RandomSourceTest, DrawsStayBelowOneAndRollsCoverTheDie) {
+  RandomSource source(7);
+  std::set<int> seen;
+  for (int i = 0; i < 20000; ++i) {
+    const float d = source.Draw();
+    ASSERT_GE(d, 0.0f);
+    ASSERT_LT(d, 1.0f);
+    const int roll = source.RollDie(49);
+    ASSERT_GE(roll, 1);
+    ASSERT_LE(roll, 49);
+    seen.insert(roll);
+  }
+  EXPECT_EQ(seen.size(), 49u);
+}
+
+TEST(RandomSourceTest, SameSeedSameDrawsOnEveryMachine) {
+  // Fixed values: a change here changes every seeded batch users have made.
+  RandomSource source(2026);
+  EXPECT_EQ(source.Draw(), 0x1.25c022p-1f);
+  source.Seed(2026);
+  for (int expected : {58, 29, 82, 90, 82, 79, 84, 83}) {
+    EXPECT_EQ(source.RollDie(100), expected);
+  }
+}
+
+TEST(RandomSourceTest, TimeOfDaySeedsDiffer) {
+  RandomSource a;
+  RandomSource b;
+  a.SeedFromSeconds(3600.25f);
+  b.SeedFromSeconds(3600.5f);
+  int differing = 0;
+  for (int i = 0; i < 16; ++i) differing += a.Draw() != b.Draw();
+  EXPECT_GT(differing, 0);
+}
+
+// Rows in the spirit of the Halfling table: 2-6 overlaps the rows after it.
+constexpr std::array<RangeRow, 4> kOverlapRows{{
+    {1, 1, "one", "first"},
+    {2, 6, "wide", "spans"},
+    {4, 5, "late", "wins"},
+    {8, 8, "eight", "last"},
+}};
+constexpr RangeTable kOverlap{8, kOverlapRows};
+static_assert(!kOverlap.CoversEveryRoll());  // 7 is left out
+
+class FixedRoll : public RandomSource {
+ public:
+  explicit FixedRoll(int roll) : roll_(roll) {}
+  int RollDie(int) override { return roll_; }
+
+ private:
+  int roll_;
+};
+
+TEST(RangeTableTest, LastMatchingRowWins) {
+  struct Case {
+    int roll;
+    std::string_view text;
+  };
+  for (const Case c :
+       {Case{1, "one"}, Case{2, "wide"}, Case{3, "wide"}, Case{4, "late"},
+        Case{5, "late"}, Case{6, "wide"}, Case{8, "eight"}}) {
+    FixedRoll source(c.roll);
+    Pick pick;
+    kOverlap.Lookup(source, pick);
+    EXPECT_EQ(pick.text, c.text) << "roll " << c.roll;
+  }
+}
+
+TEST(RangeTableTest, UncoveredRollLeavesThePick) {
+  FixedRoll source(7);
+  Pick pick{"kept", "as it was"};
+  kOverlap.Lookup(source, pick);
+  EXPECT_EQ(pick.text, "kept");
+  EXPECT_EQ(pick.meaning, "as it was");
+}
+
+TEST(CapitalizeFirstTest, ChangesOnlyALeadingLowerCaseLetter) {
+  EXPECT_EQ(CapitalizeFirst("wann"), "Wann");
+  EXPECT_EQ(CapitalizeFirst("callad"), "Callad");
+  EXPECT_EQ(CapitalizeFirst("a"), "A");
+  EXPECT_EQ(CapitalizeFirst("z"), "Z");
+  EXPECT_EQ(CapitalizeFirst(""), "");
+  EXPECT_EQ(CapitalizeFirst("'n"), "'n");
+  EXPECT_EQ(CapitalizeFirst("Arum"), "Arum");
+  EXPECT_EQ(CapitalizeFirst("\xc3\xa2ri"), "\xc3\xa2ri");  // "âri"
+  EXPECT_EQ(CapitalizeFirst("`x"), "`x");
+  EXPECT_EQ(CapitalizeFirst("{x"), "{x");
+}
+
+TEST(RacesTest, ParsesIdsAndTitlesInAnyCase) {
+  EXPECT_EQ(ParseRace("dragon"), Race::kDragon);
+  EXPECT_EQ(ParseRace("DROW"), Race::kDrow);
+  EXPECT_EQ(ParseRace("eshkvar"), Race::kEshkVar);
+  EXPECT_EQ(ParseRace("Eshk'Var"), Race::kEshkVar);
+  EXPECT_EQ(ParseRace("ESHK'VAR"), Race::kEshkVar);
+  EXPECT_EQ(ParseRace("elf"), std::nullopt);
+  EXPECT_EQ(ParseRace(""), std::nullopt);
+  for (const RaceInfo& info : kRaces) EXPECT_EQ(&InfoFor(info.race), &info);
+}
+
+}  // namespace
+}  // namespace quillmarch
