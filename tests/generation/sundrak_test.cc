@@ -1,1 +1,83 @@
 #include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "quillmarch/generation.h"
+#include "quillmarch/tables.h"
+#include "scripted_source.h"
+
+namespace quillmarch {
+namespace {
+
+using testing::ExpectCase;
+using testing::RollCase;
+
+class SundrakTest : public ::testing::TestWithParam<RollCase> {};
+
+TEST_P(SundrakTest, RollsGiveNameAndTranslation) {
+  ExpectCase(GenerateSundrakName, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, SundrakTest,
+    ::testing::Values(
+        RollCase{"d100:1 d11:1 d100:3", "Abazôrî ôht' Agân",
+                 "Abazôrî = Steel sands. ôht' = son of. Agân = Morning fire"},
+        // The second 20 repeats the given name and is drawn again.
+        RollCase{"d100:20 d11:8 d100:20,21", "Ar-Abalêth ta-ôht' Ar-Abêth",
+                 "Ar-Abalêth = Keeper of his village. ta-ôht' = grandson "
+                 "of. Ar-Abêth = Keeper of peace"},
+        // Names that differ only by an accent are different names.
+        RollCase{"d100:74 d11:11 d100:75", "Namar êk' Nâmar",
+                 "Namar = Betrayer. êk' = adopted son of. Nâmar = Bringer of "
+                 "hope"},
+        RollCase{"d100:75 d11:11 d100:74", "Nâmar êk' Namar",
+                 "Nâmar = Bringer of hope. êk' = adopted son of. Namar = "
+                 "Betrayer"},
+        // A repeat is drawn again as often as it comes.
+        RollCase{"d100:100 d11:10 d100:100,100,32", "Zôrî ta-ôhtô' Âri",
+                 "Zôrî = Arrow's flight. ta-ôhtô' = favoured grandson of. "
+                 "Âri = Blood water"},
+        RollCase{"d100:58 d11:5 d100:33", "Îbar bâ' Ârik",
+                 "Îbar = Friend to all. bâ' = nephew of. Ârik = Salt water"},
+        // A hyphenated father's name and the last kinship word.
+        RollCase{"d100:60 d11:11 d100:80", "Imân êk' Phanil-Zabar",
+                 "Imân = The destroyer. êk' = adopted son of. Phanil-Zabar = "
+                 "Endless seas"}));
+
+struct TableRoll {
+  const RangeTable* table;
+  int roll;
+  std::string_view text;
+  std::string_view meaning;
+};
+
+void PrintTo(const TableRoll& c, std::ostream* os) {
+  *os << "roll " << c.roll << " -> " << c.text;
+}
+
+class SundrakTableTest : public ::testing::TestWithParam<TableRoll> {};
+
+TEST_P(SundrakTableTest, RollGivesRow) {
+  const TableRoll c = GetParam();
+  const RangeRow* row = c.table->RowForRoll(c.roll);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
+  EXPECT_EQ(row->meaning, c.meaning) << "roll " << c.roll;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Borders, SundrakTableTest,
+    ::testing::Values(
+        TableRoll{&SundrakGivenNames, 1, "Abazôrî", "Steel sands"},
+        TableRoll{&SundrakGivenNames, 24, "Arbadân", "Lion of the wastes"},
+        TableRoll{&SundrakGivenNames, 25, "Ar-Badarân", "Keeper of the wells"},
+        TableRoll{&SundrakGivenNames, 81, "Rônê", "Pariah"},
+        TableRoll{&SundrakGivenNames, 100, "Zôrî", "Arrow's flight"},
+        TableRoll{&SundrakKinship, 1, "ôht'", "son of"},
+        TableRoll{&SundrakKinship, 4, "ôhte'", "bastard son of"},
+        TableRoll{&SundrakKinship, 7, "bâno'", "favoured nephew of"},
+        TableRoll{&SundrakKinship, 11, "êk'", "adopted son of"}));
+
+}  // namespace
+}  // namespace quillmarch
