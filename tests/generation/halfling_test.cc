@@ -1,1 +1,149 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "quillmarch/generation.h"
+#include "quillmarch/tables.h"
+#include "scripted_source.h"
+
+namespace quillmarch {
+namespace {
+
+using testing::ExpectCase;
+using testing::RollCase;
+
+class HalflingTest : public ::testing::TestWithParam<RollCase> {};
+
+TEST_P(HalflingTest, RollsGiveNameAndTranslation) {
+  ExpectCase(GenerateHalflingName, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, HalflingTest,
+    ::testing::Values(
+        RollCase{"d20:2 d100:17", "Cyrr", "Cyrr = Defender, elder, strong"},
+        RollCase{"d20:7 d100:37,98", "Galanwort",
+                 "Galan = Burrow, earth, field, house. wort = Brown, herb, "
+                 "silent, mushroom"},
+        // 87 repeats "rill" and is drawn again.
+        RollCase{"d20:5 d100:88,87,32", "Rillessel",
+                 "Rill = Farm, farmer, food, life. essel = Arrow, bow, "
+                 "fleet, flying"},
+        RollCase{"d20:16 d100:27,70,2,9", "Dricmel Arvbren",
+                 "Dric = Lazy, mule, pony, stubborn. mel = Lad/maiden, "
+                 "playful, wild. Arv = Badger, fearless, fierce. bren = "
+                 "Black, cold, dark, night"},
+        // The epithet is part of the name only.
+        RollCase{"d20:20 d100:47,75 d20:16", "Illiped, Strider",
+                 "Illi = Big, deity, greatest, power. ped = Cherry, red, "
+                 "copper"},
+        RollCase{"d20:20 d100:46,74 d20:14", "Illiped, Man (Woman)",
+                 "Illi = Big, deity, greatest, power. ped = Cherry, red, "
+                 "copper"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    RepeatRule, HalflingTest,
+    ::testing::Values(
+        // The second word may begin with the first word's syllable; only
+        // 56, repeating the second word's own "kal", is drawn again.
+        RollCase{"d20:12 d100:55,54,56,1", "Kal Kalarv",
+                 "Kal = Pebble, sling, steady, stone. Kal = Pebble, sling, "
+                 "steady, stone. arv = Badger, fearless, fierce"},
+        // 46 and 48 are "illi" and repeat it; 68 is "lur".
+        RollCase{"d20:4 d100:47,46,48,68", "Illilur",
+                 "Illi = Big, deity, greatest, power. lur = Lure, angler, "
+                 "patient, river"},
+        RollCase{"d20:9 d100:1,2,3,1,100", "Arvyon",
+                 "Arv = Badger, fearless, fierce. yon = Far, journey, "
+                 "traveller, yonder"},
+        // Each word is compared with its own first syllable only.
+        RollCase{"d20:19 d100:1,9,2,3,9", "Arvbren Arvbren",
+                 "Arv = Badger, fearless, fierce. bren = Black, cold, dark, "
+                 "night. Arv = Badger, fearless, fierce. bren = Black, cold, "
+                 "dark, night"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ShapeBoundaries, HalflingTest,
+    ::testing::Values(
+        RollCase{"d20:1 d100:100", "Yon",
+                 "Yon = Far, journey, traveller, yonder"},
+        RollCase{"d20:3 d100:49", "Indy", "Indy = Home, cosy, homebody, snug"},
+        RollCase{"d20:10 d100:9,31,9", "Bren Esselbren",
+                 "Bren = Black, cold, dark, night. Essel = Arrow, bow, "
+                 "fleet, flying. bren = Black, cold, dark, night"},
+        RollCase{"d20:13 d100:70,26,28,9", "Mel Dricbren",
+                 "Mel = Lad/maiden, playful, wild. Dric = Lazy, mule, pony, "
+                 "stubborn. bren = Black, cold, dark, night"},
+        RollCase{"d20:14 d100:36,100,16,37", "Galanyon Cyrrgalan",
+                 "Galan = Burrow, earth, field, house. yon = Far, journey, "
+                 "traveller, yonder. Cyrr = Defender, elder, strong. galan = "
+                 "Burrow, earth, field, house"}));
+
+struct TableRoll {
+  const RangeTable* table;
+  int roll;
+  std::string_view text;
+};
+
+void PrintTo(const TableRoll& c, std::ostream* os) {
+  *os << "roll " << c.roll << " -> " << c.text;
+}
+
+class HalflingTableTest : public ::testing::TestWithParam<TableRoll> {};
+
+TEST_P(HalflingTableTest, RollGivesRow) {
+  const TableRoll c = GetParam();
+  const RangeRow* row = c.table->RowForRoll(c.roll);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
+}
+
+// "illi" spans 46-68 but the rows after it win from 49 on.
+INSTANTIATE_TEST_SUITE_P(
+    BandBorders, HalflingTableTest,
+    ::testing::Values(TableRoll{&HalflingSyllables, 1, "arv"},
+                      TableRoll{&HalflingSyllables, 46, "illi"},
+                      TableRoll{&HalflingSyllables, 47, "illi"},
+                      TableRoll{&HalflingSyllables, 48, "illi"},
+                      TableRoll{&HalflingSyllables, 49, "indy"},
+                      TableRoll{&HalflingSyllables, 68, "lur"},
+                      TableRoll{&HalflingSyllables, 100, "yon"},
+                      TableRoll{&HalflingEpithets, 14, "Man (Woman)"},
+                      TableRoll{&HalflingEpithets, 17, "Wanderer"},
+                      TableRoll{&HalflingEpithets, 18, "Wanderer"}));
+
+// Over every row the real source reaches: the translation's pieces spell
+// the name word by word (so no meaning holds a piece separator), and no
+// word repeats its first syllable.
+TEST(HalflingTest, TranslationSpellsTheNameAndWordsNeverRepeat) {
+  RandomSource source(3);
+  for (int i = 0; i < 5000; ++i) {
+    const GeneratedName g = GenerateHalflingName(source);
+    std::string spelled;
+    std::string word_start;
+    std::string_view rest = g.translation;
+    while (!rest.empty()) {
+      std::size_t end = rest.find(". ");
+      if (end == rest.npos) end = rest.size();
+      const std::string_view piece = rest.substr(0, end);
+      rest.remove_prefix(end == rest.size() ? end : end + 2);
+      const std::size_t equals = piece.find(" = ");
+      ASSERT_NE(equals, piece.npos) << g.translation;
+      std::string text(piece.substr(0, equals));
+      if (text[0] >= 'A' && text[0] <= 'Z') {
+        if (!spelled.empty()) spelled += ' ';
+        spelled += text;
+        text[0] = static_cast<char>(text[0] + 32);
+        word_start = text;
+      } else {
+        EXPECT_NE(text, word_start) << g.name;
+        spelled += text;
+      }
+    }
+    EXPECT_EQ(g.name.substr(0, g.name.find(", ")), spelled) << g.translation;
+  }
+}
+
+}  // namespace
+}  // namespace quillmarch
