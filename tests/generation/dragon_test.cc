@@ -1,1 +1,104 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillmarch/generation.h"
+#include "scripted_source.h"
+
+namespace quillmarch {
+namespace {
+
+using testing::ExpectCase;
+using testing::RollCase;
+
+class DragonTest : public ::testing::TestWithParam<RollCase> {};
+
+TEST_P(DragonTest, RollsGiveNameAndTranslation) {
+  ExpectCase(GenerateDragonName, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, DragonTest,
+    ::testing::Values(
+        RollCase{"d20:1 d100:44", "Ix",
+                 "Ix = Courageous, iron, resolute, will"},
+        // The repeated 5 is drawn and rejected.
+        RollCase{"d20:7 d100:5,5,7", "Alaeanda",
+                 "Alae = Agile, bright, quick, lightning. anda = Epic, great, "
+                 "royal, vast"},
+        // The third position rejects the first syllable, then the second.
+        RollCase{"d20:15 d100:1,2,1,2,3", "Aerosaghaagyrt",
+                 "Aeros = Breath, fire, firey, life. agha = Any colour or "
+                 "metal. agyrt = Ancient, elder, first, old"},
+        // The second word is compared with nothing and may repeat the first.
+        RollCase{"d20:19 d100:1,2,1,2", "Aerosagha Aerosagha",
+                 "Aeros = Breath, fire, firey, life. agha = Any colour or "
+                 "metal. Aeros = Breath, fire, firey, life. agha = Any colour "
+                 "or metal"},
+        RollCase{"d20:20 d100:3,16,72,72,98", "Agyrtatar Ruwyr",
+                 "Agyrt = Ancient, elder, first, old. atar = Fang, feed, gnaw, "
+                 "tooth. Ru = Friend, kin, good, morale. wyr = Clever, "
+                 "serpent, sly"},
+        // The fourth syllable is compared with the third only.
+        RollCase{"d20:20 d100:1,2,3,3,1", "Aerosagha Agyrtaeros",
+                 "Aeros = Breath, fire, firey, life. agha = Any colour or "
+                 "metal. Agyrt = Ancient, elder, first, old. aeros = Breath, "
+                 "fire, firey, life"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ShapeBoundaries, DragonTest,
+    ::testing::Values(
+        RollCase{"d20:1 d100:72", "Ru", "Ru = Friend, kin, good, morale"},
+        RollCase{"d20:2 d100:100,99", "Zyrephzunda",
+                 "Zyreph = Breeze, gentle, whisper, zephyr. zunda = Quake, "
+                 "shaking, tremor, upheaval"},
+        RollCase{"d20:12 d100:50,50,50,59", "Lhamnabal",
+                 "Lham = Coast, endless, sea, vast, west. nabal = Fate, "
+                 "fortune, lucky"},
+        RollCase{"d20:13 d100:30,36,98", "Deszelderoesewyr",
+                 "Deszeld = Ambitious, dragon, fierce, lord/lady. eroese = "
+                 "Historic, legend(ary), mythic. wyr = Clever, serpent, sly"},
+        // A repeat of the second, then of the first, is drawn again.
+        RollCase{"d20:18 d100:59,59,72,72,59,44", "Nabalruix",
+                 "Nabal = Fate, fortune, lucky. ru = Friend, kin, good, "
+                 "morale. ix = Courageous, iron, resolute, will"}));
+
+// Over every row the real source reaches: the translation's pieces spell
+// the name word by word (so no meaning holds a piece separator), and no
+// syllable repeats another of its word.
+TEST(DragonTest, TranslationSpellsTheNameAndWordsNeverRepeat) {
+  RandomSource source(4);
+  for (int i = 0; i < 5000; ++i) {
+    const GeneratedName g = GenerateDragonName(source);
+    std::string spelled;
+    std::vector<std::string> word;
+    std::string_view rest = g.translation;
+    while (!rest.empty()) {
+      std::size_t end = rest.find(". ");
+      if (end == rest.npos) end = rest.size();
+      const std::string_view piece = rest.substr(0, end);
+      rest.remove_prefix(end == rest.size() ? end : end + 2);
+      const std::size_t equals = piece.find(" = ");
+      ASSERT_NE(equals, piece.npos) << g.translation;
+      std::string text(piece.substr(0, equals));
+      if (text[0] >= 'A' && text[0] <= 'Z') {
+        if (!spelled.empty()) spelled += ' ';
+        spelled += text;
+        text[0] = static_cast<char>(text[0] + 32);
+        word.clear();
+      } else {
+        spelled += text;
+      }
+      for (const std::string& earlier : word) {
+        EXPECT_NE(text, earlier) << g.name;
+      }
+      word.push_back(text);
+    }
+    EXPECT_EQ(g.name, spelled) << g.translation;
+  }
+}
+
+}  // namespace
+}  // namespace quillmarch
