@@ -1,0 +1,74 @@
+// The tool's output: names in one of four line formats, gathered in one
+// large buffer and written in big blocks.
+#ifndef QUILLMARCH_CLI_OUTPUT_H_
+#define QUILLMARCH_CLI_OUTPUT_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "quillmarch/generation.h"
+#include "quillmarch/races.h"
+
+namespace quillmarch::cli {
+
+enum class Format {
+  kText,  // "Name: (Translation - translation)." as the desktop copies it
+  kName,  // the name alone
+  kTsv,   // name, a tab, translation
+  kJson,  // JSON Lines: {"race":"dragon","name":"...","translation":"..."}
+};
+
+// Gathers output and writes it to a FILE in blocks of kCapacity bytes.
+// After the first failed write it drops everything; failed() and error()
+// tell what happened, and the caller decides how to end.
+class OutputBuffer {
+ public:
+  static constexpr std::size_t kCapacity = 64 * 1024;
+
+  explicit OutputBuffer(std::FILE* out)
+      : out_(out), data_(new char[kCapacity]) {}
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  void Append(std::string_view s) {
+    if (s.size() > kCapacity - size_) {
+      AppendSlow(s);
+      return;
+    }
+    std::memcpy(data_.get() + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  void Put(char c) {
+    if (size_ == kCapacity) Drain();
+    data_[size_++] = c;
+  }
+
+  // Writes everything gathered so far and flushes the FILE. False when any
+  // write has failed.
+  bool Flush();
+
+  bool failed() const { return error_ != 0; }
+  // The errno of the first failed write, 0 while none failed.
+  int error() const { return error_; }
+
+ private:
+  void AppendSlow(std::string_view s);
+  void Drain();
+  void Write(const char* data, std::size_t size);
+
+  std::FILE* out_;
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  int error_ = 0;
+};
+
+// Appends one name as one line in `format`, newline included.
+void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
+                const GeneratedName& name);
+
+}  // namespace quillmarch::cli
+
+#endif  // QUILLMARCH_CLI_OUTPUT_H_

@@ -1,0 +1,78 @@
+// Builds a name from die rolls made elsewhere: real dice on the table, or a
+// list that a test or a user types.
+#ifndef QUILLMARCH_CLI_REPLAY_SOURCE_H_
+#define QUILLMARCH_CLI_REPLAY_SOURCE_H_
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/usage_error.h"
+#include "quillmarch/generation.h"
+#include "quillmarch/races.h"
+
+namespace quillmarch::cli {
+
+// A roll list that does not make exactly one name.
+class RollError : public UsageError {
+ public:
+  enum class Kind {
+    kOutOfRange,  // a roll is not on the die it was used for
+    kRanOut,      // the name needed another roll
+    kLeftOver,    // rolls remained after the name was complete
+  };
+
+  RollError(Kind kind, std::size_t position, int die, const std::string& what)
+      : UsageError(what), kind_(kind), position_(position), die_(die) {}
+
+  Kind kind() const { return kind_; }
+  // 1-based: the offending roll, the roll that was missing, or the first
+  // roll left over.
+  std::size_t position() const { return position_; }
+  // The die that was rolled or needed; 0 for rolls left over.
+  int die() const { return die_; }
+
+ private:
+  Kind kind_;
+  std::size_t position_;
+  int die_;
+};
+
+// What a race's generator draws a die for, by the draw's 1-based position
+// and its die: "pattern roll", "syllable roll". Empty when unknown.
+std::string_view DrawPurpose(Race race, std::size_t position, int die);
+
+// Hands out the given rolls in order, each one checked against the die the
+// generator asks for. Throws RollError for a roll outside 1..n and when the
+// rolls run out; the message names the race's purpose of the draw when a
+// race is given.
+class ReplaySource : public RandomSource {
+ public:
+  explicit ReplaySource(std::span<const int> rolls,
+                        std::optional<Race> race = std::nullopt)
+      : rolls_(rolls), race_(race) {}
+
+  int RollDie(int n) override;
+
+  std::size_t used() const { return next_; }
+  std::span<const int> rolls() const { return rolls_; }
+
+ private:
+  std::string DescribeDie(std::size_t position, int die) const;
+
+  std::span<const int> rolls_;
+  std::optional<Race> race_;
+  std::size_t next_ = 0;
+};
+
+// Builds one name of `race` into `out` from exactly `rolls`, in draw order,
+// re-drawn rolls included. Throws RollError when the rolls do not fit the
+// dice, run out, or are not all used.
+void ReplayName(const RaceInfo& race, std::span<const int> rolls,
+                GeneratedName& out);
+
+}  // namespace quillmarch::cli
+
+#endif  // QUILLMARCH_CLI_REPLAY_SOURCE_H_

@@ -1,0 +1,72 @@
+#include "cli/roll_list.h"
+
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <system_error>
+
+#include "cli/usage_error.h"
+
+namespace quillmarch::cli {
+namespace {
+
+bool IsBlankChar(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
+         c == '\f';
+}
+
+std::string EmptyEntry(std::size_t position) {
+  return "empty entry at position " + std::to_string(position) +
+         " (check the commas)";
+}
+
+}  // namespace
+
+bool IsBlank(std::string_view text) {
+  for (char c : text) {
+    if (!IsBlankChar(c)) return false;
+  }
+  return true;
+}
+
+void ParseRollList(std::string_view text, std::vector<int>& rolls) {
+  rolls.clear();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < n && IsBlankChar(text[i])) ++i;
+  };
+
+  skip_blanks();
+  while (i < n) {
+    const std::size_t position = rolls.size() + 1;
+    if (text[i] == ',') throw UsageError(EmptyEntry(position));
+
+    const std::size_t start = i;
+    while (i < n && text[i] != ',' && !IsBlankChar(text[i])) ++i;
+    const std::string_view token = text.substr(start, i - start);
+
+    int roll = 0;
+    const auto [end, error] =
+        std::from_chars(token.data(), token.data() + token.size(), roll);
+    if (error == std::errc::result_out_of_range) {
+      throw UsageError("roll " + Quoted(token) + " at position " +
+                       std::to_string(position) + " is too large for any die");
+    }
+    if (error != std::errc() || end != token.data() + token.size()) {
+      throw UsageError(Quoted(token) + " at position " +
+                       std::to_string(position) + " is not a whole number");
+    }
+    rolls.push_back(roll);
+
+    // Between two entries: blanks with at most one comma among them.
+    skip_blanks();
+    if (i < n && text[i] == ',') {
+      ++i;
+      skip_blanks();
+      if (i == n) throw UsageError(EmptyEntry(position + 1));
+    }
+  }
+}
+
+}  // namespace quillmarch::cli

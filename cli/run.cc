@@ -1,0 +1,179 @@
+#include "cli/run.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/output.h"
+#include "cli/replay_source.h"
+#include "cli/roll_list.h"
+#include "cli/usage_error.h"
+
+namespace quillmarch::cli {
+namespace {
+
+void ReportError(std::FILE* err, std::string_view message) {
+  std::string line(kProgramName);
+  line += ": ";
+  line += Printable(message);
+  line += '\n';
+  std::fputs(line.c_str(), err);
+  std::fflush(err);
+}
+
+// Flushes the output and turns its state into the exit status: a closed
+// pipe ends quietly, any other write error is reported.
+int FinishOutput(OutputBuffer& out, std::FILE* err, int status) {
+  if (out.Flush()) return status;
+  if (out.error() == EPIPE) return kExitBrokenPipe;
+  ReportError(err, std::string("error writing standard output: ") +
+                       std::strerror(out.error()));
+  return kExitFailure;
+}
+
+template <Format kFormat>
+void GenerateBatch(const RaceInfo& race, std::uint64_t count,
+                   std::uint64_t seed, OutputBuffer& out) {
+  RandomSource source(seed);
+  GeneratedName name;
+  const auto generate = race.generate;
+  for (std::uint64_t i = 0; i < count && !out.failed(); ++i) {
+    generate(source, name);
+    AppendName(out, kFormat, race, name);
+  }
+}
+
+void RunBatch(const Options& options, OutputBuffer& out) {
+  const RaceInfo& race = InfoFor(options.race);
+  const std::uint64_t seed = options.seed ? *options.seed : UnpredictableSeed();
+  switch (options.format) {
+    case Format::kText:
+      return GenerateBatch<Format::kText>(race, options.count, seed, out);
+    case Format::kName:
+      return GenerateBatch<Format::kName>(race, options.count, seed, out);
+    case Format::kTsv:
+      return GenerateBatch<Format::kTsv>(race, options.count, seed, out);
+    case Format::kJson:
+      return GenerateBatch<Format::kJson>(race, options.count, seed, out);
+  }
+}
+
+int RunRolls(const Options& options, OutputBuffer& out, std::FILE* err) {
+  const RaceInfo& race = InfoFor(options.race);
+  std::vector<int> rolls;
+  GeneratedName name;
+  try {
+    ParseRollList(options.rolls, rolls);
+    ReplayName(race, rolls, name);
+  } catch (const UsageError& e) {
+    ReportError(err, std::string("--rolls: ") + e.what());
+    return kExitUsage;
+  }
+  AppendName(out, options.format, race, name);
+  return FinishOutput(out, err, kExitOk);
+}
+
+int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
+                      std::FILE* err) {
+  const RaceInfo& race = InfoFor(options.race);
+  // Someone typing rolls at a terminal wants each name at once.
+  const bool interactive = isatty(fileno(in)) != 0;
+  std::vector<int> rolls;
+  GeneratedName name;
+  char* raw_line = nullptr;
+  std::size_t capacity = 0;
+  std::uint64_t line_number = 0;
+  ssize_t length;
+  errno = 0;
+  while ((length = getline(&raw_line, &capacity, in)) >= 0) {
+    ++line_number;
+    const std::string_view line(raw_line, static_cast<std::size_t>(length));
+    if (IsBlank(line)) continue;
+    try {
+      ParseRollList(line, rolls);
+      ReplayName(race, rolls, name);
+    } catch (const UsageError& e) {
+      std::free(raw_line);
+      // Names of the lines before stay printed.
+      const int status = FinishOutput(out, err, kExitUsage);
+      if (status == kExitUsage) {
+        ReportError(err, "standard input, line " + std::to_string(line_number) +
+                             ": " + e.what());
+      }
+      return status;
+    }
+    AppendName(out, options.format, race, name);
+    if (interactive && !out.Flush()) break;
+    if (out.failed()) break;
+  }
+  const bool read_failed = std::ferror(in) != 0;
+  const int read_error = errno;
+  std::free(raw_line);
+  if (read_failed && !out.failed()) {
+    const int status = FinishOutput(out, err, kExitFailure);
+    if (status == kExitFailure && !out.failed()) {
+      ReportError(err, std::string("error reading standard input: ") +
+                           std::strerror(read_error ? read_error : EIO));
+    }
+    return status;
+  }
+  return FinishOutput(out, err, kExitOk);
+}
+
+}  // namespace
+
+std::uint64_t UnpredictableSeed() {
+  std::random_device device;
+  const auto high = static_cast<std::uint64_t>(device());
+  const auto low = static_cast<std::uint64_t>(device());
+  return (high << 32) ^ low;
+}
+
+int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
+  OutputBuffer buffer(out);
+  switch (options.mode) {
+    case Options::Mode::kList:
+      for (const RaceInfo& race : kRaces) {
+        buffer.Append(race.id);
+        buffer.Put('\n');
+      }
+      return FinishOutput(buffer, err, kExitOk);
+    case Options::Mode::kBatch:
+      RunBatch(options, buffer);
+      return FinishOutput(buffer, err, kExitOk);
+    case Options::Mode::kRolls:
+      return RunRolls(options, buffer, err);
+    case Options::Mode::kRollsFromInput:
+      return RunRollsFromInput(options, in, buffer, err);
+  }
+  return kExitFailure;
+}
+
+int RunCommandLine(int argc, const char* const* argv, std::FILE* in,
+                   std::FILE* out, std::FILE* err) {
+  try {
+    const CommandLine command_line = ParseCommandLine(argc, argv);
+    if (!command_line.error.empty()) {
+      ReportError(err, command_line.error);
+      return command_line.exit_code;
+    }
+    if (!command_line.options) {
+      OutputBuffer buffer(out);
+      buffer.Append(command_line.output);
+      return FinishOutput(buffer, err, command_line.exit_code);
+    }
+    return Run(*command_line.options, in, out, err);
+  } catch (const std::exception& e) {
+    ReportError(err, e.what());
+    return kExitFailure;
+  }
+}
+
+}  // namespace quillmarch::cli
