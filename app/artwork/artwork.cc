@@ -1,32 +1,69 @@
-// Placeholder artwork until the real pictures land.
 #include "artwork.h"
 
 #include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <QSvgRenderer>
+
+// The pictures live in the library as Qt resources. A static library's
+// resources must be registered by hand, from the global namespace (the
+// registration function is declared where the macro stands); doing it twice
+// is harmless.
+static void RegisterResources() {
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(quillmarch_artwork_svg);
+    return true;
+  }();
+  (void)registered;
+}
 
 namespace quillmarch::artwork {
 namespace {
 
-QPixmap Blank(QSize size, qreal dpr, QColor color) {
-  QPixmap pixmap(size * dpr);
-  pixmap.setDevicePixelRatio(dpr);
-  pixmap.fill(color);
+// Sizes put into the window icon; the platform picks the nearest.
+constexpr int kWindowIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+
+// Renders the SVG resource at `path` to fill `size` logical pixels, so that
+// the picture is stretched to the size it is given, on a transparent
+// pixmap of `device_pixel_ratio` device pixels per logical pixel.
+QPixmap Render(const QString& path, QSize size, qreal device_pixel_ratio) {
+  RegisterResources();
+  if (device_pixel_ratio <= 0) device_pixel_ratio = 1.0;
+  QPixmap pixmap(size * device_pixel_ratio);
+  if (pixmap.isNull()) return pixmap;
+  pixmap.setDevicePixelRatio(device_pixel_ratio);
+  pixmap.fill(Qt::transparent);
+  QSvgRenderer renderer(path);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter,
+                  QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()));
   return pixmap;
 }
 
 }  // namespace
 
-QIcon WindowIcon() { return QIcon(IconPixmap(QSize(32, 32), 1.0)); }
+QIcon WindowIcon() {
+  QIcon icon;
+  for (int side : kWindowIconSizes) {
+    icon.addPixmap(IconPixmap(QSize(side, side), 1.0));
+  }
+  return icon;
+}
 
 QPixmap IconPixmap(QSize size, qreal device_pixel_ratio) {
-  return Blank(size, device_pixel_ratio, Qt::red);
+  return Render(QStringLiteral(":/artwork/icon.svg"), size, device_pixel_ratio);
 }
 
 QPixmap BannerPixmap(qreal device_pixel_ratio) {
-  return Blank(QSize(364, 81), device_pixel_ratio, Qt::darkBlue);
+  return Render(QStringLiteral(":/artwork/banner.svg"), kBannerSize,
+                device_pixel_ratio);
 }
 
 QCursor SwordCursor(qreal device_pixel_ratio) {
-  return QCursor(Blank(QSize(32, 32), device_pixel_ratio, Qt::cyan), 16, 0);
+  return QCursor(Render(QStringLiteral(":/artwork/sword.svg"), kSwordSize,
+                        device_pixel_ratio),
+                 kSwordHotSpot.x(), kSwordHotSpot.y());
 }
 
 }  // namespace quillmarch::artwork

@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
+#include <QPoint>
+#include <QSize>
 
 namespace quillmarch::artwork {
 
@@ -20,9 +22,12 @@ QPixmap IconPixmap(QSize size, qreal device_pixel_ratio);
 
 // The main window's 364 by 81 banner: the maker's lettering and a strapline.
 QPixmap BannerPixmap(qreal device_pixel_ratio);
+inline constexpr QSize kBannerSize(364, 81);
 
-// The 32 by 32 cyan upright sword pointer.
+// The 32 by 32 cyan upright sword pointer. Its hot spot is the sword's tip.
 QCursor SwordCursor(qreal device_pixel_ratio);
+inline constexpr QSize kSwordSize(32, 32);
+inline constexpr QPoint kSwordHotSpot(15, 1);
 
 }  // namespace quillmarch::artwork
 

@@ -1,0 +1,170 @@
+// The artwork renders from its built-in SVG pictures at the asked size and
+// pixel ratio, and shows what it should where it matters.
+#include "artwork.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QSvgRenderer>
+#include <QTest>
+
+namespace artwork = quillmarch::artwork;
+
+namespace {
+
+bool IsRed(QColor c) {
+  return c.alpha() > 200 && c.red() > 150 && c.green() < 90 && c.blue() < 90;
+}
+
+bool IsYellowOrWhite(QColor c) {
+  return c.alpha() > 200 && c.red() > 220 && c.green() > 200;
+}
+
+// The colour at a logical point of a pixmap, whatever its pixel ratio.
+QColor At(const QPixmap& pixmap, QPointF logical) {
+  const QImage image = pixmap.toImage();
+  const qreal dpr = pixmap.devicePixelRatio();
+  return image.pixelColor(static_cast<int>(logical.x() * dpr),
+                          static_cast<int>(logical.y() * dpr));
+}
+
+// The smallest rectangle, in device pixels, that holds every pixel more
+// than half opaque.
+QRect OpaqueBounds(const QImage& image) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y).alpha() > 128) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
+}  // namespace
+
+class ArtworkTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void PicturesAreValidSvgOfTheirDesignSize_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("icon") << ":/artwork/icon.svg" << QSize(32, 32);
+    QTest::newRow("banner") << ":/artwork/banner.svg" << QSize(364, 81);
+    QTest::newRow("sword") << ":/artwork/sword.svg" << QSize(32, 32);
+  }
+  void PicturesAreValidSvgOfTheirDesignSize() {
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    artwork::IconPixmap(QSize(1, 1), 1.0);  // registers the resources
+    QSvgRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.defaultSize(), size);
+  }
+
+  void PixmapsHaveLogicalSizeAndDeviceSizeAtRatio_data() {
+    QTest::addColumn<QPixmap>("pixmap");
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<qreal>("dpr");
+    for (qreal dpr : {1.0, 2.0}) {
+      const QByteArray at = "@" + QByteArray::number(dpr);
+      QTest::newRow("icon" + at)
+          << artwork::IconPixmap(QSize(32, 32), dpr) << QSize(32, 32) << dpr;
+      // The splash logo stretches the icon to a box of another shape.
+      QTest::newRow("logo" + at) << artwork::IconPixmap(QSize(121, 159), dpr)
+                                 << QSize(121, 159) << dpr;
+      QTest::newRow("banner" + at)
+          << artwork::BannerPixmap(dpr) << QSize(364, 81) << dpr;
+      QTest::newRow("sword" + at)
+          << artwork::SwordCursor(dpr).pixmap() << QSize(32, 32) << dpr;
+    }
+  }
+  void PixmapsHaveLogicalSizeAndDeviceSizeAtRatio() {
+    QFETCH(QPixmap, pixmap);
+    QFETCH(QSize, logical);
+    QFETCH(qreal, dpr);
+    QCOMPARE(pixmap.devicePixelRatio(), dpr);
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), logical);
+    QCOMPARE(pixmap.size(), logical * dpr);
+  }
+
+  void IconHasGlowingCentreAndRedStar_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("32@1") << QSize(32, 32) << 1.0;
+    QTest::newRow("32@2") << QSize(32, 32) << 2.0;
+    QTest::newRow("16@1") << QSize(16, 16) << 1.0;
+    QTest::newRow("logo@1") << QSize(121, 159) << 1.0;
+  }
+  void IconHasGlowingCentreAndRedStar() {
+    QFETCH(QSize, size);
+    QFETCH(qreal, dpr);
+    const QPixmap icon = artwork::IconPixmap(size, dpr);
+    // On the 32 grid: the centre is at (16, 17.3), the upper arm runs up to
+    // (16, 4.6) and the arms' tips lie inside the pentagon's corners.
+    const qreal sx = size.width() / 32.0;
+    const qreal sy = size.height() / 32.0;
+    const QColor centre = At(icon, {16 * sx, 17.3 * sy});
+    QVERIFY2(IsYellowOrWhite(centre), qPrintable(centre.name()));
+    const QColor upper_arm = At(icon, {16 * sx, 9 * sy});
+    QVERIFY2(IsRed(upper_arm), qPrintable(upper_arm.name()));
+    const QColor left_arm = At(icon, {7 * sx, 14.2 * sy});
+    QVERIFY2(IsRed(left_arm), qPrintable(left_arm.name()));
+    // Outside the pentagon the icon is see-through, and the pentagon fills
+    // the box it is given, stretched to its shape.
+    QCOMPARE(At(icon, {0.5 * sx, 0.5 * sy}).alpha(), 0);
+    const QRect bounds = OpaqueBounds(icon.toImage());
+    const QSize device = icon.size();
+    QVERIFY2(bounds.left() <= device.width() / 10 &&
+                 bounds.right() >= device.width() * 9 / 10 &&
+                 bounds.top() <= device.height() / 10 &&
+                 bounds.bottom() >= device.height() * 9 / 10,
+             qPrintable(QString("%1,%2 %3x%4")
+                            .arg(bounds.x())
+                            .arg(bounds.y())
+                            .arg(bounds.width())
+                            .arg(bounds.height())));
+  }
+
+  void WindowIconOffersSmallToLargeSizes() {
+    const QList<QSize> sizes = artwork::WindowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    QVERIFY(sizes.contains(QSize(256, 256)));
+    const QPixmap large = artwork::WindowIcon().pixmap(QSize(256, 256));
+    QVERIFY(IsYellowOrWhite(At(large, {128, 138})));
+  }
+
+  void SwordHotSpotIsTheTip_data() {
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("@1") << 1.0;
+    QTest::newRow("@2") << 2.0;
+  }
+  void SwordHotSpotIsTheTip() {
+    QFETCH(qreal, dpr);
+    const QCursor cursor = artwork::SwordCursor(dpr);
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.hotSpot(), QPoint(15, 1));
+    QCOMPARE(artwork::kSwordHotSpot, QPoint(15, 1));
+    // The hot spot's pixel is the blade's point, drawn and cyan-ish...
+    const QPixmap pixmap = cursor.pixmap();
+    const QImage image = pixmap.toImage();
+    const QColor tip = At(pixmap, QPointF(15.5, 1.6));
+    QVERIFY2(tip.alpha() > 128, qPrintable(tip.name(QColor::HexArgb)));
+    // ...nothing is drawn above it, and the blade below it is cyan.
+    const int tip_row = static_cast<int>(1 * dpr);
+    for (int y = 0; y < tip_row; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        QVERIFY(image.pixelColor(x, y).alpha() < 128);
+      }
+    }
+    const QColor blade = At(pixmap, {14.3, 12});
+    QVERIFY2(blade.red() < 60 && blade.green() > 200 && blade.blue() > 200,
+             qPrintable(blade.name()));
+  }
+};
+
+QTEST_MAIN(ArtworkTest)
+#include "artwork_test.moc"
