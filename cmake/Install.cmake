@@ -1,0 +1,143 @@
+# What `cmake --install` puts where, in two components:
+#
+#   Runtime      the two programs, the desktop entry, the icon in the hicolor
+#                theme, the AppStream metainfo, the manual pages and the
+#                package documents
+#   Development  the generation library, its headers and its CMake package,
+#                so that `find_package(Quillmarch)` gives Quillmarch::generation
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(QUILLMARCH_APP_ID net.kelvaris.Quillmarch)
+set(QUILLMARCH_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+# Files made at build time for installing: compressed manual pages and
+# documents, rendered icons, the CMake package files.
+set(QUILLMARCH_STAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
+
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+
+# Compresses `source` into the staging folder as `name`.gz at build time and
+# appends the result to the list variable `outputs`.
+function(quillmarch_gzip source name outputs)
+  set(copy ${QUILLMARCH_STAGING_DIR}/${name})
+  add_custom_command(
+    OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${GZIP_EXECUTABLE} -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  set(${outputs} ${${outputs}} ${copy}.gz PARENT_SCOPE)
+endfunction()
+
+# --- Programs and their documents --------------------------------------------
+
+set(staged_files)
+foreach(program quillmarch quillmarch-names)
+  if(TARGET ${program})
+    install(TARGETS ${program}
+      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+    # The manual pages are written by hand; only the version is filled in.
+    configure_file(${QUILLMARCH_PACKAGING_DIR}/${program}.1.in
+      ${QUILLMARCH_STAGING_DIR}/man/${program}.1 @ONLY)
+    quillmarch_gzip(${QUILLMARCH_STAGING_DIR}/man/${program}.1 ${program}.1
+      staged_files)
+    install(FILES ${QUILLMARCH_STAGING_DIR}/${program}.1.gz
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
+  endif()
+endforeach()
+
+# Every Debian package carries its copyright and changelog in its own
+# documents folder; the plain install gets them too.
+quillmarch_gzip(${QUILLMARCH_PACKAGING_DIR}/changelog changelog staged_files)
+foreach(component Runtime Development)
+  if(component STREQUAL "Runtime")
+    set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quillmarch)
+  else()
+    set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quillmarch-dev)
+  endif()
+  install(FILES ${QUILLMARCH_PACKAGING_DIR}/copyright
+                ${QUILLMARCH_STAGING_DIR}/changelog.gz
+    DESTINATION ${doc_dir} COMPONENT ${component})
+endforeach()
+
+# --- Desktop integration -----------------------------------------------------
+
+if(TARGET quillmarch)
+  install(FILES ${QUILLMARCH_PACKAGING_DIR}/${QUILLMARCH_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Runtime)
+  install(FILES ${QUILLMARCH_PACKAGING_DIR}/${QUILLMARCH_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
+
+  # The icon: the window icon's vector drawing as the scalable icon, and
+  # rendered at the fixed sizes of the hicolor theme.
+  set(icon_svg ${PROJECT_SOURCE_DIR}/app/artwork/icon.svg)
+  set(QUILLMARCH_ICON_SIZES 16 22 24 32 48 64 128 256)
+  if(EXISTS ${icon_svg})
+    find_program(RSVG_CONVERT_EXECUTABLE rsvg-convert REQUIRED)
+    set(icons_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+    install(FILES ${icon_svg} RENAME ${QUILLMARCH_APP_ID}.svg
+      DESTINATION ${icons_dir}/scalable/apps COMPONENT Runtime)
+    foreach(size IN LISTS QUILLMARCH_ICON_SIZES)
+      set(png ${QUILLMARCH_STAGING_DIR}/icons/${size}/${QUILLMARCH_APP_ID}.png)
+      add_custom_command(
+        OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory
+                ${QUILLMARCH_STAGING_DIR}/icons/${size}
+        COMMAND ${RSVG_CONVERT_EXECUTABLE} --width ${size} --height ${size}
+                --format png --output ${png} ${icon_svg}
+        DEPENDS ${icon_svg}
+        COMMENT "Rendering the ${size}x${size} icon"
+        VERBATIM)
+      list(APPEND staged_files ${png})
+      install(FILES ${png}
+        DESTINATION ${icons_dir}/${size}x${size}/apps COMPONENT Runtime)
+    endforeach()
+  else()
+    # The drawing is not there yet: look again once its folder changes.
+    message(STATUS "Quillmarch: no app/artwork/icon.svg yet, "
+                   "installing without an icon")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/app/artwork)
+  endif()
+endif()
+
+add_custom_target(quillmarch_staged_files ALL DEPENDS ${staged_files})
+
+# --- The generation library as a CMake package -------------------------------
+
+set(QUILLMARCH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quillmarch)
+
+# The library's link interface names the build's warning flags, which stay
+# behind: only the build tree sees them.
+get_target_property(generation_links quillmarch_generation
+  INTERFACE_LINK_LIBRARIES)
+if(generation_links)
+  list(TRANSFORM generation_links
+    REPLACE "^\\$<LINK_ONLY:quillmarch_warnings>$"
+            "$<LINK_ONLY:$<BUILD_INTERFACE:quillmarch_warnings>>")
+  set_target_properties(quillmarch_generation PROPERTIES
+    INTERFACE_LINK_LIBRARIES "${generation_links}")
+endif()
+
+set_target_properties(quillmarch_generation PROPERTIES EXPORT_NAME generation)
+install(TARGETS quillmarch_generation EXPORT QuillmarchTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/generation/include/quillmarch
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
+  FILES_MATCHING PATTERN "*.h")
+install(EXPORT QuillmarchTargets NAMESPACE Quillmarch::
+  DESTINATION ${QUILLMARCH_CMAKE_DIR} COMPONENT Development)
+
+configure_package_config_file(
+  ${CMAKE_CURRENT_LIST_DIR}/QuillmarchConfig.cmake.in
+  ${QUILLMARCH_STAGING_DIR}/QuillmarchConfig.cmake
+  INSTALL_DESTINATION ${QUILLMARCH_CMAKE_DIR})
+# Seeded names stay the same within a major version.
+write_basic_package_version_file(
+  ${QUILLMARCH_STAGING_DIR}/QuillmarchConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${QUILLMARCH_STAGING_DIR}/QuillmarchConfig.cmake
+              ${QUILLMARCH_STAGING_DIR}/QuillmarchConfigVersion.cmake
+  DESTINATION ${QUILLMARCH_CMAKE_DIR} COMPONENT Development)

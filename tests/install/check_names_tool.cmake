@@ -1,0 +1,54 @@
+# Runs the installed quillmarch-names: the race list, the version, and every
+# example of its manual page that shows its output, which must come out
+# exactly as shown.
+#   PREFIX    the installed tree
+#   MAN_PAGE  the manual page source
+#   VERSION   the project version
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+set(tool ${PREFIX}/bin/quillmarch-names)
+
+run_checked(COMMAND ${tool} --list OUTPUT_VARIABLE races)
+string(REGEX MATCHALL "[^\n]+" races "${races}")
+set(expected gnomish halfling dragon sundrak eshkvar drow)
+if(NOT races STREQUAL expected)
+  message(FATAL_ERROR "--list gives \"${races}\", not \"${expected}\"")
+endif()
+
+run_checked(COMMAND ${tool} --version OUTPUT_VARIABLE version)
+expect_contains("${version}" "${VERSION}" "--version")
+
+# An example is a ".EX" block whose first line is "$ command" and whose
+# further lines are its output.
+file(STRINGS ${MAN_PAGE} lines)
+set(in_example OFF)
+set(command "")
+set(checked 0)
+foreach(line IN LISTS lines)
+  string(REPLACE "\\-" "-" line "${line}")
+  string(REPLACE "\\(aq" "'" line "${line}")
+  if(line STREQUAL ".EX")
+    set(in_example ON)
+    set(command "")
+    set(output "")
+  elseif(line STREQUAL ".EE")
+    if(command AND NOT output STREQUAL "")
+      separate_arguments(words UNIX_COMMAND "${command}")
+      list(POP_FRONT words program)
+      run_checked(COMMAND ${PREFIX}/bin/${program} ${words}
+        OUTPUT_VARIABLE actual)
+      if(NOT actual STREQUAL output)
+        message(FATAL_ERROR "`${command}` gives\n${actual}\nnot, as the "
+                            "manual page shows,\n${output}")
+      endif()
+      math(EXPR checked "${checked} + 1")
+    endif()
+    set(in_example OFF)
+  elseif(in_example AND command STREQUAL "")
+    string(REGEX REPLACE "^\\$ " "" command "${line}")
+  elseif(in_example)
+    string(APPEND output "${line}\n")
+  endif()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no example with its output in ${MAN_PAGE}")
+endif()

@@ -1,0 +1,52 @@
+# Builds the Debian packages, checks their dependencies, unpacks them into a
+# scratch root, runs the unpacked names tool and has lintian look for errors.
+#   CPACK      the cpack program
+#   BUILD_DIR  the build tree
+#   OUT        a scratch folder for the packages, emptied first
+#   VERSION    the project version
+#   PROGRAMS   the programs that were built
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+
+file(REMOVE_RECURSE ${OUT})
+run_checked(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
+  OUTPUT_VARIABLE log)
+run_checked(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch)
+string(STRIP "${arch}" arch)
+set(runtime ${OUT}/quillmarch_${VERSION}_${arch}.deb)
+set(development ${OUT}/quillmarch-dev_${VERSION}_${arch}.deb)
+expect_files(/ ${runtime} ${development})
+
+# Library dependencies come from dpkg-shlibdeps, with versions; what Qt and
+# the title loads at run time is named by hand.
+run_checked(COMMAND dpkg-deb --field ${runtime} Depends
+  OUTPUT_VARIABLE depends)
+set(expected "libc6 (>= " "libstdc++6 (>= ")
+if("quillmarch" IN_LIST PROGRAMS)
+  list(APPEND expected "libqt6widgets6 (>= " "libqt6svg6 (>= "
+    qt6-qpa-plugins fonts-gotico-antiqua fonts-liberation2)
+endif()
+foreach(dependency IN LISTS expected)
+  expect_contains("${depends}" "${dependency}" "Depends of ${runtime}")
+endforeach()
+
+# Unpacked, the packages hold a working names tool and the library package.
+set(root ${OUT}/root)
+foreach(deb IN ITEMS ${runtime} ${development})
+  run_checked(COMMAND dpkg --extract ${deb} ${root})
+endforeach()
+expect_files(${root}
+  usr/share/man/man1/quillmarch-names.1.gz
+  usr/share/doc/quillmarch/copyright
+  usr/include/quillmarch/generation.h
+  usr/lib/cmake/Quillmarch/QuillmarchConfig.cmake)
+run_checked(COMMAND ${root}/usr/bin/quillmarch-names --version
+  OUTPUT_VARIABLE version)
+expect_contains("${version}" "${VERSION}" "the packaged --version")
+run_checked(COMMAND ${root}/usr/bin/quillmarch-names --list
+  OUTPUT_VARIABLE races)
+expect_contains("${races}" "eshkvar" "the packaged --list")
+
+# Lintian's errors fail the test; its warnings are only shown.
+run_checked(COMMAND lintian --fail-on error ${runtime} ${development}
+  OUTPUT_VARIABLE findings)
+message("${findings}")

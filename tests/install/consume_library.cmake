@@ -1,0 +1,43 @@
+# Builds the example program against the installed generation library, as
+# another project would, and runs it.
+#   PREFIX       the installed tree
+#   LIBDIR       the library folder under PREFIX
+#   EXAMPLE_DIR  the example's sources
+#   BUILD        a scratch build folder, emptied first
+#   GENERATOR    the CMake generator
+#   CXX          the C++ compiler
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+
+file(REMOVE_RECURSE ${BUILD})
+# Qt is switched off: the library's package must not ask for it.
+run_checked(COMMAND ${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${BUILD}
+  -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${PREFIX}
+  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+  OUTPUT_VARIABLE log)
+file(STRINGS ${BUILD}/CMakeCache.txt found REGEX "^Quillmarch_DIR:")
+if(NOT found MATCHES "=${PREFIX}/${LIBDIR}/cmake/Quillmarch$")
+  message(FATAL_ERROR "the example found another Quillmarch: ${found}")
+endif()
+run_checked(COMMAND ${CMAKE_COMMAND} --build ${BUILD} OUTPUT_VARIABLE log)
+
+# Seven names, each "Race: Name (Translation - ...)"; the same seed gives
+# the same names on a second run.
+set(example ${BUILD}/quillmarch-example)
+run_checked(COMMAND ${example} 42 OUTPUT_VARIABLE first)
+run_checked(COMMAND ${example} 42 OUTPUT_VARIABLE second)
+run_checked(COMMAND ${example} OUTPUT_VARIABLE unseeded)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "seed 42 gave\n${first}\nthen\n${second}")
+endif()
+foreach(output IN ITEMS first unseeded)
+  string(REGEX MATCHALL "[^\n]+" lines "${${output}}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 7)
+    message(FATAL_ERROR "expected 7 names, got ${count}:\n${${output}}")
+  endif()
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[A-Z][A-Za-z']+: [^ ].* \\(Translation - .+\\)$")
+      message(FATAL_ERROR "not a name with its translation: ${line}")
+    endif()
+  endforeach()
+endforeach()
