@@ -1,10 +1,14 @@
 # The two commands a new machine needs:
 #   make run    installs what is missing, builds and starts Quillmarch
 #   make test   installs what is missing, builds and runs every test
+# and, to install Quillmarch:
+#   make install [PREFIX=~/.local]   builds and installs it (into /usr/local)
+#   make package                     builds its Debian packages into build/dev
 PRESET ?= dev
 BUILD  := build/$(PRESET)
+PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test format format-check clean
+.PHONY: all setup configure build run test install package format format-check clean
 
 all: build
 
@@ -25,6 +29,12 @@ run: build
 
 test: build
 	@ctest --preset $(PRESET)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 format:
 	@git ls-files -z '*.cc' '*.h' | xargs -0 clang-format -i

@@ -5,6 +5,8 @@
 #                package documents
 #   Development  the generation library, its headers and its CMake package,
 #                so that `find_package(Quillmarch)` gives Quillmarch::generation
+#
+# Package.cmake turns the two components into Debian packages.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -141,3 +143,5 @@ write_basic_package_version_file(
 install(FILES ${QUILLMARCH_STAGING_DIR}/QuillmarchConfig.cmake
               ${QUILLMARCH_STAGING_DIR}/QuillmarchConfigVersion.cmake
   DESTINATION ${QUILLMARCH_CMAKE_DIR} COMPONENT Development)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
