@@ -1,0 +1,91 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/usage_error.h"
+
+namespace quillmarch::cli {
+namespace {
+
+struct NumberCase {
+  std::string text;
+  std::optional<std::uint64_t> value;  // unset: rejected
+};
+
+class SeedTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(SeedTest, TakesEveryUnsigned64BitNumberAndNothingElse) {
+  const NumberCase& c = GetParam();
+  if (c.value) {
+    EXPECT_EQ(ParseSeed(c.text), *c.value);
+    EXPECT_EQ(ParseCount(c.text), *c.value);
+  } else {
+    EXPECT_THROW(ParseSeed(c.text), UsageError);
+    EXPECT_THROW(ParseCount(c.text), UsageError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, SeedTest,
+    ::testing::Values(
+        NumberCase{"0", 0}, NumberCase{"42", 42},
+        NumberCase{"18446744073709551615", UINT64_MAX},
+        NumberCase{"18446744073709551616", std::nullopt},
+        NumberCase{"-1", std::nullopt}, NumberCase{"+1", std::nullopt},
+        NumberCase{" 1", std::nullopt}, NumberCase{"1 ", std::nullopt},
+        NumberCase{"0x10", std::nullopt}, NumberCase{"1e3", std::nullopt},
+        NumberCase{"", std::nullopt}));
+
+CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "quillmarch-names");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(ParseCommandLineTest, ChoosesTheMode) {
+  const CommandLine batch =
+      Parse({"ESHK'VAR", "-n", "7", "--seed", "9", "-f", "tsv"});
+  ASSERT_TRUE(batch.options) << batch.error;
+  EXPECT_EQ(batch.options->mode, Options::Mode::kBatch);
+  EXPECT_EQ(batch.options->race, Race::kEshkVar);
+  EXPECT_EQ(batch.options->count, 7u);
+  EXPECT_EQ(batch.options->seed, 9u);
+  EXPECT_EQ(batch.options->format, Format::kTsv);
+
+  const CommandLine defaults = Parse({"drow"});
+  ASSERT_TRUE(defaults.options);
+  EXPECT_EQ(defaults.options->count, 1u);
+  EXPECT_FALSE(defaults.options->seed);
+  EXPECT_EQ(defaults.options->format, Format::kText);
+
+  const CommandLine rolls = Parse({"dragon", "--rolls", "20 1"});
+  ASSERT_TRUE(rolls.options);
+  EXPECT_EQ(rolls.options->mode, Options::Mode::kRolls);
+  EXPECT_EQ(rolls.options->rolls, "20 1");
+
+  const CommandLine input = Parse({"--rolls", "-", "dragon"});
+  ASSERT_TRUE(input.options);
+  EXPECT_EQ(input.options->mode, Options::Mode::kRollsFromInput);
+
+  const CommandLine list = Parse({"--list"});
+  ASSERT_TRUE(list.options);
+  EXPECT_EQ(list.options->mode, Options::Mode::kList);
+}
+
+TEST(ParseCommandLineTest, HelpAndVersionAreOutputNotErrors) {
+  const CommandLine help = Parse({"--help"});
+  EXPECT_FALSE(help.options);
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(help.error.empty());
+  EXPECT_NE(help.output.find("--rolls LIST"), std::string::npos);
+
+  const CommandLine version = Parse({"--version"});
+  EXPECT_EQ(version.output, "quillmarch-names " QUILLMARCH_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace quillmarch::cli

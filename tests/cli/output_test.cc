@@ -1,0 +1,60 @@
+#include "cli/output.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace quillmarch::cli {
+namespace {
+
+std::string ReadBack(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char block[4096];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
+    text.append(block, n);
+  }
+  return text;
+}
+
+TEST(OutputBufferTest, KeepsEveryByteInOrderAcrossBlockBoundaries) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string expected;
+  {
+    OutputBuffer out(file);
+    // Pieces that end just short of, on and past a block's end, and one
+    // longer than a whole block.
+    const std::size_t sizes[] = {
+        1, OutputBuffer::kCapacity - 2,     1, 1, OutputBuffer::kCapacity,
+        3, 2 * OutputBuffer::kCapacity + 5, 7};
+    char fill = 'a';
+    for (std::size_t size : sizes) {
+      const std::string piece(size, fill++);
+      out.Append(piece);
+      out.Put('\n');
+      expected += piece;
+      expected += '\n';
+    }
+    ASSERT_TRUE(out.Flush());
+  }
+  EXPECT_EQ(ReadBack(file), expected);
+  std::fclose(file);
+}
+
+TEST(OutputBufferTest, ReportsTheFirstFailedWrite) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  OutputBuffer out(full);
+  out.Append("Arum\n");  // small enough to fail only when flushed
+  EXPECT_FALSE(out.failed());
+  EXPECT_FALSE(out.Flush());
+  EXPECT_EQ(out.error(), ENOSPC);
+  std::fclose(full);
+}
+
+}  // namespace
+}  // namespace quillmarch::cli

@@ -1,0 +1,123 @@
+#include "cli/replay_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/roll_list.h"
+#include "quillmarch/races.h"
+
+namespace quillmarch::cli {
+namespace {
+
+GeneratedName Replay(Race race, const std::string& rolls) {
+  std::vector<int> list;
+  ParseRollList(rolls, list);
+  GeneratedName name;
+  ReplayName(InfoFor(race), list, name);
+  return name;
+}
+
+TEST(ReplayNameTest, BuildsTheNameOfTheRolls) {
+  EXPECT_EQ(Replay(Race::kGnomish, "3 2"),
+            (GeneratedName{"Arum", "Arum = Great, hero, heroic, mighty"}));
+  // 31 repeats "faer" and is re-drawn: re-draws are rolls of the list.
+  EXPECT_EQ(Replay(Race::kGnomish, "7 30 31 62").name, "Faerneb");
+  EXPECT_EQ(Replay(Race::kDragon, "20,3,16,72,72,98"),
+            (GeneratedName{"Agyrtatar Ruwyr",
+                           "Agyrt = Ancient, elder, first, old. atar = Fang, "
+                           "feed, gnaw, tooth. Ru = Friend, kin, good, "
+                           "morale. wyr = Clever, serpent, sly"}));
+}
+
+struct BadRolls {
+  Race race;
+  std::string rolls;
+  RollError::Kind kind;
+  std::size_t position;
+  int die;
+  std::string message;
+};
+
+void PrintTo(const BadRolls& c, std::ostream* os) {
+  *os << InfoFor(c.race).id << " " << c.rolls;
+}
+
+class ReplayErrorTest : public ::testing::TestWithParam<BadRolls> {};
+
+TEST_P(ReplayErrorTest, SaysWhichRollWhereAndForWhichDie) {
+  const BadRolls& c = GetParam();
+  try {
+    Replay(c.race, c.rolls);
+    FAIL() << "accepted";
+  } catch (const RollError& e) {
+    EXPECT_EQ(e.kind(), c.kind);
+    EXPECT_EQ(e.position(), c.position);
+    EXPECT_EQ(e.die(), c.die);
+    EXPECT_EQ(e.what(), c.message);
+  }
+}
+
+using Kind = RollError::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Gnomish, ReplayErrorTest,
+    ::testing::Values(
+        BadRolls{Race::kGnomish, "11", Kind::kOutOfRange, 1, 10,
+                 "roll 11 at position 1 is not on a d10 (the pattern roll), "
+                 "which rolls 1 to 10"},
+        BadRolls{Race::kGnomish, "3 0", Kind::kOutOfRange, 2, 100,
+                 "roll 0 at position 2 is not on a d100 (the syllable roll), "
+                 "which rolls 1 to 100"},
+        BadRolls{Race::kGnomish, "9 41 9 21", Kind::kOutOfRange, 4, 20,
+                 "roll 21 at position 4 is not on a d20 (the epithet roll), "
+                 "which rolls 1 to 20"},
+        BadRolls{Race::kGnomish, "", Kind::kRanOut, 1, 10,
+                 "no rolls given: the name needs a d10 (the pattern roll) "
+                 "first"},
+        // The re-drawn 31 used the last roll.
+        BadRolls{Race::kGnomish, "7 30 31", Kind::kRanOut, 4, 100,
+                 "the rolls ran out after 3 rolls: the name needs a d100 "
+                 "(the syllable roll) next"},
+        BadRolls{Race::kGnomish, "3 2 5", Kind::kLeftOver, 3, 0,
+                 "the name was complete after 2 rolls; 1 roll left over "
+                 "from position 3"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherRaces, ReplayErrorTest,
+    ::testing::Values(
+        BadRolls{Race::kDragon, "20,3,16,72,72", Kind::kRanOut, 6, 100,
+                 "the rolls ran out after 5 rolls: the name needs a d100 "
+                 "(the syllable roll) next"},
+        BadRolls{Race::kHalfling, "20 47 75 21", Kind::kOutOfRange, 4, 20,
+                 "roll 21 at position 4 is not on a d20 (the epithet roll), "
+                 "which rolls 1 to 20"},
+        BadRolls{Race::kSundrak, "1 12", Kind::kOutOfRange, 2, 11,
+                 "roll 12 at position 2 is not on a d11 (the kinship word "
+                 "roll), which rolls 1 to 11"},
+        BadRolls{Race::kSundrak, "1 1", Kind::kRanOut, 3, 100,
+                 "the rolls ran out after 2 rolls: the name needs a d100 "
+                 "(the father's name roll) next"},
+        BadRolls{Race::kEshkVar, "33 33", Kind::kRanOut, 3, 100,
+                 "the rolls ran out after 2 rolls: the name needs a d100 "
+                 "(the second name roll) next"},
+        BadRolls{Race::kDrow, "10 1 2 20", Kind::kOutOfRange, 4, 19,
+                 "roll 20 at position 4 is not on a d19 (the epithet suffix "
+                 "roll), which rolls 1 to 19"}));
+
+TEST(ReplaySourceTest, WithoutARaceNamesTheDieAlone) {
+  const std::vector<int> rolls = {4};
+  ReplaySource source(rolls);
+  EXPECT_EQ(source.RollDie(6), 4);
+  try {
+    source.RollDie(6);
+    FAIL();
+  } catch (const RollError& e) {
+    EXPECT_STREQ(e.what(),
+                 "the rolls ran out after 1 roll: the name needs a d6 next");
+  }
+}
+
+}  // namespace
+}  // namespace quillmarch::cli

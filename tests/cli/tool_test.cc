@@ -1,0 +1,391 @@
+// Runs the built quillmarch-names as a user does and checks what it prints
+// and how it exits.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTool = QUILLMARCH_NAMES_PATH;
+
+struct Result {
+  int status = -1;  // the exit status, or minus the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char block[65536];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
+    text.append(block, n);
+  }
+  return text;
+}
+
+int StatusOf(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return -WTERMSIG(wait_status);
+  return -1000;
+}
+
+// Starts the tool with the given standard streams; returns its pid.
+pid_t Start(const std::vector<std::string>& args, int in, int out, int err) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(kTool));
+  for (const std::string& arg : args) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(kTool, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Runs the tool to completion; `stdout_path` sends its output to a file
+// such as /dev/full instead of capturing it.
+Result RunTool(const std::vector<std::string>& args,
+               std::string_view input = {}, const char* stdout_path = nullptr) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = stdout_path ? std::fopen(stdout_path, "w") : std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Result result;
+  if (in == nullptr || out == nullptr || err == nullptr) {
+    ADD_FAILURE() << "cannot open the tool's streams";
+    return result;
+  }
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::fflush(in);
+  std::rewind(in);
+  const pid_t pid = Start(args, fileno(in), fileno(out), fileno(err));
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  result.status = StatusOf(wait_status);
+  if (!stdout_path) result.out = ReadAll(out);
+  result.err = ReadAll(err);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// --- One name from given rolls, in each format ---------------------------
+
+struct NameCase {
+  std::vector<std::string> args;
+  std::string out;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << ' ';
+}
+
+class RollsTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(RollsTest, PrintsTheNameOfTheRolls) {
+  const Result r = RunTool(GetParam().args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RollsTest,
+    ::testing::Values(
+        NameCase{{"gnomish", "--rolls", "3 2"},
+                 "Arum: (Translation - Arum = Great, hero, heroic, "
+                 "mighty).\n"},
+        NameCase{{"dragon", "--rolls", "20,3,16,72,72,98"},
+                 "Agyrtatar Ruwyr: (Translation - Agyrt = Ancient, elder, "
+                 "first, old. atar = Fang, feed, gnaw, tooth. Ru = Friend, "
+                 "kin, good, morale. wyr = Clever, serpent, sly).\n"},
+        NameCase{{"Gnomish", "--rolls", "9, 41, 9, 17", "--format", "name"},
+                 "Garbar, Stone/stout\n"},
+        NameCase{{"GNOMISH", "-f", "tsv", "--rolls", "6 41 10"},
+                 "Garbar\tGar = Father/mother, first, honoured. bar = "
+                 "Disguised, false, hidden, shadow\n"},
+        NameCase{{"sundrak", "--rolls", "1 1 3", "-f", "json"},
+                 "{\"race\":\"sundrak\",\"name\":\"Abazôrî ôht' Agân\","
+                 "\"translation\":\"Abazôrî = Steel sands. ôht' = son of. "
+                 "Agân = Morning fire\"}\n"},
+        NameCase{{"eshk'var", "--rolls", "33 33 61", "-f", "json"},
+                 "{\"race\":\"eshkvar\",\"name\":\"Ghothmar Nazgash\","
+                 "\"translation\":\"Eshk'Varian names have no particular "
+                 "meanings.\"}\n"}));
+
+// --- Batches -------------------------------------------------------------
+
+TEST(BatchTest, TheSameSeedGivesTheSameNames) {
+  const Result first = RunTool({"halfling", "--seed", "42", "--count", "200"});
+  const Result again = RunTool({"halfling", "--seed", "42", "--count", "200"});
+  const Result fewer = RunTool({"halfling", "--seed", "42", "-n", "20"});
+  const Result other = RunTool({"halfling", "--seed", "43", "--count", "200"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(Lines(first.out).size(), 200u);
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(first.out.substr(0, fewer.out.size()), fewer.out);
+  EXPECT_NE(other.out, first.out);
+  EXPECT_EQ(RunTool({"drow", "--seed", "18446744073709551615"}).status, 0);
+}
+
+TEST(BatchTest, WithoutASeedRunsDiffer) {
+  const Result a = RunTool({"dragon", "-n", "20", "-f", "name"});
+  const Result b = RunTool({"dragon", "-n", "20", "-f", "name"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(Lines(a.out).size(), 20u);
+  EXPECT_NE(a.out, b.out);
+  // Nor does one batch repeat itself.
+  const std::vector<std::string> names = Lines(a.out);
+  EXPECT_GT(std::set<std::string>(names.begin(), names.end()).size(), 15u);
+}
+
+TEST(BatchTest, CountZeroPrintsNothing) {
+  const Result r = RunTool({"gnomish", "--count", "0"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+// Every format shows the same names of one seed; checked for every race,
+// so each generator runs through the batch path.
+TEST(BatchTest, FormatsAgreeLineByLine) {
+  for (const char* race :
+       {"gnomish", "halfling", "dragon", "sundrak", "eshkvar", "drow"}) {
+    SCOPED_TRACE(race);
+    const std::vector<std::string> base = {race, "--seed", "7", "-n", "300"};
+    auto with = [&](const char* format) {
+      std::vector<std::string> args = base;
+      args.insert(args.end(), {"--format", format});
+      const Result r = RunTool(args);
+      EXPECT_EQ(r.status, 0) << r.err;
+      return Lines(r.out);
+    };
+    const auto text = Lines(RunTool(base).out);
+    const auto name = with("name");
+    const auto tsv = with("tsv");
+    const auto json = with("json");
+    ASSERT_EQ(tsv.size(), 300u);
+    ASSERT_EQ(text.size(), 300u);
+    ASSERT_EQ(name.size(), 300u);
+    ASSERT_EQ(json.size(), 300u);
+    for (std::size_t i = 0; i < tsv.size(); ++i) {
+      const std::size_t tab = tsv[i].find('\t');
+      ASSERT_NE(tab, std::string::npos) << tsv[i];
+      const std::string n = tsv[i].substr(0, tab);
+      const std::string t = tsv[i].substr(tab + 1);
+      ASSERT_FALSE(n.empty());
+      ASSERT_FALSE(t.empty());
+      EXPECT_EQ(name[i], n);
+      EXPECT_EQ(text[i], n + ": (Translation - " + t + ").");
+      const auto object = nlohmann::ordered_json::parse(json[i]);
+      EXPECT_EQ(object.dump(),
+                nlohmann::ordered_json(
+                    {{"race", race}, {"name", n}, {"translation", t}})
+                    .dump());
+    }
+  }
+}
+
+// --- The other commands --------------------------------------------------
+
+TEST(CommandsTest, ListVersionAndHelp) {
+  const Result list = RunTool({"--list"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, "gnomish\nhalfling\ndragon\nsundrak\neshkvar\ndrow\n");
+
+  const Result version = RunTool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quillmarch-names " QUILLMARCH_VERSION "\n");
+
+  const Result help = RunTool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* text :
+       {"Usage: quillmarch-names RACE [--count N]", "--rolls LIST", "--list",
+        "--seed S", "-f,--format FORMAT", "-n,--count N", "eshkvar"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+}
+
+// --- Rolls from standard input -------------------------------------------
+
+TEST(RollsFromInputTest, OneNamePerLineSkippingBlankLines) {
+  const Result r = RunTool({"gnomish", "--rolls", "-", "--format", "name"},
+                           "3 2\n\n  \t\n6,41,10\r\n9 41 9 17");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Arum\nGarbar\nGarbar, Stone/stout\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(RollsFromInputTest, TheFirstBadLineStopsTheRun) {
+  const Result r = RunTool({"gnomish", "--rolls", "-", "-f", "name"},
+                           "3 2\n\n6 41 10\n3 0\n3 2\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Arum\nGarbar\n");
+  EXPECT_EQ(r.err,
+            "quillmarch-names: standard input, line 4: roll 0 at position 2 "
+            "is not on a d100 (the syllable roll), which rolls 1 to 100\n");
+}
+
+// --- Bad input -----------------------------------------------------------
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string message;  // what the one error line must hold
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << arg << ' ';
+}
+
+class BadInputTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInputTest, OneLineOnStandardErrorAndStatus2) {
+  const Result r = RunTool(GetParam().args, "3 2\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+  EXPECT_EQ(r.err.back(), '\n');
+  EXPECT_EQ(r.err.rfind("quillmarch-names: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Race, BadInputTest,
+    ::testing::Values(
+        BadCase{{"elf"},
+                "unknown race 'elf' (choose gnomish, halfling, dragon, "
+                "sundrak, eshkvar or drow)"},
+        BadCase{{}, "missing RACE (choose gnomish,"},
+        BadCase{{"-n", "3"}, "missing RACE"},
+        BadCase{{"gnomish", "dragon"}, "dragon"},
+        // Terminal control sequences in the input are not echoed.
+        BadCase{{"\x1b[2Jelf"}, "unknown race '?[2Jelf'"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BadInputTest,
+    ::testing::Values(
+        BadCase{{"gnomish", "--count", "x"},
+                "--count: 'x' is not a whole number >= 0"},
+        BadCase{{"gnomish", "-n", "-1"},
+                "--count: '-1' is not a whole number >= 0"},
+        BadCase{{"gnomish", "-n", "2.5"},
+                "--count: '2.5' is not a whole number >= 0"},
+        BadCase{{"gnomish", "-n", "18446744073709551616"},
+                "--count: '18446744073709551616' is too large"},
+        BadCase{{"gnomish", "--count"}, "--count"},
+        BadCase{{"gnomish", "--seed", "-1"},
+                "--seed: '-1' is not an unsigned 64-bit number"},
+        BadCase{{"gnomish", "--seed", "18446744073709551616"},
+                "--seed: '18446744073709551616' is not an unsigned 64-bit "
+                "number"},
+        BadCase{{"gnomish", "--seed", "0x2a"},
+                "--seed: '0x2a' is not an unsigned 64-bit number"},
+        BadCase{{"gnomish", "--format", "xml"},
+                "--format: unknown format 'xml' (choose text, name, tsv or "
+                "json)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Rolls, BadInputTest,
+    ::testing::Values(
+        BadCase{{"gnomish", "--rolls", "3 two"},
+                "--rolls: 'two' at position 2 is not a whole number"},
+        BadCase{{"gnomish", "--rolls", "3,,2"},
+                "--rolls: empty entry at position 2"},
+        BadCase{{"gnomish", "--rolls", "11"},
+                "--rolls: roll 11 at position 1 is not on a d10"},
+        BadCase{{"dragon", "--rolls", "20 3 101"},
+                "--rolls: roll 101 at position 3 is not on a d100"},
+        BadCase{{"dragon", "--rolls", "20,3,16,72,72"},
+                "--rolls: the rolls ran out after 5 rolls: the name needs a "
+                "d100"},
+        BadCase{{"gnomish", "--rolls", ""},
+                "--rolls: no rolls given: the name needs a d10"},
+        BadCase{{"gnomish", "--rolls", "3 2 5 5"},
+                "--rolls: the name was complete after 2 rolls; 2 rolls left "
+                "over from position 3"},
+        BadCase{{"gnomish", "--rolls", "3 2", "4"}, "4"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Conflicts, BadInputTest,
+    ::testing::Values(
+        BadCase{{"gnomish", "--rolls", "3 2", "--seed", "1"}, "--seed"},
+        BadCase{{"gnomish", "--rolls", "3 2", "--count", "1"}, "--count"},
+        BadCase{{"gnomish", "--rolls", "-", "-n", "2"}, "--count"},
+        BadCase{{"--list", "gnomish"}, "--list"},
+        BadCase{{"--list", "--count", "2"}, "--list"},
+        BadCase{{"gnomish", "--frobnicate"}, "--frobnicate"},
+        BadCase{{"gnomish", "-n", "1", "-n", "2"}, "--count"}));
+
+// --- Output that cannot be written ---------------------------------------
+
+TEST(OutputTest, AClosedPipeEndsTheRunQuietly) {
+  // Close-on-exec, so that the tool does not hold the reading end open
+  // itself.
+  int pipe_fds[2];
+  ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
+  std::FILE* err = std::tmpfile();
+  const int null_in = open("/dev/null", O_RDONLY);
+  const pid_t pid = Start({"gnomish", "--count", "100000000"}, null_in,
+                          pipe_fds[1], fileno(err));
+  close(pipe_fds[1]);
+  close(null_in);
+  // Like `| head -1`: read one line, then go away.
+  std::string first;
+  char c;
+  while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') first += c;
+  close(pipe_fds[0]);
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  EXPECT_NE(first.find(": (Translation - "), std::string::npos);
+  EXPECT_TRUE(WIFEXITED(wait_status)) << "ended by a signal";
+  EXPECT_EQ(StatusOf(wait_status), 141);
+  EXPECT_EQ(ReadAll(err), "");
+  std::fclose(err);
+}
+
+class FullDeviceTest
+    : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(FullDeviceTest, AWriteErrorIsReportedNotHidden) {
+  const Result r = RunTool(GetParam(), "3 2\n", "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "quillmarch-names: error writing standard output: No space left "
+            "on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallAndLarge, FullDeviceTest,
+    ::testing::Values(std::vector<std::string>{"dragon"},
+                      std::vector<std::string>{"dragon", "-n", "100000"},
+                      std::vector<std::string>{"gnomish", "--rolls", "3 2"},
+                      std::vector<std::string>{"gnomish", "--rolls", "-"},
+                      std::vector<std::string>{"--list"},
+                      std::vector<std::string>{"--help"}));
+
+}  // namespace
