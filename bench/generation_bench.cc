@@ -1,0 +1,62 @@
+// Nanoseconds per generated name, name and translation, for each race: the
+// library's own engine with a fixed seed and one GeneratedName reused, as a
+// batch caller makes names.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "quillmarch/generation.h"
+#include "quillmarch/races.h"
+
+namespace {
+
+void BM_Generate(benchmark::State& state, const quillmarch::RaceInfo& race) {
+  quillmarch::RandomSource source(1);
+  quillmarch::GeneratedName name;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    race.generate(source, name);
+    benchmark::DoNotOptimize(name.name.data());
+    benchmark::DoNotOptimize(name.translation.data());
+    bytes += name.name.size() + name.translation.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// The fresh-result form the desktop program calls once per click.
+void BM_GenerateFresh(benchmark::State& state,
+                      const quillmarch::RaceInfo& race) {
+  quillmarch::RandomSource source(1);
+  for (auto _ : state) {
+    quillmarch::GeneratedName name;
+    race.generate(source, name);
+    benchmark::DoNotOptimize(name);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The engine alone: one RollDie(100).
+void BM_RollDie(benchmark::State& state) {
+  quillmarch::RandomSource source(1);
+  for (auto _ : state) benchmark::DoNotOptimize(source.RollDie(100));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RollDie);
+
+const bool kRegistered = [] {
+  for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
+    benchmark::RegisterBenchmark(
+        ("BM_Generate/" + std::string(race.id)).c_str(), BM_Generate, race);
+  }
+  for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
+    benchmark::RegisterBenchmark(
+        ("BM_GenerateFresh/" + std::string(race.id)).c_str(), BM_GenerateFresh,
+        race);
+  }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
