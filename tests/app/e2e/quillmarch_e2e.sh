@@ -73,6 +73,7 @@ done
 export DISPLAY=":$(tr -dc 0-9 <"$tmp/display")"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$tmp/runtime"
+export LC_ALL=C.UTF-8  # [A-Z] in the checks below means A to Z only
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset XAUTHORITY SESSION_MANAGER
 
@@ -118,7 +119,7 @@ xdotool key --clearmodifiers alt+l
 
 clip=""
 for _ in $(seq 50); do
-  clip=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+  clip=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true)
   [[ $clip == *": (Translation - "* ]] && break
   sleep 0.1
 done
