@@ -1,12 +1,7 @@
-// quillmarch: the desktop program. Each race button of its window makes a
-// name.
-#include <QApplication>
-
-#include "form1.h"
+// quillmarch: the desktop program. It opens with a splash window; a click
+// on it opens the main window, where each race button makes a name.
+#include "startup.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  quillmarch::Form1 window;
-  window.show();
-  return QApplication::exec();
+  return quillmarch::RunDesktopProgram(argc, argv);
 }

@@ -1,0 +1,65 @@
+#include "startup.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app_info.h"
+#include "artwork.h"
+#include "frm_splash.h"
+
+namespace quillmarch {
+namespace {
+
+bool EnvironmentNames(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+QtMessageHandler previous_handler = nullptr;
+
+// Qt ends with an abort, and a core dump, when its platform plugin cannot
+// open the display. While the application object is being made, a fatal
+// message ends the program with one line and exit status 1 instead; other
+// messages pass through as usual.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fputs(kCannotOpenDisplayMessage, stderr);
+    std::fputc('\n', stderr);
+    std::_Exit(1);
+  }
+  previous_handler(type, context, message);
+}
+
+}  // namespace
+
+bool DisplayConfigured() {
+  return EnvironmentNames("DISPLAY") || EnvironmentNames("WAYLAND_DISPLAY") ||
+         EnvironmentNames("QT_QPA_PLATFORM");
+}
+
+int RunDesktopProgram(int argc, char* argv[]) {
+  if (!DisplayConfigured()) {
+    std::fputs(kNoDisplayMessage, stderr);
+    std::fputc('\n', stderr);
+    return 1;
+  }
+
+  QCoreApplication::setApplicationName(kApplicationTitle);
+  QCoreApplication::setApplicationVersion(VersionNumbers());
+  QGuiApplication::setDesktopFileName(kDesktopFileName);
+
+  previous_handler = qInstallMessageHandler(StartupMessageHandler);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(previous_handler);
+
+  QApplication::setWindowIcon(artwork::WindowIcon());
+
+  frmSplash splash;
+  splash.show();
+  return QApplication::exec();
+}
+
+}  // namespace quillmarch

@@ -1,0 +1,32 @@
+// Start-up of the desktop program: the checks before the windowing system
+// is opened, the application's identity, and the splash window.
+#ifndef QUILLMARCH_APP_STARTUP_H_
+#define QUILLMARCH_APP_STARTUP_H_
+
+namespace quillmarch {
+
+// What the program says, on one line of standard error, when it is started
+// without a display to show its windows on.
+inline constexpr char kNoDisplayMessage[] =
+    "quillmarch: no display found; set DISPLAY or WAYLAND_DISPLAY to the "
+    "desktop to show Quillmarch on";
+
+// What it says when the display that the environment names cannot be
+// opened.
+inline constexpr char kCannotOpenDisplayMessage[] =
+    "quillmarch: cannot open the display named by DISPLAY, WAYLAND_DISPLAY "
+    "or QT_QPA_PLATFORM";
+
+// True when the environment names a display (X11, Wayland) or a Qt
+// platform to draw on.
+bool DisplayConfigured();
+
+// Runs the program: opens the splash window and the event loop, and returns
+// the exit status. Without a display it reports so and returns 1 instead of
+// aborting. The program takes no command-line arguments of its own; Qt's
+// own (-platform, -display, ...) are honoured.
+int RunDesktopProgram(int argc, char* argv[]);
+
+}  // namespace quillmarch
+
+#endif  // QUILLMARCH_APP_STARTUP_H_
