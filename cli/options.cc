@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: quillmarch-names RACE [--count N] [--seed S] [--format FORMAT]\n"
     "       quillmarch-names RACE --rolls LIST [--format FORMAT]\n"
+    "       quillmarch-names --tables RACE|all [--format markdown|tsv]\n"
     "       quillmarch-names --list\n";
 
 constexpr std::string_view kFooter =
@@ -26,12 +27,15 @@ constexpr std::string_view kFooter =
     "  name  the name alone\n"
     "  tsv   name, a tab, translation\n"
     "  json  JSON Lines with the keys race, name and translation\n"
+    "With --tables: markdown (default), a page to print, or tsv, one line a "
+    "table\nrow (table, die, rolls, text, meaning) for a spreadsheet.\n"
     "\n"
     "Examples:\n"
     "  quillmarch-names dragon --count 5\n"
     "  quillmarch-names halfling --seed 42 --count 1000 --format tsv\n"
     "  quillmarch-names dragon --rolls 20,3,16,72,72,98\n"
     "  quillmarch-names gnomish --rolls - < rolls.txt\n"
+    "  quillmarch-names --tables halfling > halfling-dice.md\n"
     "\n"
     "Exit status: 0 on success, 1 when the output cannot be written, 2 for "
     "a bad\ncommand line or bad rolls, 141 when the reader of the output "
@@ -117,6 +121,16 @@ Race ParseRaceArgument(std::string_view text) {
                    ")");
 }
 
+std::optional<Race> ParseTablesArgument(std::string_view text) {
+  if (text.size() == 3 && (text[0] | 0x20) == 'a' && (text[1] | 0x20) == 'l' &&
+      (text[2] | 0x20) == 'l') {
+    return std::nullopt;
+  }
+  if (const auto race = ParseRace(text)) return *race;
+  throw UsageError("--tables: unknown race " + Quoted(text) + " (choose " +
+                   RaceIdList() + ", or all)");
+}
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app(
       "Makes up fantasy character names for tabletop role-playing "
@@ -134,6 +148,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::string seed_text;
   std::string rolls_text;
   std::string format_text = "text";
+  std::string tables_text;
   bool list = false;
 
   CLI::Option* race_option = app.add_option(
@@ -158,13 +173,23 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   format_option->type_name("FORMAT");
   CLI::Option* list_option =
       app.add_flag("--list", list, "Print the race ids, one a line");
+  CLI::Option* tables_option = app.add_option(
+      "--tables", tables_text,
+      "A sheet for making RACE's names with real dice (all: every race): "
+      "the shapes, the steps in rolling order, every table");
+  tables_option->type_name("RACE");
 
   rolls_option->excludes(count_option)->excludes(seed_option);
   list_option->excludes(race_option)
       ->excludes(count_option)
       ->excludes(seed_option)
       ->excludes(rolls_option)
-      ->excludes(format_option);
+      ->excludes(format_option)
+      ->excludes(tables_option);
+  tables_option->excludes(race_option)
+      ->excludes(count_option)
+      ->excludes(seed_option)
+      ->excludes(rolls_option);
 
   CommandLine result;
   try {
@@ -185,6 +210,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     Options options;
     if (list) {
       options.mode = Options::Mode::kList;
+      result.options = options;
+      return result;
+    }
+    if (tables_option->count() > 0) {
+      options.mode = Options::Mode::kTables;
+      const std::optional<Race> race = ParseTablesArgument(tables_text);
+      options.all_races = !race;
+      if (race) options.race = *race;
+      if (format_option->count() > 0) {
+        options.sheet_format = ParseSheetFormat(format_text);
+      }
       result.options = options;
       return result;
     }

@@ -2,6 +2,7 @@
 //
 //   quillmarch-names RACE [--count N] [--seed S] [--format FORMAT]
 //   quillmarch-names RACE --rolls LIST [--format FORMAT]
+//   quillmarch-names --tables RACE|all [--format markdown|tsv]
 //   quillmarch-names --list
 #ifndef QUILLMARCH_CLI_OPTIONS_H_
 #define QUILLMARCH_CLI_OPTIONS_H_
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/dice_sheet.h"
 #include "cli/output.h"
 #include "quillmarch/races.h"
 
@@ -24,6 +26,7 @@ struct Options {
     kRolls,           // one name from the --rolls list
     kRollsFromInput,  // --rolls -: one name per line of standard input
     kList,            // --list: the race ids
+    kTables,          // --tables: the dice sheet of a race or of all
   };
 
   Mode mode = Mode::kBatch;
@@ -32,6 +35,8 @@ struct Options {
   std::optional<std::uint64_t> seed;  // unset: an unpredictable seed
   std::string rolls;                  // the --rolls list
   Format format = Format::kText;
+  bool all_races = false;  // --tables all
+  SheetFormat sheet_format = SheetFormat::kMarkdown;
 };
 
 // What reading the command line came to: options to run with, or a text
@@ -51,6 +56,8 @@ std::uint64_t ParseCount(std::string_view text);
 std::uint64_t ParseSeed(std::string_view text);
 Format ParseFormat(std::string_view text);
 Race ParseRaceArgument(std::string_view text);
+// A race, or nothing for "all" (in any case).
+std::optional<Race> ParseTablesArgument(std::string_view text);
 
 // "gnomish, halfling, dragon, sundrak, eshkvar or drow".
 std::string RaceIdList();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/dice_sheet.h"
 #include "cli/output.h"
 #include "cli/replay_source.h"
 #include "cli/roll_list.h"
@@ -145,6 +146,16 @@ int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
         buffer.Put('\n');
       }
       return FinishOutput(buffer, err, kExitOk);
+    case Options::Mode::kTables: {
+      std::vector<Race> races;
+      for (const RaceInfo& race : kRaces) {
+        if (options.all_races || race.race == options.race) {
+          races.push_back(race.race);
+        }
+      }
+      buffer.Append(RenderDiceSheets(races, options.sheet_format));
+      return FinishOutput(buffer, err, kExitOk);
+    }
     case Options::Mode::kBatch:
       RunBatch(options, buffer);
       return FinishOutput(buffer, err, kExitOk);

@@ -74,6 +74,18 @@ TEST(ParseCommandLineTest, ChoosesTheMode) {
   const CommandLine list = Parse({"--list"});
   ASSERT_TRUE(list.options);
   EXPECT_EQ(list.options->mode, Options::Mode::kList);
+
+  const CommandLine all = Parse({"--tables", "All"});
+  ASSERT_TRUE(all.options) << all.error;
+  EXPECT_EQ(all.options->mode, Options::Mode::kTables);
+  EXPECT_TRUE(all.options->all_races);
+  EXPECT_EQ(all.options->sheet_format, SheetFormat::kMarkdown);
+
+  const CommandLine one = Parse({"--tables", "eshk'var", "-f", "tsv"});
+  ASSERT_TRUE(one.options) << one.error;
+  EXPECT_FALSE(one.options->all_races);
+  EXPECT_EQ(one.options->race, Race::kEshkVar);
+  EXPECT_EQ(one.options->sheet_format, SheetFormat::kTsv);
 }
 
 TEST(ParseCommandLineTest, HelpAndVersionAreOutputNotErrors) {

@@ -231,6 +231,25 @@ TEST(CommandsTest, ListVersionAndHelp) {
   }
 }
 
+// --- Dice sheets ---------------------------------------------------------
+
+TEST(TablesTest, PrintsTheSheetOfOneRaceOrOfAll) {
+  const Result halfling = RunTool({"--tables", "halfling"});
+  EXPECT_EQ(halfling.status, 0) << halfling.err;
+  EXPECT_EQ(halfling.out.rfind("# Halfling names\n", 0), 0u);
+  EXPECT_NE(halfling.out.find("\n| 46-48 | illi "), std::string::npos);
+  EXPECT_EQ(halfling.out.find("Dragon"), std::string::npos);
+
+  const Result all = RunTool({"--tables", "all", "--format", "tsv"});
+  EXPECT_EQ(all.status, 0) << all.err;
+  const std::vector<std::string> lines = Lines(all.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "table\tdie\trolls\ttext\tmeaning");
+  EXPECT_EQ(lines.back(), "Drow epithet suffixes\td19\t19\tyn\tthe Honoured");
+  EXPECT_NE(all.out.find("\nGnomish shape\td10\t1-4\tone syllable\t\n"),
+            std::string::npos);
+}
+
 // --- Rolls from standard input -------------------------------------------
 
 TEST(RollsFromInputTest, OneNamePerLineSkippingBlankLines) {
@@ -339,7 +358,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--list", "gnomish"}, "--list"},
         BadCase{{"--list", "--count", "2"}, "--list"},
         BadCase{{"gnomish", "--frobnicate"}, "--frobnicate"},
-        BadCase{{"gnomish", "-n", "1", "-n", "2"}, "--count"}));
+        BadCase{{"gnomish", "-n", "1", "-n", "2"}, "--count"},
+        BadCase{{"--tables", "drow", "dragon"}, "--tables"},
+        BadCase{{"--tables", "drow", "--rolls", "3"}, "--tables"},
+        BadCase{{"--tables", "drow", "--list"}, "--tables"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, BadInputTest,
+    ::testing::Values(
+        BadCase{{"--tables", "elf"},
+                "--tables: unknown race 'elf' (choose gnomish, halfling, "
+                "dragon, sundrak, eshkvar or drow, or all)"},
+        BadCase{{"--tables", "drow", "-f", "json"},
+                "--format: 'json' is no format for --tables (choose "
+                "markdown or tsv)"},
+        BadCase{{"dragon", "-f", "markdown"},
+                "--format: unknown format 'markdown'"}));
 
 // --- Output that cannot be written ---------------------------------------
 

@@ -1,0 +1,231 @@
+#include "cli/dice_sheet.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/usage_error.h"
+#include "quillmarch/dice_sheet.h"
+#include "quillmarch/generation.h"
+
+namespace quillmarch::cli {
+namespace {
+
+// Characters, not bytes: the tables hold accented letters.
+std::size_t Width(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(),
+      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Die(int die) { return "d" + std::to_string(die); }
+
+// Appends `text` wrapped at kSheetWidth, its first line after `first` and
+// the others after blanks as wide as `first`.
+void AppendWrapped(std::string& out, std::string_view first,
+                   std::string_view text) {
+  const std::string indent(Width(first), ' ');
+  std::string line(first);
+  std::size_t width = Width(line);
+  bool line_empty = true;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view()
+                                           : text.substr(blank + 1);
+    if (!line_empty && width + 1 + Width(word) > kSheetWidth) {
+      out += line;
+      out += '\n';
+      line = indent;
+      width = Width(line);
+      line_empty = true;
+    }
+    if (!line_empty) {
+      line += ' ';
+      ++width;
+    }
+    line += word;
+    width += Width(word);
+    line_empty = false;
+  }
+  out += line;
+  out += '\n';
+}
+
+// A Markdown table whose columns are padded to their widest cell, so that
+// it reads as a table in print too.
+class MarkdownTable {
+ public:
+  explicit MarkdownTable(std::vector<std::string> headings)
+      : rows_{std::move(headings)} {}
+
+  void AddRow(std::vector<std::string> cells) {
+    for (std::string& cell : cells) cell = Escaped(cell);
+    rows_.push_back(std::move(cells));
+  }
+
+  void AppendTo(std::string& out) const {
+    std::vector<std::size_t> widths(rows_[0].size(), 3);
+    for (const std::vector<std::string>& row : rows_) {
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        widths[i] = std::max(widths[i], Width(row[i]));
+      }
+    }
+    AppendRow(out, rows_[0], widths);
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      out += i == 0 ? "|" : "";
+      out += std::string(widths[i] + 2, '-');
+      out += '|';
+    }
+    out += '\n';
+    for (std::size_t r = 1; r < rows_.size(); ++r) {
+      AppendRow(out, rows_[r], widths);
+    }
+  }
+
+ private:
+  static std::string Escaped(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+      if (c == '|' || c == '\\') escaped += '\\';
+      escaped += c;
+    }
+    return escaped;
+  }
+
+  static void AppendRow(std::string& out, const std::vector<std::string>& row,
+                        const std::vector<std::size_t>& widths) {
+    out += '|';
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      out += ' ';
+      out += row[i];
+      out += std::string(widths[i] - Width(row[i]) + 1, ' ');
+      out += '|';
+    }
+    out += '\n';
+  }
+
+  std::vector<std::vector<std::string>> rows_;
+};
+
+bool HasMeanings(const RangeTable& table) {
+  return std::any_of(table.rows().begin(), table.rows().end(),
+                     [](const RangeRow& row) { return !row.meaning.empty(); });
+}
+
+std::string BandRolls(const ShapeBand& band) {
+  std::string rolls = std::to_string(band.low);
+  if (band.high > band.low) rolls += "-" + std::to_string(band.high);
+  return rolls;
+}
+
+void AppendMarkdown(std::string& out, const DiceSheet& sheet) {
+  out += "# ";
+  out += InfoFor(sheet.race).title;
+  out += " names\n\n";
+
+  if (sheet.pattern_die > 0) {
+    out +=
+        "Roll a " + Die(sheet.pattern_die) + " for the shape of the name:\n\n";
+    MarkdownTable shapes({Die(sheet.pattern_die), "Shape"});
+    for (const ShapeBand& band : sheet.shapes) {
+      shapes.AddRow({BandRolls(band), std::string(band.shape)});
+    }
+    shapes.AppendTo(out);
+  } else {
+    AppendWrapped(out, "",
+                  "Every name has the same shape: " +
+                      std::string(sheet.shapes[0].shape) + ".");
+  }
+
+  out += "\nThen roll, in this order:\n\n";
+  for (std::size_t i = 0; i < sheet.steps.size(); ++i) {
+    AppendWrapped(out, std::to_string(i + 1) + ". ", sheet.steps[i]);
+  }
+  out += '\n';
+  if (sheet.fixed_translation) {
+    AppendWrapped(
+        out, "",
+        "The translation is always \"" + std::string(sheet.translation) + "\"");
+  } else {
+    AppendWrapped(out, "", "Translation: " + std::string(sheet.translation));
+  }
+
+  for (const SheetTable& sheet_table : sheet.tables) {
+    const RangeTable& table = *sheet_table.table;
+    const bool meanings = HasMeanings(table);
+    out += "\n## ";
+    out += sheet_table.title;
+    out += " (" + Die(table.die()) + ")\n\n";
+    std::vector<std::string> headings{Die(table.die()),
+                                      std::string(sheet_table.holds)};
+    if (meanings) headings.emplace_back("Meaning");
+    MarkdownTable rows(std::move(headings));
+    for (const RangeRow& row : table.rows()) {
+      std::string rolls = RollsForRow(table, row);
+      std::vector<std::string> cells{rolls.empty() ? "none" : std::move(rolls),
+                                     std::string(row.text)};
+      if (meanings) cells.emplace_back(row.meaning);
+      rows.AddRow(std::move(cells));
+    }
+    rows.AppendTo(out);
+  }
+}
+
+void AppendTsvRow(std::string& out, std::string_view table,
+                  std::string_view die, std::string_view rolls,
+                  std::string_view text, std::string_view meaning) {
+  for (const std::string_view field : {table, die, rolls, text}) {
+    out += field;
+    out += '\t';
+  }
+  out += meaning;
+  out += '\n';
+}
+
+// The pattern roll first, as the rows of a table "<Race> shape", then the
+// race's tables.
+void AppendTsv(std::string& out, const DiceSheet& sheet) {
+  if (sheet.pattern_die > 0) {
+    const std::string table = std::string(InfoFor(sheet.race).title) + " shape";
+    for (const ShapeBand& band : sheet.shapes) {
+      AppendTsvRow(out, table, Die(sheet.pattern_die), BandRolls(band),
+                   band.shape, "");
+    }
+  }
+  for (const SheetTable& sheet_table : sheet.tables) {
+    const RangeTable& table = *sheet_table.table;
+    for (const RangeRow& row : table.rows()) {
+      AppendTsvRow(out, sheet_table.title, Die(table.die()),
+                   RollsForRow(table, row), row.text, row.meaning);
+    }
+  }
+}
+
+}  // namespace
+
+std::string RenderDiceSheets(std::span<const Race> races, SheetFormat format) {
+  std::string out;
+  if (format == SheetFormat::kTsv) {
+    AppendTsvRow(out, "table", "die", "rolls", "text", "meaning");
+  }
+  for (std::size_t i = 0; i < races.size(); ++i) {
+    const DiceSheet& sheet = DiceSheetFor(races[i]);
+    if (format == SheetFormat::kTsv) {
+      AppendTsv(out, sheet);
+      continue;
+    }
+    if (i > 0) out += '\n';
+    AppendMarkdown(out, sheet);
+  }
+  return out;
+}
+
+SheetFormat ParseSheetFormat(std::string_view text) {
+  if (text == "markdown") return SheetFormat::kMarkdown;
+  if (text == "tsv") return SheetFormat::kTsv;
+  throw UsageError("--format: " + Quoted(text) +
+                   " is no format for --tables (choose markdown or tsv)");
+}
+
+}  // namespace quillmarch::cli

@@ -1,0 +1,193 @@
+#include "cli/dice_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/usage_error.h"
+#include "quillmarch/dice_sheet.h"
+#include "quillmarch/generation.h"
+#include "quillmarch/races.h"
+
+namespace quillmarch::cli {
+namespace {
+
+std::array<Race, kRaces.size()> AllRaces() {
+  std::array<Race, kRaces.size()> races{};
+  for (std::size_t i = 0; i < kRaces.size(); ++i) races[i] = kRaces[i].race;
+  return races;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    parts.emplace_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+int ToInt(std::string_view text) {
+  int value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size())
+      << "not a roll: '" << text << "'";
+  return value;
+}
+
+// "46-48, 52" -> 46, 47, 48, 52.
+std::vector<int> ParseRolls(std::string_view text) {
+  std::vector<int> rolls;
+  if (text.empty()) return rolls;
+  for (std::string part : Split(text, ',')) {
+    if (part.starts_with(' ')) part.erase(0, 1);
+    const std::size_t dash = part.find('-');
+    const int low = ToInt(std::string_view(part).substr(0, dash));
+    const int high = dash == std::string::npos
+                         ? low
+                         : ToInt(std::string_view(part).substr(dash + 1));
+    for (int r = low; r <= high; ++r) rolls.push_back(r);
+  }
+  return rolls;
+}
+
+// Always shows the same roll.
+class FixedRoll : public RandomSource {
+ public:
+  explicit FixedRoll(int roll) : roll_(roll) {}
+  int RollDie(int n) override {
+    EXPECT_LE(roll_, n);
+    return roll_;
+  }
+
+ private:
+  int roll_;
+};
+
+// Reads the TSV sheet back as a player would use it: for each row the rolls
+// it lists, each looked up in the table the generators read, must give the
+// row's text and meaning, and the rows of a table share out its die.
+TEST(DiceSheetTsvTest, EveryListedRollGivesItsRowThroughTheLookup) {
+  std::map<std::string, const RangeTable*> tables;
+  std::map<std::string, const DiceSheet*> shapes;
+  for (const RaceInfo& race : kRaces) {
+    const DiceSheet& sheet = DiceSheetFor(race.race);
+    for (const SheetTable& table : sheet.tables) {
+      tables[std::string(table.title)] = table.table;
+    }
+    shapes[std::string(race.title) + " shape"] = &sheet;
+  }
+
+  const std::string tsv = RenderDiceSheets(AllRaces(), SheetFormat::kTsv);
+  std::istringstream lines(tsv);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "table\tdie\trolls\ttext\tmeaning");
+
+  std::map<std::string, std::multiset<int>> rolls_of_table;
+  std::size_t rows = 0;
+  while (std::getline(lines, line)) {
+    const std::vector<std::string> fields = Split(line, '\t');
+    ASSERT_EQ(fields.size(), 5u) << line;
+    const std::string& name = fields[0];
+    const std::vector<int> rolls = ParseRolls(fields[2]);
+    rolls_of_table[name].insert(rolls.begin(), rolls.end());
+    ++rows;
+
+    if (const auto shape = shapes.find(name); shape != shapes.end()) {
+      EXPECT_EQ(fields[1], "d" + std::to_string(shape->second->pattern_die));
+      continue;
+    }
+    ASSERT_TRUE(tables.contains(name)) << "unknown table in: " << line;
+    const RangeTable& table = *tables[name];
+    EXPECT_EQ(fields[1], "d" + std::to_string(table.die())) << line;
+    for (const int roll : rolls) {
+      FixedRoll source(roll);
+      Pick pick;
+      table.Lookup(source, pick);
+      EXPECT_EQ(pick.text, fields[3]) << name << " roll " << roll;
+      EXPECT_EQ(pick.meaning, fields[4]) << name << " roll " << roll;
+    }
+  }
+
+  EXPECT_EQ(rolls_of_table.size(), tables.size() + 4)
+      << "every table and the four pattern rolls";
+  for (const auto& [name, rolls] : rolls_of_table) {
+    const int die =
+        tables.contains(name) ? tables[name]->die() : shapes[name]->pattern_die;
+    std::multiset<int> every_roll;
+    for (int r = 1; r <= die; ++r) every_roll.insert(r);
+    EXPECT_EQ(rolls, every_roll) << name << ": each roll once";
+  }
+  std::size_t table_rows = 0;
+  for (const auto& [name, table] : tables) table_rows += table->rows().size();
+  EXPECT_EQ(rows, table_rows + 4 + 5 + 4 + 4);
+}
+
+TEST(DiceSheetTsvTest, HalflingRowsKeepOnlyTheRollsLeftToThem) {
+  const std::array<Race, 1> halfling{Race::kHalfling};
+  const std::string tsv = RenderDiceSheets(halfling, SheetFormat::kTsv);
+  EXPECT_NE(tsv.find("\nHalfling syllables\td100\t46-48\tilli\t"),
+            std::string::npos);
+  EXPECT_NE(tsv.find("\nHalfling syllables\td100\t49-50\tindy\t"),
+            std::string::npos);
+  EXPECT_NE(tsv.find("\nHalfling shape\td20\t10-13\t"), std::string::npos);
+  EXPECT_EQ(tsv.find("Gnomish"), std::string::npos);
+}
+
+std::size_t Characters(std::string_view line) {
+  std::size_t count = 0;
+  for (const char c : line) count += (static_cast<unsigned char>(c) >> 6) != 2;
+  return count;
+}
+
+TEST(DiceSheetMarkdownTest, PrintsShapesStepsAndEveryTableInLines) {
+  const std::string page = RenderDiceSheets(AllRaces(), SheetFormat::kMarkdown);
+  std::istringstream lines(page);
+  std::string line;
+  while (std::getline(lines, line)) {
+    EXPECT_LE(Characters(line), kSheetWidth) << line;
+  }
+  for (const RaceInfo& race : kRaces) {
+    const DiceSheet& sheet = DiceSheetFor(race.race);
+    const std::size_t heading =
+        page.find("# " + std::string(race.title) + " names\n");
+    ASSERT_NE(heading, std::string::npos) << race.id;
+    for (const SheetTable& table : sheet.tables) {
+      const std::string section = "\n## " + std::string(table.title) + " (d" +
+                                  std::to_string(table.table->die()) + ")\n";
+      EXPECT_GT(page.find(section), heading) << section;
+    }
+  }
+  // Shape bands, a wrapped step, a table row that later rows cut short.
+  EXPECT_NE(page.find("| 2-12  | two syllables, one word         |"),
+            std::string::npos);
+  EXPECT_NE(page.find("\n2. Roll d100 on Dragon syllables for the second "
+                      "syllable, written on in lower\n   case;"),
+            std::string::npos);
+  EXPECT_NE(page.find("| 46-48 | illi     | Big, deity, greatest, power "),
+            std::string::npos);
+  EXPECT_NE(page.find("The translation is always \"Eshk'Varian names have "
+                      "no particular meanings.\""),
+            std::string::npos);
+}
+
+TEST(DiceSheetFormatTest, MarkdownOrTsvOnly) {
+  EXPECT_EQ(ParseSheetFormat("markdown"), SheetFormat::kMarkdown);
+  EXPECT_EQ(ParseSheetFormat("tsv"), SheetFormat::kTsv);
+  EXPECT_THROW(ParseSheetFormat("json"), UsageError);
+  EXPECT_THROW(ParseSheetFormat("TSV"), UsageError);
+}
+
+}  // namespace
+}  // namespace quillmarch::cli
