@@ -1,5 +1,6 @@
 #include "artwork.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -60,10 +61,20 @@ QPixmap BannerPixmap(qreal device_pixel_ratio) {
                 device_pixel_ratio);
 }
 
+QPoint CursorHotSpot(QPoint logical, qreal device_pixel_ratio,
+                     QStringView platform_name) {
+  if (platform_name != u"xcb") return logical;
+  return QPoint(qRound(logical.x() * device_pixel_ratio),
+                qRound(logical.y() * device_pixel_ratio));
+}
+
 QCursor SwordCursor(qreal device_pixel_ratio) {
-  return QCursor(Render(QStringLiteral(":/artwork/sword.svg"), kSwordSize,
-                        device_pixel_ratio),
-                 kSwordHotSpot.x(), kSwordHotSpot.y());
+  const QPixmap pixmap = Render(QStringLiteral(":/artwork/sword.svg"),
+                                kSwordSize, device_pixel_ratio);
+  const QPoint hot_spot =
+      CursorHotSpot(kSwordHotSpot, pixmap.devicePixelRatio(),
+                    QGuiApplication::platformName());
+  return QCursor(pixmap, hot_spot.x(), hot_spot.y());
 }
 
 }  // namespace quillmarch::artwork

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
+#include <QStringView>
 
 namespace quillmarch::artwork {
 
@@ -28,6 +29,14 @@ inline constexpr QSize kBannerSize(364, 81);
 QCursor SwordCursor(qreal device_pixel_ratio);
 inline constexpr QSize kSwordSize(32, 32);
 inline constexpr QPoint kSwordHotSpot(15, 1);
+
+// The hot spot to build a pixmap cursor with on the Qt platform
+// `platform_name`, for a pixmap of the given pixel ratio and a hot spot at
+// `logical`. Qt takes hot spots in logical pixels, but its X11 backend
+// ("xcb", Qt 6.4) hands them to the server unscaled beside the pixmap's
+// device pixels, so there the hot spot is given in device pixels.
+QPoint CursorHotSpot(QPoint logical, qreal device_pixel_ratio,
+                     QStringView platform_name);
 
 }  // namespace quillmarch::artwork
 

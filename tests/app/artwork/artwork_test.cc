@@ -146,8 +146,7 @@ class ArtworkTest : public QObject {
     QFETCH(qreal, dpr);
     const QCursor cursor = artwork::SwordCursor(dpr);
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
-    QCOMPARE(cursor.hotSpot(), QPoint(15, 1));
-    QCOMPARE(artwork::kSwordHotSpot, QPoint(15, 1));
+    QCOMPARE(cursor.hotSpot(), QPoint(15, 1));  // logical on this platform
     // The hot spot's pixel is the blade's point, drawn and cyan-ish...
     const QPixmap pixmap = cursor.pixmap();
     const QImage image = pixmap.toImage();
@@ -163,6 +162,24 @@ class ArtworkTest : public QObject {
     const QColor blade = At(pixmap, {14.3, 12});
     QVERIFY2(blade.red() < 60 && blade.green() > 200 && blade.blue() > 200,
              qPrintable(blade.name()));
+  }
+
+  void CursorHotSpotIsInDevicePixelsOnlyOnX11_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("xcb@1") << "xcb" << 1.0 << QPoint(15, 1);
+    QTest::newRow("xcb@2") << "xcb" << 2.0 << QPoint(30, 2);
+    QTest::newRow("xcb@1.5") << "xcb" << 1.5 << QPoint(23, 2);
+    QTest::newRow("wayland@2") << "wayland" << 2.0 << QPoint(15, 1);
+    QTest::newRow("windows@2") << "windows" << 2.0 << QPoint(15, 1);
+    QTest::newRow("offscreen@2") << "offscreen" << 2.0 << QPoint(15, 1);
+  }
+  void CursorHotSpotIsInDevicePixelsOnlyOnX11() {
+    QFETCH(QString, platform);
+    QFETCH(qreal, dpr);
+    QFETCH(QPoint, expected);
+    QCOMPARE(artwork::CursorHotSpot(QPoint(15, 1), dpr, platform), expected);
   }
 };
 
