@@ -36,8 +36,6 @@ void RandomSource::SeedFromTimeOfDay() {
   SeedFromSeconds(static_cast<float>(seconds));
 }
 
-int RandomSource::RollDie(int n) { return RollFromDraw(Draw(), n); }
-
 std::string CapitalizeFirst(std::string_view s) {
   std::string result(s);
   internal::CapitalizeAt(result, 0);

@@ -47,6 +47,18 @@ TEST(RandomSourceTest, DrawsStayBelowOneAndRollsCoverTheDie) {
   EXPECT_EQ(seen.size(), 49u);
 }
 
+TEST(RandomSourceTest, RollDieIsTheFloorOfTheDrawTimesN) {
+  // The engine rolls in integers; it must give what floor(d * n) + 1 gives
+  // for the very draw it consumed.
+  for (int n : {1, 2, 10, 11, 19, 20, 49, 52, 100}) {
+    RandomSource rolls(99);
+    RandomSource draws(99);
+    for (int i = 0; i < 5000; ++i) {
+      ASSERT_EQ(rolls.RollDie(n), RollFromDraw(draws.Draw(), n)) << "d" << n;
+    }
+  }
+}
+
 TEST(RandomSourceTest, SameSeedSameDrawsOnEveryMachine) {
   // Fixed values: a change here changes every seeded batch users have made.
   RandomSource source(2026);

@@ -60,7 +60,14 @@ class RandomSource {
   float Draw() { return static_cast<float>(Next() >> 40) * 0x1p-24f; }
 
   // One roll of an n-sided die from exactly one draw: floor(d * n) + 1.
-  virtual int RollDie(int n);
+  // A draw is d = k / 2^24 for the engine's top 24 bits k, so floor(d * n)
+  // is exactly (k * n) >> 24: the roll RollFromDraw(Draw(), n) gives, in
+  // integer arithmetic, which keeps the engine's hot path short.
+  virtual int RollDie(int n) {
+    return static_cast<int>(((Next() >> 40) * static_cast<std::uint64_t>(n)) >>
+                            24) +
+           1;
+  }
 
  private:
   std::uint64_t Next() {
