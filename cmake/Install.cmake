@@ -110,18 +110,6 @@ add_custom_target(quillmarch_staged_files ALL DEPENDS ${staged_files})
 
 set(QUILLMARCH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quillmarch)
 
-# The library's link interface names the build's warning flags, which stay
-# behind: only the build tree sees them.
-get_target_property(generation_links quillmarch_generation
-  INTERFACE_LINK_LIBRARIES)
-if(generation_links)
-  list(TRANSFORM generation_links
-    REPLACE "^\\$<LINK_ONLY:quillmarch_warnings>$"
-            "$<LINK_ONLY:$<BUILD_INTERFACE:quillmarch_warnings>>")
-  set_target_properties(quillmarch_generation PROPERTIES
-    INTERFACE_LINK_LIBRARIES "${generation_links}")
-endif()
-
 set_target_properties(quillmarch_generation PROPERTIES EXPORT_NAME generation)
 install(TARGETS quillmarch_generation EXPORT QuillmarchTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)

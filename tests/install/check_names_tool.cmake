@@ -8,6 +8,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 set(tool ${PREFIX}/bin/quillmarch-names)
 
 run_checked(COMMAND ${tool} --list OUTPUT_VARIABLE races)
+# Each line starts with the race's id; what follows a tab is extra.
+string(REGEX REPLACE "\t[^\n]*" "" races "${races}")
 string(REGEX MATCHALL "[^\n]+" races "${races}")
 set(expected gnomish halfling dragon sundrak eshkvar drow)
 if(NOT races STREQUAL expected)
