@@ -15,8 +15,10 @@ namespace quillmarch::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: quillmarch-names RACE [--count N] [--seed S] [--format FORMAT]\n"
-    "       quillmarch-names RACE --rolls LIST [--format FORMAT]\n"
+    "Usage: quillmarch-names RACE [--count N] [--seed S] [--show-rolls]\n"
+    "                        [--format FORMAT]\n"
+    "       quillmarch-names RACE --rolls LIST [--show-rolls] [--format "
+    "FORMAT]\n"
     "       quillmarch-names --tables RACE|all [--format markdown|tsv]\n"
     "       quillmarch-names --list\n";
 
@@ -30,11 +32,16 @@ constexpr std::string_view kFooter =
     "With --tables: markdown (default), a page to print, or tsv, one line a "
     "table\nrow (table, die, rolls, text, meaning) for a spreadsheet.\n"
     "\n"
+    "--show-rolls ends a text or name line in \" [d20 20, d100 3, ...]\", adds "
+    "the\nrolls as a third tsv column and as the json key rolls; --rolls "
+    "takes them back.\n"
+    "\n"
     "Examples:\n"
     "  quillmarch-names dragon --count 5\n"
     "  quillmarch-names halfling --seed 42 --count 1000 --format tsv\n"
     "  quillmarch-names dragon --rolls 20,3,16,72,72,98\n"
     "  quillmarch-names gnomish --rolls - < rolls.txt\n"
+    "  quillmarch-names drow --show-rolls --format tsv\n"
     "  quillmarch-names --tables halfling > halfling-dice.md\n"
     "\n"
     "Exit status: 0 on success, 1 when the output cannot be written, 2 for "
@@ -136,7 +143,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "Makes up fantasy character names for tabletop role-playing "
       "games, each with\na translation that glosses every piece of "
       "it. Without --seed every run\ndraws an unpredictable seed. "
-      "Rolls are whole numbers separated by commas\nand/or blanks.",
+      "Rolls are whole numbers separated by commas\nand/or blanks; a roll "
+      "may name its die before it, as in d20 20.",
       std::string(kProgramName));
   app.formatter(std::make_shared<HelpFormatter>());
   app.footer(std::string(kFooter));
@@ -150,6 +158,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::string format_text = "text";
   std::string tables_text;
   bool list = false;
+  bool show_rolls = false;
 
   CLI::Option* race_option = app.add_option(
       "RACE", race_text,
@@ -173,6 +182,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   format_option->type_name("FORMAT");
   CLI::Option* list_option =
       app.add_flag("--list", list, "Print the race ids, one a line");
+  CLI::Option* show_rolls_option = app.add_flag(
+      "--show-rolls", show_rolls,
+      "Show with each name the die rolls that built it, in draw order, "
+      "re-drawn rolls included");
   CLI::Option* tables_option = app.add_option(
       "--tables", tables_text,
       "A sheet for making RACE's names with real dice (all: every race): "
@@ -185,7 +198,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->excludes(seed_option)
       ->excludes(rolls_option)
       ->excludes(format_option)
-      ->excludes(tables_option);
+      ->excludes(tables_option)
+      ->excludes(show_rolls_option);
+  tables_option->excludes(show_rolls_option);
   tables_option->excludes(race_option)
       ->excludes(count_option)
       ->excludes(seed_option)
@@ -237,6 +252,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (count_option->count() > 0) options.count = ParseCount(count_text);
       if (seed_option->count() > 0) options.seed = ParseSeed(seed_text);
     }
+    options.show_rolls = show_rolls;
     result.options = options;
   } catch (const UsageError& e) {
     result.error = e.what();

@@ -1,7 +1,8 @@
 // The command line of quillmarch-names:
 //
-//   quillmarch-names RACE [--count N] [--seed S] [--format FORMAT]
-//   quillmarch-names RACE --rolls LIST [--format FORMAT]
+//   quillmarch-names RACE [--count N] [--seed S] [--show-rolls]
+//                         [--format FORMAT]
+//   quillmarch-names RACE --rolls LIST [--show-rolls] [--format FORMAT]
 //   quillmarch-names --tables RACE|all [--format markdown|tsv]
 //   quillmarch-names --list
 #ifndef QUILLMARCH_CLI_OPTIONS_H_
@@ -35,7 +36,8 @@ struct Options {
   std::optional<std::uint64_t> seed;  // unset: an unpredictable seed
   std::string rolls;                  // the --rolls list
   Format format = Format::kText;
-  bool all_races = false;  // --tables all
+  bool show_rolls = false;  // each name with the rolls that built it
+  bool all_races = false;   // --tables all
   SheetFormat sheet_format = SheetFormat::kMarkdown;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
 #include <cerrno>
+#include <charconv>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -38,36 +39,89 @@ bool OutputBuffer::Flush() {
   return error_ == 0;
 }
 
-void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
-                const GeneratedName& name) {
+namespace {
+
+void AppendNumber(OutputBuffer& out, int n) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, n);
+  out.Append(
+      std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+// " [d20 20, d100 3]"
+void AppendLabelledRolls(OutputBuffer& out, std::span<const DieRoll> rolls) {
+  out.Append(" [");
+  for (std::size_t i = 0; i < rolls.size(); ++i) {
+    if (i > 0) out.Append(", ");
+    out.Put('d');
+    AppendNumber(out, rolls[i].die);
+    out.Put(' ');
+    AppendNumber(out, rolls[i].roll);
+  }
+  out.Put(']');
+}
+
+// Without `rolls`, the line shows no rolls.
+void AppendLine(OutputBuffer& out, Format format, const RaceInfo& race,
+                const GeneratedName& name,
+                const std::span<const DieRoll>* rolls) {
   switch (format) {
     case Format::kText:
       out.Append(name.name);
       out.Append(": (Translation - ");
       out.Append(name.translation);
-      out.Append(").\n");
+      out.Append(").");
+      if (rolls) AppendLabelledRolls(out, *rolls);
+      out.Put('\n');
       return;
     case Format::kName:
       out.Append(name.name);
+      if (rolls) AppendLabelledRolls(out, *rolls);
       out.Put('\n');
       return;
     case Format::kTsv:
       out.Append(name.name);
       out.Put('\t');
       out.Append(name.translation);
+      if (rolls) {
+        out.Put('\t');
+        for (std::size_t i = 0; i < rolls->size(); ++i) {
+          if (i > 0) out.Put(',');
+          AppendNumber(out, (*rolls)[i].roll);
+        }
+      }
       out.Put('\n');
       return;
     case Format::kJson: {
-      const nlohmann::ordered_json line = {
+      nlohmann::ordered_json line = {
           {"race", race.id},
           {"name", name.name},
           {"translation", name.translation},
       };
+      if (rolls) {
+        nlohmann::ordered_json& list = line["rolls"] =
+            nlohmann::ordered_json::array();
+        for (const DieRoll& roll : *rolls) {
+          list.push_back({{"die", roll.die}, {"roll", roll.roll}});
+        }
+      }
       out.Append(line.dump());
       out.Put('\n');
       return;
     }
   }
+}
+
+}  // namespace
+
+void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
+                const GeneratedName& name) {
+  AppendLine(out, format, race, name, nullptr);
+}
+
+void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
+                const GeneratedName& name, std::span<const DieRoll> rolls) {
+  AppendLine(out, format, race, name, &rolls);
 }
 
 }  // namespace quillmarch::cli

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
+#include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
 
@@ -68,6 +70,13 @@ class OutputBuffer {
 // Appends one name as one line in `format`, newline included.
 void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
                 const GeneratedName& name);
+
+// The same with the rolls that built the name, in a form --rolls takes:
+//   text, name  the line ends in " [d20 20, d100 3, d100 16]"
+//   tsv         a third column, "20,3,16"
+//   json        the key "rolls": [{"die":20,"roll":20}, ...]
+void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
+                const GeneratedName& name, std::span<const DieRoll> rolls);
 
 }  // namespace quillmarch::cli
 

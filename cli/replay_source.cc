@@ -69,6 +69,14 @@ int ReplaySource::RollDie(int n) {
                              ": the name needs a " + needed + " next");
   }
   const int roll = rolls_[next_];
+  if (next_ < dice_.size() && dice_[next_] != 0 && dice_[next_] != n) {
+    throw RollError(RollError::Kind::kWrongDie, position, n,
+                    "roll " + std::to_string(roll) + " at position " +
+                        std::to_string(position) + " is marked d" +
+                        std::to_string(dice_[next_]) +
+                        ", but the name needs a " + DescribeDie(position, n) +
+                        " there");
+  }
   if (roll < 1 || roll > n) {
     throw RollError(RollError::Kind::kOutOfRange, position, n,
                     "roll " + std::to_string(roll) + " at position " +
@@ -81,9 +89,16 @@ int ReplaySource::RollDie(int n) {
 }
 
 void ReplayName(const RaceInfo& race, std::span<const int> rolls,
-                GeneratedName& out) {
-  ReplaySource source(rolls, race.race);
-  race.generate(source, out);
+                GeneratedName& out, std::span<const int> dice,
+                std::vector<DieRoll>* rolled) {
+  ReplaySource source(rolls, race.race, dice);
+  if (rolled != nullptr) {
+    RecordingSource recording(source);
+    race.generate(recording, out);
+    rolled->assign(recording.rolls().begin(), recording.rolls().end());
+  } else {
+    race.generate(source, out);
+  }
   if (source.used() < rolls.size()) {
     throw RollError(RollError::Kind::kLeftOver, source.used() + 1, 0,
                     "the name was complete after " + Rolls(source.used()) +

@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/usage_error.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
+#include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
 
@@ -22,6 +24,7 @@ class RollError : public UsageError {
     kOutOfRange,  // a roll is not on the die it was used for
     kRanOut,      // the name needed another roll
     kLeftOver,    // rolls remained after the name was complete
+    kWrongDie,    // a roll names another die than the one rolled there
   };
 
   RollError(Kind kind, std::size_t position, int die, const std::string& what)
@@ -45,14 +48,15 @@ class RollError : public UsageError {
 std::string_view DrawPurpose(Race race, std::size_t position, int die);
 
 // Hands out the given rolls in order, each one checked against the die the
-// generator asks for. Throws RollError for a roll outside 1..n and when the
-// rolls run out; the message names the race's purpose of the draw when a
-// race is given.
+// generator asks for. Throws RollError for a roll outside 1..n, for a roll
+// whose die in `dice` (0: none given) is not n, and when the rolls run out;
+// the message names the race's purpose of the draw when a race is given.
 class ReplaySource : public RandomSource {
  public:
   explicit ReplaySource(std::span<const int> rolls,
-                        std::optional<Race> race = std::nullopt)
-      : rolls_(rolls), race_(race) {}
+                        std::optional<Race> race = std::nullopt,
+                        std::span<const int> dice = {})
+      : rolls_(rolls), dice_(dice), race_(race) {}
 
   int RollDie(int n) override;
 
@@ -63,15 +67,19 @@ class ReplaySource : public RandomSource {
   std::string DescribeDie(std::size_t position, int die) const;
 
   std::span<const int> rolls_;
+  std::span<const int> dice_;
   std::optional<Race> race_;
   std::size_t next_ = 0;
 };
 
 // Builds one name of `race` into `out` from exactly `rolls`, in draw order,
-// re-drawn rolls included. Throws RollError when the rolls do not fit the
-// dice, run out, or are not all used.
+// re-drawn rolls included, each on the die of `dice` where that is not 0.
+// With `rolled`, fills it with the dice and rolls the name took. Throws
+// RollError when the rolls do not fit the dice, run out, or are not all
+// used.
 void ReplayName(const RaceInfo& race, std::span<const int> rolls,
-                GeneratedName& out);
+                GeneratedName& out, std::span<const int> dice = {},
+                std::vector<DieRoll>* rolled = nullptr);
 
 }  // namespace quillmarch::cli
 

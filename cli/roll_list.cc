@@ -20,6 +20,15 @@ std::string EmptyEntry(std::size_t position) {
          " (check the commas)";
 }
 
+// "d20": the die that the roll after it was rolled on.
+bool IsDieLabel(std::string_view token) {
+  if (token.size() < 2 || token[0] != 'd') return false;
+  for (const char c : token.substr(1)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsBlank(std::string_view text) {
@@ -29,8 +38,10 @@ bool IsBlank(std::string_view text) {
   return true;
 }
 
-void ParseRollList(std::string_view text, std::vector<int>& rolls) {
+void ParseRollList(std::string_view text, std::vector<int>& rolls,
+                   std::vector<int>& dice) {
   rolls.clear();
+  dice.clear();
   const std::size_t n = text.size();
   std::size_t i = 0;
   auto skip_blanks = [&] {
@@ -42,9 +53,27 @@ void ParseRollList(std::string_view text, std::vector<int>& rolls) {
     const std::size_t position = rolls.size() + 1;
     if (text[i] == ',') throw UsageError(EmptyEntry(position));
 
-    const std::size_t start = i;
+    std::size_t start = i;
     while (i < n && text[i] != ',' && !IsBlankChar(text[i])) ++i;
-    const std::string_view token = text.substr(start, i - start);
+    std::string_view token = text.substr(start, i - start);
+
+    int die = 0;
+    if (IsDieLabel(token)) {
+      const std::string_view label = token;
+      if (std::from_chars(label.data() + 1, label.data() + label.size(), die)
+              .ec != std::errc()) {
+        throw UsageError(Quoted(label) + " at position " +
+                         std::to_string(position) + " is too large for a die");
+      }
+      skip_blanks();
+      if (i == n || text[i] == ',') {
+        throw UsageError(Quoted(label) + " at position " +
+                         std::to_string(position) + " has no roll after it");
+      }
+      start = i;
+      while (i < n && text[i] != ',' && !IsBlankChar(text[i])) ++i;
+      token = text.substr(start, i - start);
+    }
 
     int roll = 0;
     const auto [end, error] =
@@ -58,6 +87,7 @@ void ParseRollList(std::string_view text, std::vector<int>& rolls) {
                        std::to_string(position) + " is not a whole number");
     }
     rolls.push_back(roll);
+    dice.push_back(die);
 
     // Between two entries: blanks with at most one comma among them.
     skip_blanks();

@@ -16,6 +16,7 @@
 #include "cli/replay_source.h"
 #include "cli/roll_list.h"
 #include "cli/usage_error.h"
+#include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -39,16 +40,37 @@ int FinishOutput(OutputBuffer& out, std::FILE* err, int status) {
   return kExitFailure;
 }
 
-template <Format kFormat>
+// The fast path: one generator call and one line per name into the output
+// buffer, with no allocation once the name's buffers have grown. With
+// kShowRolls the rolls go through a recording source whose buffer is
+// reused.
+template <Format kFormat, bool kShowRolls>
 void GenerateBatch(const RaceInfo& race, std::uint64_t count,
                    std::uint64_t seed, OutputBuffer& out) {
-  RandomSource source(seed);
+  RandomSource seeded(seed);
+  RecordingSource recording(seeded);
+  RandomSource& source = kShowRolls ? recording : seeded;
   GeneratedName name;
   const auto generate = race.generate;
   for (std::uint64_t i = 0; i < count && !out.failed(); ++i) {
-    generate(source, name);
-    AppendName(out, kFormat, race, name);
+    if constexpr (kShowRolls) {
+      recording.Clear();
+      generate(source, name);
+      AppendName(out, kFormat, race, name, recording.rolls());
+    } else {
+      generate(source, name);
+      AppendName(out, kFormat, race, name);
+    }
   }
+}
+
+template <Format kFormat>
+void RunBatchIn(const Options& options, const RaceInfo& race,
+                std::uint64_t seed, OutputBuffer& out) {
+  if (options.show_rolls) {
+    return GenerateBatch<kFormat, true>(race, options.count, seed, out);
+  }
+  return GenerateBatch<kFormat, false>(race, options.count, seed, out);
 }
 
 void RunBatch(const Options& options, OutputBuffer& out) {
@@ -56,28 +78,41 @@ void RunBatch(const Options& options, OutputBuffer& out) {
   const std::uint64_t seed = options.seed ? *options.seed : UnpredictableSeed();
   switch (options.format) {
     case Format::kText:
-      return GenerateBatch<Format::kText>(race, options.count, seed, out);
+      return RunBatchIn<Format::kText>(options, race, seed, out);
     case Format::kName:
-      return GenerateBatch<Format::kName>(race, options.count, seed, out);
+      return RunBatchIn<Format::kName>(options, race, seed, out);
     case Format::kTsv:
-      return GenerateBatch<Format::kTsv>(race, options.count, seed, out);
+      return RunBatchIn<Format::kTsv>(options, race, seed, out);
     case Format::kJson:
-      return GenerateBatch<Format::kJson>(race, options.count, seed, out);
+      return RunBatchIn<Format::kJson>(options, race, seed, out);
+  }
+}
+
+// One name of the replayed rolls, with them when the options ask for it.
+void AppendReplayed(OutputBuffer& out, const Options& options,
+                    const RaceInfo& race, const GeneratedName& name,
+                    const std::vector<DieRoll>& rolled) {
+  if (options.show_rolls) {
+    AppendName(out, options.format, race, name, rolled);
+  } else {
+    AppendName(out, options.format, race, name);
   }
 }
 
 int RunRolls(const Options& options, OutputBuffer& out, std::FILE* err) {
   const RaceInfo& race = InfoFor(options.race);
   std::vector<int> rolls;
+  std::vector<int> dice;
+  std::vector<DieRoll> rolled;
   GeneratedName name;
   try {
-    ParseRollList(options.rolls, rolls);
-    ReplayName(race, rolls, name);
+    ParseRollList(options.rolls, rolls, dice);
+    ReplayName(race, rolls, name, dice, options.show_rolls ? &rolled : nullptr);
   } catch (const UsageError& e) {
     ReportError(err, std::string("--rolls: ") + e.what());
     return kExitUsage;
   }
-  AppendName(out, options.format, race, name);
+  AppendReplayed(out, options, race, name, rolled);
   return FinishOutput(out, err, kExitOk);
 }
 
@@ -87,6 +122,8 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
   // Someone typing rolls at a terminal wants each name at once.
   const bool interactive = isatty(fileno(in)) != 0;
   std::vector<int> rolls;
+  std::vector<int> dice;
+  std::vector<DieRoll> rolled;
   GeneratedName name;
   char* raw_line = nullptr;
   std::size_t capacity = 0;
@@ -98,8 +135,9 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
     const std::string_view line(raw_line, static_cast<std::size_t>(length));
     if (IsBlank(line)) continue;
     try {
-      ParseRollList(line, rolls);
-      ReplayName(race, rolls, name);
+      ParseRollList(line, rolls, dice);
+      ReplayName(race, rolls, name, dice,
+                 options.show_rolls ? &rolled : nullptr);
     } catch (const UsageError& e) {
       std::free(raw_line);
       // Names of the lines before stay printed.
@@ -110,7 +148,7 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
       }
       return status;
     }
-    AppendName(out, options.format, race, name);
+    AppendReplayed(out, options, race, name, rolled);
     if (interactive && !out.Flush()) break;
     if (out.failed()) break;
   }

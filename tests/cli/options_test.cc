@@ -75,6 +75,11 @@ TEST(ParseCommandLineTest, ChoosesTheMode) {
   ASSERT_TRUE(list.options);
   EXPECT_EQ(list.options->mode, Options::Mode::kList);
 
+  const CommandLine shown = Parse({"drow", "--show-rolls", "-n", "5"});
+  ASSERT_TRUE(shown.options) << shown.error;
+  EXPECT_TRUE(shown.options->show_rolls);
+  EXPECT_FALSE(defaults.options->show_rolls);
+
   const CommandLine all = Parse({"--tables", "All"});
   ASSERT_TRUE(all.options) << all.error;
   EXPECT_EQ(all.options->mode, Options::Mode::kTables);

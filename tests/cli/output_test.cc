@@ -56,5 +56,35 @@ TEST(OutputBufferTest, ReportsTheFirstFailedWrite) {
   std::fclose(full);
 }
 
+TEST(AppendNameTest, ShowsTheRollsInEachFormat) {
+  const GeneratedName name{"Ix", "Ix = Courageous, iron, resolute, will"};
+  const DieRoll rolls[] = {{20, 1}, {100, 44}};
+  const struct {
+    Format format;
+    const char* line;
+  } cases[] = {
+      {Format::kText,
+       "Ix: (Translation - Ix = Courageous, iron, resolute, will). "
+       "[d20 1, d100 44]\n"},
+      {Format::kName, "Ix [d20 1, d100 44]\n"},
+      {Format::kTsv, "Ix\tIx = Courageous, iron, resolute, will\t1,44\n"},
+      {Format::kJson,
+       "{\"race\":\"dragon\",\"name\":\"Ix\",\"translation\":\"Ix = "
+       "Courageous, iron, resolute, will\",\"rolls\":[{\"die\":20,\"roll\":"
+       "1},{\"die\":100,\"roll\":44}]}\n"},
+  };
+  for (const auto& c : cases) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+      OutputBuffer out(file);
+      AppendName(out, c.format, InfoFor(Race::kDragon), name, rolls);
+      ASSERT_TRUE(out.Flush());
+    }
+    EXPECT_EQ(ReadBack(file), c.line);
+    std::fclose(file);
+  }
+}
+
 }  // namespace
 }  // namespace quillmarch::cli

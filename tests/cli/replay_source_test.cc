@@ -13,9 +13,11 @@ namespace {
 
 GeneratedName Replay(Race race, const std::string& rolls) {
   std::vector<int> list;
-  ParseRollList(rolls, list);
+  std::vector<int> dice;
+  ParseRollList(rolls, list, dice);
+
   GeneratedName name;
-  ReplayName(InfoFor(race), list, name);
+  ReplayName(InfoFor(race), list, name, dice);
   return name;
 }
 
@@ -105,6 +107,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadRolls{Race::kDrow, "10 1 2 20", Kind::kOutOfRange, 4, 19,
                  "roll 20 at position 4 is not on a d19 (the epithet suffix "
                  "roll), which rolls 1 to 19"}));
+
+// Rolls that name their die, as --show-rolls prints them, are checked
+// against the die the name needs.
+INSTANTIATE_TEST_SUITE_P(
+    MarkedDice, ReplayErrorTest,
+    ::testing::Values(
+        BadRolls{Race::kDragon, "d20 20, d20 3", Kind::kWrongDie, 2, 100,
+                 "roll 3 at position 2 is marked d20, but the name needs a "
+                 "d100 (the syllable roll) there"},
+        BadRolls{Race::kSundrak, "1 d100 1 3", Kind::kWrongDie, 2, 11,
+                 "roll 1 at position 2 is marked d100, but the name needs a "
+                 "d11 (the kinship word roll) there"}));
+
+TEST(ReplayNameTest, RecordsTheDiceItRolled) {
+  const std::vector<int> rolls = {20, 3, 16, 72, 72, 98};
+  const std::vector<int> dice = {20, 100, 0, 0, 0, 100};
+  GeneratedName name;
+  std::vector<DieRoll> rolled = {{6, 6}};
+  ReplayName(InfoFor(Race::kDragon), rolls, name, dice, &rolled);
+  EXPECT_EQ(name.name, "Agyrtatar Ruwyr");
+  EXPECT_EQ(
+      rolled,
+      (std::vector<DieRoll>{
+          {20, 20}, {100, 3}, {100, 16}, {100, 72}, {100, 72}, {100, 98}}));
+}
 
 TEST(ReplaySourceTest, WithoutARaceNamesTheDieAlone) {
   const std::vector<int> rolls = {4};

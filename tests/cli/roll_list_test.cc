@@ -13,14 +13,19 @@ namespace {
 struct GoodList {
   std::string text;
   std::vector<int> rolls;
+  std::vector<int> dice = {};  // empty: no roll names its die
 };
 
 class RollListGoodTest : public ::testing::TestWithParam<GoodList> {};
 
 TEST_P(RollListGoodTest, GivesTheRollsInOrder) {
   std::vector<int> rolls = {99, 99};  // replaced, not appended to
-  ParseRollList(GetParam().text, rolls);
+  std::vector<int> dice = {99, 99};
+  ParseRollList(GetParam().text, rolls, dice);
   EXPECT_EQ(rolls, GetParam().rolls);
+  std::vector<int> expected_dice = GetParam().dice;
+  if (expected_dice.empty()) expected_dice.assign(rolls.size(), 0);
+  EXPECT_EQ(dice, expected_dice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,6 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // they fit the die is for the replay to say.
                       GoodList{"007 -3 0", {7, -3, 0}}));
 
+// The form --show-rolls prints; a roll may name its die or not.
+INSTANTIATE_TEST_SUITE_P(
+    Dice, RollListGoodTest,
+    ::testing::Values(
+        GoodList{"d20 20, d100 3, d100 16", {20, 3, 16}, {20, 100, 100}},
+        GoodList{"20 d100 3,d100  16", {20, 3, 16}, {0, 100, 100}},
+        GoodList{" d10\t7 ", {7}, {10}}, GoodList{"d6 0", {0}, {6}}));
+
 struct BadList {
   std::string text;
   std::string message;
@@ -44,8 +57,9 @@ class RollListBadTest : public ::testing::TestWithParam<BadList> {};
 
 TEST_P(RollListBadTest, NamesTheEntryAndItsPosition) {
   std::vector<int> rolls;
+  std::vector<int> dice;
   try {
-    ParseRollList(GetParam().text, rolls);
+    ParseRollList(GetParam().text, rolls, dice);
     FAIL() << "accepted " << GetParam().text;
   } catch (const UsageError& e) {
     EXPECT_EQ(e.what(), GetParam().message);
@@ -64,12 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "roll '99999999999' at position 3 is too large for any die"},
         BadList{"3,,2", "empty entry at position 2 (check the commas)"},
         BadList{", 3", "empty entry at position 1 (check the commas)"},
-        BadList{"3, 2 , ", "empty entry at position 3 (check the commas)"}));
+        BadList{"3, 2 , ", "empty entry at position 3 (check the commas)"},
+        BadList{"d20", "'d20' at position 1 has no roll after it"},
+        BadList{"3, d20, 4", "'d20' at position 2 has no roll after it"},
+        BadList{"d20 d100 3", "'d100' at position 1 is not a whole number"},
+        BadList{"dx 3", "'dx' at position 1 is not a whole number"},
+        BadList{"d99999999999 3",
+                "'d99999999999' at position 1 is too large for a die"}));
 
 TEST(RollListTest, QuotesAtMostALineOfALongEntry) {
   std::vector<int> rolls;
+  std::vector<int> dice;
   try {
-    ParseRollList("1 " + std::string(500, 'x'), rolls);
+    ParseRollList("1 " + std::string(500, 'x'), rolls, dice);
     FAIL();
   } catch (const UsageError& e) {
     EXPECT_LT(std::string(e.what()).size(), 100u);

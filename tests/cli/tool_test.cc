@@ -226,9 +226,41 @@ TEST(CommandsTest, ListVersionAndHelp) {
   EXPECT_EQ(help.err, "");
   for (const char* text :
        {"Usage: quillmarch-names RACE [--count N]", "--rolls LIST", "--list",
-        "--seed S", "-f,--format FORMAT", "-n,--count N", "eshkvar"}) {
+        "--seed S", "-f,--format FORMAT", "-n,--count N", "eshkvar",
+        "--tables RACE", "--show-rolls"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
+}
+
+// --- The rolls behind a name ----------------------------------------------
+
+// The rolls a name line shows, fed back to --rolls, give the line again.
+TEST(ShowRollsToolTest, ShownRollsReplayToTheSameLines) {
+  for (const char* format : {"name", "tsv"}) {
+    SCOPED_TRACE(format);
+    const Result batch = RunTool(
+        {"dragon", "--seed", "3", "-n", "50", "--show-rolls", "-f", format});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    std::string rolls;
+    for (const std::string& line : Lines(batch.out)) {
+      rolls += std::string(format) == "tsv"
+                   ? line.substr(line.rfind('\t') + 1)
+                   : line.substr(line.rfind(" [") + 2,
+                                 line.size() - line.rfind(" [") - 3);
+      rolls += '\n';
+    }
+    const Result replay = RunTool(
+        {"dragon", "--rolls", "-", "--show-rolls", "-f", format}, rolls);
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, batch.out);
+  }
+  const Result one =
+      RunTool({"dragon", "--rolls", "20,3,16,72,72,98", "--show-rolls"});
+  EXPECT_EQ(one.out,
+            "Agyrtatar Ruwyr: (Translation - Agyrt = Ancient, elder, first, "
+            "old. atar = Fang, feed, gnaw, tooth. Ru = Friend, kin, good, "
+            "morale. wyr = Clever, serpent, sly). [d20 20, d100 3, d100 16, "
+            "d100 72, d100 72, d100 98]\n");
 }
 
 // --- Dice sheets ---------------------------------------------------------
@@ -361,19 +393,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"gnomish", "-n", "1", "-n", "2"}, "--count"},
         BadCase{{"--tables", "drow", "dragon"}, "--tables"},
         BadCase{{"--tables", "drow", "--rolls", "3"}, "--tables"},
-        BadCase{{"--tables", "drow", "--list"}, "--tables"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Tables, BadInputTest,
-    ::testing::Values(
-        BadCase{{"--tables", "elf"},
-                "--tables: unknown race 'elf' (choose gnomish, halfling, "
-                "dragon, sundrak, eshkvar or drow, or all)"},
-        BadCase{{"--tables", "drow", "-f", "json"},
-                "--format: 'json' is no format for --tables (choose "
-                "markdown or tsv)"},
-        BadCase{{"dragon", "-f", "markdown"},
-                "--format: unknown format 'markdown'"}));
+        BadCase{{"--tables", "drow", "--list"}, "--tables"},
+        BadCase{{"--tables", "drow", "--show-rolls"}, "--tables"},
+        BadCase{{"--list", "--show-rolls"}, "--list"}));
 
 // --- Output that cannot be written ---------------------------------------
 

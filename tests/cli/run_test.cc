@@ -1,0 +1,121 @@
+// Runs quillmarch-names in-process, through the same paths as the tool:
+// batches with --show-rolls, and their rolls replayed.
+#include "cli/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "quillmarch/dice_sheet.h"
+#include "quillmarch/races.h"
+
+namespace quillmarch::cli {
+namespace {
+
+std::string ReadAll(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char block[65536];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
+    text.append(block, n);
+  }
+  return text;
+}
+
+// The output lines of one run, with `input` on its standard input.
+std::vector<std::string> RunLines(const Options& options,
+                                  std::string_view input = {}) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  EXPECT_EQ(Run(options, in, out, err), 0) << ReadAll(err);
+  std::vector<std::string> lines;
+  std::istringstream text(ReadAll(out));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  return lines;
+}
+
+Options Batch(Race race, std::uint64_t count, std::uint64_t seed,
+              Format format) {
+  Options options;
+  options.race = race;
+  options.count = count;
+  options.seed = seed;
+  options.format = format;
+  return options;
+}
+
+// The rolls a line shows, as --rolls takes them: the third tsv column, or
+// what the brackets at the end of a text or name line hold.
+std::string RollsOf(const std::string& line, Format format) {
+  if (format == Format::kTsv) return line.substr(line.rfind('\t') + 1);
+  const std::size_t open = line.rfind(" [");
+  EXPECT_EQ(line.back(), ']') << line;
+  return line.substr(open + 2, line.size() - open - 3);
+}
+
+class ShowRollsTest : public ::testing::TestWithParam<Format> {};
+
+// Every name of a seeded batch, its rolls fed back to --rolls -, comes out
+// again exactly: the same name, translation and rolls. The batch holds
+// every pattern roll of the race, so every shape makes the trip.
+TEST_P(ShowRollsTest, ReplayingTheShownRollsGivesTheSameNames) {
+  const Format format = GetParam();
+  for (const RaceInfo& race : kRaces) {
+    SCOPED_TRACE(race.id);
+    Options batch = Batch(race.race, 3000, 17, format);
+    batch.show_rolls = true;
+    const std::vector<std::string> names = RunLines(batch);
+    ASSERT_EQ(names.size(), 3000u);
+
+    std::string rolls;
+    std::set<std::string> pattern_rolls;
+    for (const std::string& line : names) {
+      const std::string list = RollsOf(line, format);
+      rolls += list + "\n";
+      pattern_rolls.insert(list.substr(0, list.find(',')));
+    }
+    const int pattern_die = DiceSheetFor(race.race).pattern_die;
+    if (pattern_die > 0) {
+      EXPECT_EQ(pattern_rolls.size(), static_cast<std::size_t>(pattern_die));
+    }
+
+    Options replay;
+    replay.mode = Options::Mode::kRollsFromInput;
+    replay.race = race.race;
+    replay.format = format;
+    replay.show_rolls = true;
+    EXPECT_EQ(RunLines(replay, rolls), names);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ShowRollsTest,
+                         ::testing::Values(Format::kTsv, Format::kText,
+                                           Format::kName));
+
+TEST(ShowRollsTest, ShowingTheRollsChangesNoName) {
+  Options shown = Batch(Race::kDrow, 500, 3, Format::kTsv);
+  shown.show_rolls = true;
+  const std::vector<std::string> with = RunLines(shown);
+  const std::vector<std::string> without =
+      RunLines(Batch(Race::kDrow, 500, 3, Format::kTsv));
+  ASSERT_EQ(with.size(), without.size());
+  for (std::size_t i = 0; i < with.size(); ++i) {
+    EXPECT_EQ(with[i].substr(0, with[i].rfind('\t')), without[i]);
+  }
+}
+
+}  // namespace
+}  // namespace quillmarch::cli
