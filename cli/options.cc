@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/usage_error.h"
+#include "quillmarch/distinct_names.h"
 
 #ifndef QUILLMARCH_VERSION
 #error "QUILLMARCH_VERSION must be defined by the build"
@@ -15,7 +16,8 @@ namespace quillmarch::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: quillmarch-names RACE [--count N] [--seed S] [--show-rolls]\n"
+    "Usage: quillmarch-names RACE [--count N] [--seed S] [--unique] "
+    "[--show-rolls]\n"
     "                        [--format FORMAT]\n"
     "       quillmarch-names RACE --rolls LIST [--show-rolls] [--format "
     "FORMAT]\n"
@@ -35,12 +37,17 @@ constexpr std::string_view kFooter =
     "--show-rolls ends a text or name line in \" [d20 20, d100 3, ...]\", adds "
     "the\nrolls as a third tsv column and as the json key rolls; --rolls "
     "takes them back.\n"
+    "--unique never repeats a name within the batch, so N is at most the "
+    "number of\ndifferent names of the race that --list shows. Close to that "
+    "number a batch\ntakes long, as the last new names turn up rarely among "
+    "the repeats.\n"
     "\n"
     "Examples:\n"
     "  quillmarch-names dragon --count 5\n"
     "  quillmarch-names halfling --seed 42 --count 1000 --format tsv\n"
     "  quillmarch-names dragon --rolls 20,3,16,72,72,98\n"
     "  quillmarch-names gnomish --rolls - < rolls.txt\n"
+    "  quillmarch-names eshkvar --count 9900 --unique --seed 1\n"
     "  quillmarch-names drow --show-rolls --format tsv\n"
     "  quillmarch-names --tables halfling > halfling-dice.md\n"
     "\n"
@@ -159,6 +166,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::string tables_text;
   bool list = false;
   bool show_rolls = false;
+  bool unique = false;
 
   CLI::Option* race_option = app.add_option(
       "RACE", race_text,
@@ -181,11 +189,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "-f,--format", format_text, "Text (default), name, tsv or json");
   format_option->type_name("FORMAT");
   CLI::Option* list_option =
-      app.add_flag("--list", list, "Print the race ids, one a line");
+      app.add_flag("--list", list,
+                   "Print the race ids, one a line, each with a tab and the "
+                   "number of different names the race can make");
   CLI::Option* show_rolls_option = app.add_flag(
       "--show-rolls", show_rolls,
       "Show with each name the die rolls that built it, in draw order, "
       "re-drawn rolls included");
+  CLI::Option* unique_option =
+      app.add_flag("--unique", unique,
+                   "Make the --count names all different from each other");
   CLI::Option* tables_option = app.add_option(
       "--tables", tables_text,
       "A sheet for making RACE's names with real dice (all: every race): "
@@ -199,8 +212,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->excludes(rolls_option)
       ->excludes(format_option)
       ->excludes(tables_option)
-      ->excludes(show_rolls_option);
-  tables_option->excludes(show_rolls_option);
+      ->excludes(show_rolls_option)
+      ->excludes(unique_option);
+  unique_option->excludes(rolls_option);
+  tables_option->excludes(show_rolls_option)->excludes(unique_option);
   tables_option->excludes(race_option)
       ->excludes(count_option)
       ->excludes(seed_option)
@@ -251,6 +266,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else {
       if (count_option->count() > 0) options.count = ParseCount(count_text);
       if (seed_option->count() > 0) options.seed = ParseSeed(seed_text);
+      options.unique = unique;
+      if (unique && options.count > DistinctNameCount(options.race)) {
+        throw UsageError(
+            "--count: " + std::to_string(options.count) + " is more than the " +
+            std::to_string(DistinctNameCount(options.race)) + " different " +
+            std::string(InfoFor(options.race).title) +
+            " names there are (--unique)");
+      }
     }
     options.show_rolls = show_rolls;
     result.options = options;

@@ -1,6 +1,6 @@
 // The command line of quillmarch-names:
 //
-//   quillmarch-names RACE [--count N] [--seed S] [--show-rolls]
+//   quillmarch-names RACE [--count N] [--seed S] [--unique] [--show-rolls]
 //                         [--format FORMAT]
 //   quillmarch-names RACE --rolls LIST [--show-rolls] [--format FORMAT]
 //   quillmarch-names --tables RACE|all [--format markdown|tsv]
@@ -26,7 +26,7 @@ struct Options {
     kBatch,           // --count names from --seed or a fresh seed
     kRolls,           // one name from the --rolls list
     kRollsFromInput,  // --rolls -: one name per line of standard input
-    kList,            // --list: the race ids
+    kList,            // --list: the race ids and their name counts
     kTables,          // --tables: the dice sheet of a race or of all
   };
 
@@ -37,6 +37,7 @@ struct Options {
   std::string rolls;                  // the --rolls list
   Format format = Format::kText;
   bool show_rolls = false;  // each name with the rolls that built it
+  bool unique = false;      // a batch of different names
   bool all_races = false;   // --tables all
   SheetFormat sheet_format = SheetFormat::kMarkdown;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/dice_sheet.h"
@@ -16,6 +18,7 @@
 #include "cli/replay_source.h"
 #include "cli/roll_list.h"
 #include "cli/usage_error.h"
+#include "quillmarch/distinct_names.h"
 #include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
@@ -43,34 +46,48 @@ int FinishOutput(OutputBuffer& out, std::FILE* err, int status) {
 // The fast path: one generator call and one line per name into the output
 // buffer, with no allocation once the name's buffers have grown. With
 // kShowRolls the rolls go through a recording source whose buffer is
-// reused.
-template <Format kFormat, bool kShowRolls>
+// reused; with kUnique a name already made is skipped and the next one
+// drawn, so a seed still gives one batch.
+template <Format kFormat, bool kShowRolls, bool kUnique>
 void GenerateBatch(const RaceInfo& race, std::uint64_t count,
                    std::uint64_t seed, OutputBuffer& out) {
   RandomSource seeded(seed);
   RecordingSource recording(seeded);
   RandomSource& source = kShowRolls ? recording : seeded;
   GeneratedName name;
+  std::unordered_set<std::string> made;
+  if constexpr (kUnique) {
+    made.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(count, std::uint64_t{1} << 20)));
+  }
   const auto generate = race.generate;
-  for (std::uint64_t i = 0; i < count && !out.failed(); ++i) {
+  for (std::uint64_t i = 0; i < count && !out.failed();) {
+    if constexpr (kShowRolls) recording.Clear();
+    generate(source, name);
+    if constexpr (kUnique) {
+      if (!made.insert(name.name).second) continue;
+    }
     if constexpr (kShowRolls) {
-      recording.Clear();
-      generate(source, name);
       AppendName(out, kFormat, race, name, recording.rolls());
     } else {
-      generate(source, name);
       AppendName(out, kFormat, race, name);
     }
+    ++i;
   }
 }
 
 template <Format kFormat>
 void RunBatchIn(const Options& options, const RaceInfo& race,
                 std::uint64_t seed, OutputBuffer& out) {
+  const std::uint64_t count = options.count;
   if (options.show_rolls) {
-    return GenerateBatch<kFormat, true>(race, options.count, seed, out);
+    return options.unique
+               ? GenerateBatch<kFormat, true, true>(race, count, seed, out)
+               : GenerateBatch<kFormat, true, false>(race, count, seed, out);
   }
-  return GenerateBatch<kFormat, false>(race, options.count, seed, out);
+  return options.unique
+             ? GenerateBatch<kFormat, false, true>(race, count, seed, out)
+             : GenerateBatch<kFormat, false, false>(race, count, seed, out);
 }
 
 void RunBatch(const Options& options, OutputBuffer& out) {
@@ -181,6 +198,8 @@ int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
     case Options::Mode::kList:
       for (const RaceInfo& race : kRaces) {
         buffer.Append(race.id);
+        buffer.Put('\t');
+        buffer.Append(std::to_string(DistinctNameCount(race.race)));
         buffer.Put('\n');
       }
       return FinishOutput(buffer, err, kExitOk);

@@ -75,10 +75,13 @@ TEST(ParseCommandLineTest, ChoosesTheMode) {
   ASSERT_TRUE(list.options);
   EXPECT_EQ(list.options->mode, Options::Mode::kList);
 
-  const CommandLine shown = Parse({"drow", "--show-rolls", "-n", "5"});
+  const CommandLine shown =
+      Parse({"drow", "--show-rolls", "--unique", "-n", "5"});
   ASSERT_TRUE(shown.options) << shown.error;
   EXPECT_TRUE(shown.options->show_rolls);
+  EXPECT_TRUE(shown.options->unique);
   EXPECT_FALSE(defaults.options->show_rolls);
+  EXPECT_FALSE(defaults.options->unique);
 
   const CommandLine all = Parse({"--tables", "All"});
   ASSERT_TRUE(all.options) << all.error;
@@ -91,6 +94,18 @@ TEST(ParseCommandLineTest, ChoosesTheMode) {
   EXPECT_FALSE(one.options->all_races);
   EXPECT_EQ(one.options->race, Race::kEshkVar);
   EXPECT_EQ(one.options->sheet_format, SheetFormat::kTsv);
+}
+
+TEST(ParseCommandLineTest, UniqueTakesAtMostEveryDifferentName) {
+  EXPECT_TRUE(Parse({"eshkvar", "--unique", "-n", "9900"}).options);
+  const CommandLine over = Parse({"eshkvar", "--unique", "-n", "9901"});
+  EXPECT_FALSE(over.options);
+  EXPECT_EQ(over.exit_code, 2);
+  EXPECT_EQ(over.error,
+            "--count: 9901 is more than the 9900 different Eshk'Var names "
+            "there are (--unique)");
+  // Without --unique a batch may repeat names and be as long as asked.
+  EXPECT_TRUE(Parse({"eshkvar", "-n", "9901"}).options);
 }
 
 TEST(ParseCommandLineTest, HelpAndVersionAreOutputNotErrors) {

@@ -1,5 +1,5 @@
 // Runs quillmarch-names in-process, through the same paths as the tool:
-// batches with --show-rolls, and their rolls replayed.
+// batches with --show-rolls and --unique, and their rolls replayed.
 #include "cli/run.h"
 
 #include <gtest/gtest.h>
@@ -66,17 +66,23 @@ std::string RollsOf(const std::string& line, Format format) {
   return line.substr(open + 2, line.size() - open - 3);
 }
 
-class ShowRollsTest : public ::testing::TestWithParam<Format> {};
+struct RoundTrip {
+  Format format;
+  bool unique;
+};
+
+class ShowRollsTest : public ::testing::TestWithParam<RoundTrip> {};
 
 // Every name of a seeded batch, its rolls fed back to --rolls -, comes out
 // again exactly: the same name, translation and rolls. The batch holds
 // every pattern roll of the race, so every shape makes the trip.
 TEST_P(ShowRollsTest, ReplayingTheShownRollsGivesTheSameNames) {
-  const Format format = GetParam();
+  const auto [format, unique] = GetParam();
   for (const RaceInfo& race : kRaces) {
     SCOPED_TRACE(race.id);
     Options batch = Batch(race.race, 3000, 17, format);
     batch.show_rolls = true;
+    batch.unique = unique;
     const std::vector<std::string> names = RunLines(batch);
     ASSERT_EQ(names.size(), 3000u);
 
@@ -102,8 +108,9 @@ TEST_P(ShowRollsTest, ReplayingTheShownRollsGivesTheSameNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ShowRollsTest,
-                         ::testing::Values(Format::kTsv, Format::kText,
-                                           Format::kName));
+                         ::testing::Values(RoundTrip{Format::kTsv, false},
+                                           RoundTrip{Format::kText, false},
+                                           RoundTrip{Format::kName, true}));
 
 TEST(ShowRollsTest, ShowingTheRollsChangesNoName) {
   Options shown = Batch(Race::kDrow, 500, 3, Format::kTsv);
@@ -115,6 +122,37 @@ TEST(ShowRollsTest, ShowingTheRollsChangesNoName) {
   for (std::size_t i = 0; i < with.size(); ++i) {
     EXPECT_EQ(with[i].substr(0, with[i].rfind('\t')), without[i]);
   }
+}
+
+TEST(UniqueTest, AllEshkVarNamesOnceEachTheSameForTheSameSeed) {
+  Options options = Batch(Race::kEshkVar, 9900, 1, Format::kName);
+  options.unique = true;
+  const std::vector<std::string> names = RunLines(options);
+  ASSERT_EQ(names.size(), 9900u);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 9900u);
+  EXPECT_EQ(RunLines(options), names);
+  options.seed = 2;
+  EXPECT_NE(RunLines(options), names);
+}
+
+// A unique batch is the plain batch of the same seed with every name that
+// came before left out.
+TEST(UniqueTest, SkipsRepeatsOfThePlainBatchInOrder) {
+  const std::vector<std::string> plain =
+      RunLines(Batch(Race::kHalfling, 20000, 4, Format::kText));
+  std::vector<std::string> first_times;
+  std::set<std::string> seen;
+  for (const std::string& line : plain) {
+    const std::string name = line.substr(0, line.find(": (Translation - "));
+    if (seen.insert(name).second) first_times.push_back(line);
+  }
+  ASSERT_LT(first_times.size(), plain.size()) << "no repeat to skip";
+  ASSERT_GE(first_times.size(), 3000u);
+  first_times.resize(3000);
+
+  Options unique = Batch(Race::kHalfling, 3000, 4, Format::kText);
+  unique.unique = true;
+  EXPECT_EQ(RunLines(unique), first_times);
 }
 
 }  // namespace

@@ -213,9 +213,21 @@ TEST(BatchTest, FormatsAgreeLineByLine) {
 // --- The other commands --------------------------------------------------
 
 TEST(CommandsTest, ListVersionAndHelp) {
+  // The id first, so that `cut -f1` gives the ids; then the number of
+  // different names.
   const Result list = RunTool({"--list"});
   EXPECT_EQ(list.status, 0);
-  EXPECT_EQ(list.out, "gnomish\nhalfling\ndragon\nsundrak\neshkvar\ndrow\n");
+  std::string ids;
+  for (const std::string& line : Lines(list.out)) {
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    ASSERT_NE(line.find_first_not_of("0123456789", tab + 1), tab + 1) << line;
+    EXPECT_EQ(line.find_first_not_of("0123456789", tab + 1), std::string::npos)
+        << line;
+    ids += line.substr(0, tab) + "\n";
+  }
+  EXPECT_EQ(ids, "gnomish\nhalfling\ndragon\nsundrak\neshkvar\ndrow\n");
+  EXPECT_NE(list.out.find("\neshkvar\t9900\n"), std::string::npos);
 
   const Result version = RunTool({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -227,12 +239,12 @@ TEST(CommandsTest, ListVersionAndHelp) {
   for (const char* text :
        {"Usage: quillmarch-names RACE [--count N]", "--rolls LIST", "--list",
         "--seed S", "-f,--format FORMAT", "-n,--count N", "eshkvar",
-        "--tables RACE", "--show-rolls"}) {
+        "--tables RACE", "--show-rolls", "--unique", "takes long"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
 }
 
-// --- The rolls behind a name ----------------------------------------------
+// --- The rolls behind a name, and batches without repeats -----------------
 
 // The rolls a name line shows, fed back to --rolls, give the line again.
 TEST(ShowRollsToolTest, ShownRollsReplayToTheSameLines) {
@@ -261,6 +273,15 @@ TEST(ShowRollsToolTest, ShownRollsReplayToTheSameLines) {
             "old. atar = Fang, feed, gnaw, tooth. Ru = Friend, kin, good, "
             "morale. wyr = Clever, serpent, sly). [d20 20, d100 3, d100 16, "
             "d100 72, d100 72, d100 98]\n");
+}
+
+TEST(UniqueToolTest, EveryEshkVarNameOnceAndNoMore) {
+  const Result all = RunTool(
+      {"eshkvar", "--unique", "--count", "9900", "--seed", "8", "-f", "name"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  const std::vector<std::string> names = Lines(all.out);
+  EXPECT_EQ(names.size(), 9900u);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 9900u);
 }
 
 // --- Dice sheets ---------------------------------------------------------
@@ -395,7 +416,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--tables", "drow", "--rolls", "3"}, "--tables"},
         BadCase{{"--tables", "drow", "--list"}, "--tables"},
         BadCase{{"--tables", "drow", "--show-rolls"}, "--tables"},
-        BadCase{{"--list", "--show-rolls"}, "--list"}));
+        BadCase{{"--tables", "drow", "--unique"}, "--tables"},
+        BadCase{{"--list", "--show-rolls"}, "--list"},
+        BadCase{{"gnomish", "--rolls", "3 2", "--unique"}, "--unique"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Unique, BadInputTest,
+    ::testing::Values(
+        BadCase{{"eshkvar", "--unique", "-n", "9901"},
+                "--count: 9901 is more than the 9900 different Eshk'Var "
+                "names there are (--unique)"},
+        BadCase{{"sundrak", "-n", "18446744073709551615", "--unique"},
+                "--count: 18446744073709551615 is more than the 108900 "
+                "different Sundrak names there are (--unique)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, BadInputTest,
+    ::testing::Values(
+        BadCase{{"--tables", "elf"},
+                "--tables: unknown race 'elf' (choose gnomish, halfling, "
+                "dragon, sundrak, eshkvar or drow, or all)"},
+        BadCase{{"--tables", "drow", "-f", "json"},
+                "--format: 'json' is no format for --tables (choose "
+                "markdown or tsv)"},
+        BadCase{{"dragon", "-f", "markdown"},
+                "--format: unknown format 'markdown'"}));
 
 // --- Output that cannot be written ---------------------------------------
 

@@ -1,0 +1,78 @@
+// The names tool's batches with --unique and --show-rolls, run in-process
+// through the tool's own path into /dev/null.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "cli/options.h"
+#include "cli/run.h"
+#include "quillmarch/races.h"
+
+namespace {
+
+using quillmarch::Race;
+using quillmarch::cli::Format;
+using quillmarch::cli::Options;
+
+void RunBatch(benchmark::State& state, const Options& options) {
+  std::FILE* null = std::fopen("/dev/null", "w");
+  if (null == nullptr) {
+    state.SkipWithError("cannot open /dev/null");
+    return;
+  }
+  for (auto _ : state) {
+    if (quillmarch::cli::Run(options, stdin, null, stderr) != 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+  }
+  std::fclose(null);
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(options.count));
+}
+
+Options Batch(Race race, std::uint64_t count, Format format) {
+  Options options;
+  options.race = race;
+  options.count = count;
+  options.seed = 1;
+  options.format = format;
+  return options;
+}
+
+// Every one of the 9,900 Eshk'Var names once: the target is well under a
+// second.
+void BM_UniqueEveryEshkVarName(benchmark::State& state) {
+  Options options = Batch(Race::kEshkVar, 9900, Format::kName);
+  options.unique = true;
+  RunBatch(state, options);
+}
+BENCHMARK(BM_UniqueEveryEshkVarName)->Unit(benchmark::kMillisecond);
+
+// A unique batch far below the race's count, against the plain batch.
+void BM_UniqueDragonBatch(benchmark::State& state) {
+  Options options = Batch(Race::kDragon, 100000, Format::kTsv);
+  options.unique = state.range(0) != 0;
+  RunBatch(state, options);
+}
+BENCHMARK(BM_UniqueDragonBatch)
+    ->ArgName("unique")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// What showing the rolls costs a batch.
+void BM_ShowRollsDragonBatch(benchmark::State& state) {
+  Options options = Batch(Race::kDragon, 100000, Format::kTsv);
+  options.show_rolls = state.range(0) != 0;
+  RunBatch(state, options);
+}
+BENCHMARK(BM_ShowRollsDragonBatch)
+    ->ArgName("show_rolls")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
