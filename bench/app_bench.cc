@@ -1,6 +1,8 @@
 // Drives the real desktop program through its start, as a user does, and
 // prints what it measures, one "key value" line each:
 //
+//   qapp_ms          process start to the QApplication being constructed
+//                    (libraries loaded, platform plugin up)
 //   splash_ms        process start to the splash window's first frame
 //   main_window_ms   click on the splash's frame to the main window's first
 //                    frame
@@ -96,6 +98,7 @@ void MeasureClicks(QWidget* main_window) {
 Clock::time_point frame_clicked;
 
 void Install() {
+  std::printf("qapp_ms %.3f\n", quillmarch::bench::MillisecondsSinceStart());
   auto* main_watcher = new quillmarch::bench::FirstPaintWatcher(
       "quillmarch::Form1",
       [](QWidget* main_window) {

@@ -18,41 +18,42 @@
 namespace quillmarch::testing {
 namespace {
 
-std::string TitleOf(const ::testing::TestParamInfo<RaceInfo>& info) {
-  return std::string(info.param.id);
-}
-
-class FuzzHarnessTest : public ::testing::TestWithParam<RaceInfo> {};
+// Parameterised by race id, "gnomish".
+class FuzzHarnessTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  Race race() const { return *ParseRace(GetParam()); }
+};
 
 TEST_P(FuzzHarnessTest, CorpusPassesTheChecks) {
   const std::filesystem::path dir =
-      std::filesystem::path(QUILLMARCH_FUZZ_CORPUS) / GetParam().id;
+      std::filesystem::path(QUILLMARCH_FUZZ_CORPUS) / GetParam();
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<std::uint8_t> input(std::istreambuf_iterator<char>(in),
                                           {});
-    FuzzGenerator(GetParam().race, input.data(), input.size());
+    FuzzGenerator(race(), input.data(), input.size());
     ++files;
   }
   EXPECT_GE(files, 3) << "corpus " << dir;
 }
 
 TEST_P(FuzzHarnessTest, RandomInputsPassTheChecks) {
-  std::mt19937 engine(static_cast<std::uint32_t>(GetParam().race) + 1);
+  std::mt19937 engine(static_cast<std::uint32_t>(race()) + 1);
   std::vector<std::uint8_t> input;
   for (int i = 0; i < 2000; ++i) {
     input.resize(engine() % 96);
     for (std::uint8_t& byte : input) {
       byte = static_cast<std::uint8_t>(engine());
     }
-    FuzzGenerator(GetParam().race, input.data(), input.size());
+    FuzzGenerator(race(), input.data(), input.size());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, FuzzHarnessTest,
-                         ::testing::ValuesIn(kRaces.begin(), kRaces.end()),
-                         TitleOf);
+                         ::testing::Values("gnomish", "halfling", "dragon",
+                                           "sundrak", "eshkvar", "drow"),
+                         [](const auto& param) { return param.param; });
 
 TEST(FuzzSourceTest, TokensGiveTheirDraws) {
   // One draw of 0x800000 / 2^24 = 0.5, three zeros, two largest draws, then
