@@ -35,7 +35,7 @@ std::vector<std::string> RunLines(const Options& options,
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
+  if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
   EXPECT_EQ(Run(options, in, out, err), 0) << ReadAll(err);
   std::vector<std::string> lines;

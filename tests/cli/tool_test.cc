@@ -71,7 +71,7 @@ Result RunTool(const std::vector<std::string>& args,
     ADD_FAILURE() << "cannot open the tool's streams";
     return result;
   }
-  std::fwrite(input.data(), 1, input.size(), in);
+  if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in);
   std::fflush(in);
   std::rewind(in);
   const pid_t pid = Start(args, fileno(in), fileno(out), fileno(err));
