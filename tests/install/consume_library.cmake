@@ -6,12 +6,16 @@
 #   BUILD        a scratch build folder, emptied first
 #   GENERATOR    the CMake generator
 #   CXX          the C++ compiler
+#   CXX_FLAGS    the build's compiler flags, and
+#   LINK_FLAGS   its linker flags: a library built with sanitizers needs
+#                their runtimes in the program that links it
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 file(REMOVE_RECURSE ${BUILD})
 # Qt is switched off: the library's package must not ask for it.
 run_checked(COMMAND ${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${BUILD}
   -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${PREFIX}
+  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}"
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
   OUTPUT_VARIABLE log)
 file(STRINGS ${BUILD}/CMakeCache.txt found REGEX "^Quillmarch_DIR:")
