@@ -1,7 +1,9 @@
 #include "artwork.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRectF>
 #include <QString>
 #include <QSvgRenderer>
@@ -42,15 +44,51 @@ QPixmap Render(const QString& path, QSize size, qreal device_pixel_ratio) {
   return pixmap;
 }
 
+// Renders the icon at the size asked for, when it is asked for: drawing
+// every size up front would cost the program's start several renders of
+// the picture that nobody may ever look at.
+class IconEngine : public QIconEngine {
+ public:
+  QIconEngine* clone() const override { return new IconEngine(*this); }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode,
+                 QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+
+  // The same picture in every mode and state: a window icon is never
+  // shown disabled or selected.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State,
+                       qreal scale) override {
+    const QString key = QStringLiteral("quillmarch-icon-%1x%2@%3")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(scale);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    pixmap = IconPixmap(size, scale);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+             QIcon::State state) override {
+    const qreal dpr = painter->device() != nullptr
+                          ? painter->device()->devicePixelRatioF()
+                          : 1.0;
+    painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, dpr));
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int side : kWindowIconSizes) sizes.append(QSize(side, side));
+    return sizes;
+  }
+};
+
 }  // namespace
 
-QIcon WindowIcon() {
-  QIcon icon;
-  for (int side : kWindowIconSizes) {
-    icon.addPixmap(IconPixmap(QSize(side, side), 1.0));
-  }
-  return icon;
-}
+QIcon WindowIcon() { return QIcon(new IconEngine); }
 
 QPixmap IconPixmap(QSize size, qreal device_pixel_ratio) {
   return Render(QStringLiteral(":/artwork/icon.svg"), size, device_pixel_ratio);
