@@ -12,6 +12,8 @@ namespace {
 
 using testing::ExpectCase;
 using testing::RollCase;
+using testing::TableRoll;
+using testing::TableRollTest;
 
 class DrowTest : public ::testing::TestWithParam<RollCase> {};
 
@@ -94,27 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Ziss = Poison, acid, danger. 'n = Heroic, great, mighty. yn "
                  "= the Honoured"}));
 
-struct TableRoll {
-  const RangeTable* table;
-  int roll;
-  std::string_view text;
-};
-
-void PrintTo(const TableRoll& c, std::ostream* os) {
-  *os << "roll " << c.roll << " -> " << c.text;
-}
-
-class DrowTableTest : public ::testing::TestWithParam<TableRoll> {};
-
-TEST_P(DrowTableTest, RollGivesRow) {
-  const TableRoll c = GetParam();
-  const RangeRow* row = c.table->RowForRoll(c.roll);
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Borders, DrowTableTest,
+    DrowBorders, TableRollTest,
     ::testing::Values(TableRoll{&DrowFirstSyllables, 1, "alm"},
                       TableRoll{&DrowFirstSyllables, 37, "t'"},
                       TableRoll{&DrowFirstSyllables, 49, "ziss"},

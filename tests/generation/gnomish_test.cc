@@ -9,6 +9,8 @@ namespace {
 
 using testing::ExpectCase;
 using testing::RollCase;
+using testing::TableRoll;
+using testing::TableRollTest;
 
 class GnomishTest : public ::testing::TestWithParam<RollCase> {};
 
@@ -55,27 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Gar = Father/mother, first, honoured. gar = "
                  "Father/mother, first, honoured"}));
 
-struct TableRoll {
-  const RangeTable* table;
-  int roll;
-  std::string_view text;
-};
-
-void PrintTo(const TableRoll& c, std::ostream* os) {
-  *os << "roll " << c.roll << " -> " << c.text;
-}
-
-class GnomishTableTest : public ::testing::TestWithParam<TableRoll> {};
-
-TEST_P(GnomishTableTest, RollGivesRow) {
-  const TableRoll c = GetParam();
-  const RangeRow* row = c.table->RowForRoll(c.roll);
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    BandBorders, GnomishTableTest,
+    GnomishBandBorders, TableRollTest,
     ::testing::Values(TableRoll{&GnomishSyllables, 1, "arum"},
                       TableRoll{&GnomishSyllables, 3, "arum"},
                       TableRoll{&GnomishSyllables, 45, "herl"},

@@ -12,6 +12,8 @@ namespace {
 
 using testing::ExpectCase;
 using testing::RollCase;
+using testing::TableRoll;
+using testing::TableRollTest;
 
 class HalflingTest : public ::testing::TestWithParam<RollCase> {};
 
@@ -80,28 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "traveller, yonder. Cyrr = Defender, elder, strong. galan = "
                  "Burrow, earth, field, house"}));
 
-struct TableRoll {
-  const RangeTable* table;
-  int roll;
-  std::string_view text;
-};
-
-void PrintTo(const TableRoll& c, std::ostream* os) {
-  *os << "roll " << c.roll << " -> " << c.text;
-}
-
-class HalflingTableTest : public ::testing::TestWithParam<TableRoll> {};
-
-TEST_P(HalflingTableTest, RollGivesRow) {
-  const TableRoll c = GetParam();
-  const RangeRow* row = c.table->RowForRoll(c.roll);
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
-}
-
 // "illi" spans 46-68 but the rows after it win from 49 on.
 INSTANTIATE_TEST_SUITE_P(
-    BandBorders, HalflingTableTest,
+    HalflingBandBorders, TableRollTest,
     ::testing::Values(TableRoll{&HalflingSyllables, 1, "arv"},
                       TableRoll{&HalflingSyllables, 46, "illi"},
                       TableRoll{&HalflingSyllables, 47, "illi"},

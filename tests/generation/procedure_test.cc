@@ -6,6 +6,7 @@
 
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
+#include "scripted_source.h"
 
 namespace quillmarch {
 namespace {
@@ -119,6 +120,20 @@ TEST(RangeTableTest, UncoveredRollLeavesThePick) {
   kOverlap.Lookup(source, pick);
   EXPECT_EQ(pick.text, "kept");
   EXPECT_EQ(pick.meaning, "as it was");
+}
+
+using testing::TableRoll;
+using testing::TableRollTest;
+
+// The races instantiate this with their tables' border rolls.
+TEST_P(TableRollTest, RollGivesRow) {
+  const TableRoll c = GetParam();
+  const RangeRow* row = c.table->RowForRoll(c.roll);
+  ASSERT_NE(row, nullptr) << "roll " << c.roll;
+  EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
+  if (!c.meaning.empty()) {
+    EXPECT_EQ(row->meaning, c.meaning) << "roll " << c.roll;
+  }
 }
 
 TEST(CapitalizeFirstTest, ChangesOnlyALeadingLowerCaseLetter) {

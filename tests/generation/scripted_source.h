@@ -93,6 +93,22 @@ inline void ExpectCase(GeneratedName (*generate)(RandomSource&),
   EXPECT_EQ(source.unused(), 0u) << "rolls left unused in " << c.rolls;
 }
 
+// A roll of a table and the row it must give: its text, and its meaning
+// where the case names one. Races instantiate TableRollTest with their
+// border rolls.
+struct TableRoll {
+  const RangeTable* table;
+  int roll;
+  std::string_view text;
+  std::string_view meaning = {};
+};
+
+inline void PrintTo(const TableRoll& c, std::ostream* os) {
+  *os << "roll " << c.roll << " -> " << c.text;
+}
+
+class TableRollTest : public ::testing::TestWithParam<TableRoll> {};
+
 }  // namespace quillmarch::testing
 
 #endif  // QUILLMARCH_TESTS_GENERATION_SCRIPTED_SOURCE_H_

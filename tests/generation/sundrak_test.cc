@@ -11,6 +11,8 @@ namespace {
 
 using testing::ExpectCase;
 using testing::RollCase;
+using testing::TableRoll;
+using testing::TableRollTest;
 
 class SundrakTest : public ::testing::TestWithParam<RollCase> {};
 
@@ -45,29 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Imân = The destroyer. êk' = adopted son of. Phanil-Zabar = "
                  "Endless seas"}));
 
-struct TableRoll {
-  const RangeTable* table;
-  int roll;
-  std::string_view text;
-  std::string_view meaning;
-};
-
-void PrintTo(const TableRoll& c, std::ostream* os) {
-  *os << "roll " << c.roll << " -> " << c.text;
-}
-
-class SundrakTableTest : public ::testing::TestWithParam<TableRoll> {};
-
-TEST_P(SundrakTableTest, RollGivesRow) {
-  const TableRoll c = GetParam();
-  const RangeRow* row = c.table->RowForRoll(c.roll);
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
-  EXPECT_EQ(row->meaning, c.meaning) << "roll " << c.roll;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Borders, SundrakTableTest,
+    SundrakBorders, TableRollTest,
     ::testing::Values(
         TableRoll{&SundrakGivenNames, 1, "Abazôrî", "Steel sands"},
         TableRoll{&SundrakGivenNames, 24, "Arbadân", "Lion of the wastes"},
