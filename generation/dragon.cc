@@ -130,40 +130,44 @@ static_assert(DragonSyllables.CoversEveryRoll() &&
 static_assert(DragonSyllables.TextsDistinct() &&
               DragonSyllables.MeaningsNonEmpty());
 
+// Every glossed row is built by the fixed-size copies.
+static_assert(DragonSyllables.EveryRowHasPiece());
+
 void GenerateDragonName(RandomSource& source, GeneratedName& out) {
-  internal::NameBuilder builder(out);
-  Pick pick;
-  const int p = RollDie(source, 20);
+  internal::BuildName(out, [&](internal::NameBuilder& builder) {
+    Pick pick;
+    const int p = RollDie(source, 20);
 
-  DragonSyllables.Lookup(source, pick);
-  std::string_view word_start = pick.text;
-  builder.StartWord(pick);
-  if (p == 1) return;
-
-  do {
     DragonSyllables.Lookup(source, pick);
-  } while (pick.text == word_start);
-  const std::string_view second = pick.text;
-  builder.ContinueWord(pick);
-  if (p <= 12) return;
+    std::string_view word_start = pick.text;
+    builder.StartWord(pick);
+    if (p == 1) return;
 
-  if (p <= 18) {
     do {
       DragonSyllables.Lookup(source, pick);
-    } while (pick.text == word_start || pick.text == second);
+    } while (pick.text == word_start);
+    const std::string_view second = pick.text;
     builder.ContinueWord(pick);
-    return;
-  }
+    if (p <= 12) return;
 
-  // 19-20: the second word's first syllable is compared with nothing and
-  // may repeat either syllable of the first word.
-  DragonSyllables.Lookup(source, pick);
-  word_start = pick.text;
-  builder.StartWord(pick);
-  do {
+    if (p <= 18) {
+      do {
+        DragonSyllables.Lookup(source, pick);
+      } while (pick.text == word_start || pick.text == second);
+      builder.ContinueWord(pick);
+      return;
+    }
+
+    // 19-20: the second word's first syllable is compared with nothing and
+    // may repeat either syllable of the first word.
     DragonSyllables.Lookup(source, pick);
-  } while (pick.text == word_start);
-  builder.ContinueWord(pick);
+    word_start = pick.text;
+    builder.StartWord(pick);
+    do {
+      DragonSyllables.Lookup(source, pick);
+    } while (pick.text == word_start);
+    builder.ContinueWord(pick);
+  });
 }
 
 GeneratedName GenerateDragonName(RandomSource& source) {

@@ -187,54 +187,60 @@ static_assert(DrowPatternForRoll(1) == DrowPattern::OneWord &&
               DrowPatternForRoll(9) == DrowPattern::TwoWords &&
               DrowPatternForRoll(10) == DrowPattern::WithEpithet);
 
+// Every glossed row is built by the fixed-size copies.
+static_assert(DrowFirstSyllables.EveryRowHasPiece() &&
+              DrowSecondSyllables.EveryRowHasPiece() &&
+              DrowEpithetSuffixes.EveryRowHasPiece());
+
 void GenerateDrowName(RandomSource& source, GeneratedName& out) {
-  internal::NameBuilder builder(out);
-  Pick pick;
-  const DrowPattern pattern = DrowPatternForRoll(RollDie(source, 10));
+  internal::BuildName(out, [&](internal::NameBuilder& builder) {
+    Pick pick;
+    const DrowPattern pattern = DrowPatternForRoll(RollDie(source, 10));
 
-  DrowFirstSyllables.Lookup(source, pick);
-  const std::string_view first = pick.text;
-  StartDrowWord(builder, pick);
+    DrowFirstSyllables.Lookup(source, pick);
+    const std::string_view first = pick.text;
+    StartDrowWord(builder, pick);
 
-  switch (pattern) {
-    case DrowPattern::OneWord:
-      DrowSecondSyllables.Lookup(source, pick);
-      builder.ContinueWord(pick);
-      return;
-
-    case DrowPattern::ShortAndLong:
-      // The second word is two second syllables, which may be the same.
-      DrowSecondSyllables.Lookup(source, pick);
-      StartDrowWord(builder, pick);
-      DrowSecondSyllables.Lookup(source, pick);
-      builder.ContinueWord(pick);
-      return;
-
-    case DrowPattern::TwoWords: {
-      DrowSecondSyllables.Lookup(source, pick);
-      const std::string_view second = pick.text;
-      builder.ContinueWord(pick);
-      // Each syllable of the second word differs from the one in the same
-      // place of the first word, compared as stored in the same table; a
-      // first syllable may still equal the other word's second ("gar").
-      do {
-        DrowFirstSyllables.Lookup(source, pick);
-      } while (pick.text == first);
-      StartDrowWord(builder, pick);
-      do {
+    switch (pattern) {
+      case DrowPattern::OneWord:
         DrowSecondSyllables.Lookup(source, pick);
-      } while (pick.text == second);
-      builder.ContinueWord(pick);
-      return;
-    }
+        builder.ContinueWord(pick);
+        return;
 
-    case DrowPattern::WithEpithet:
-      DrowSecondSyllables.Lookup(source, pick);
-      builder.ContinueWord(pick);
-      DrowEpithetSuffixes.Lookup(source, pick);
-      builder.ContinueWord(pick);
-      return;
-  }
+      case DrowPattern::ShortAndLong:
+        // The second word is two second syllables, which may be the same.
+        DrowSecondSyllables.Lookup(source, pick);
+        StartDrowWord(builder, pick);
+        DrowSecondSyllables.Lookup(source, pick);
+        builder.ContinueWord(pick);
+        return;
+
+      case DrowPattern::TwoWords: {
+        DrowSecondSyllables.Lookup(source, pick);
+        const std::string_view second = pick.text;
+        builder.ContinueWord(pick);
+        // Each syllable of the second word differs from the one in the same
+        // place of the first word, compared as stored in the same table; a
+        // first syllable may still equal the other word's second ("gar").
+        do {
+          DrowFirstSyllables.Lookup(source, pick);
+        } while (pick.text == first);
+        StartDrowWord(builder, pick);
+        do {
+          DrowSecondSyllables.Lookup(source, pick);
+        } while (pick.text == second);
+        builder.ContinueWord(pick);
+        return;
+      }
+
+      case DrowPattern::WithEpithet:
+        DrowSecondSyllables.Lookup(source, pick);
+        builder.ContinueWord(pick);
+        DrowEpithetSuffixes.Lookup(source, pick);
+        builder.ContinueWord(pick);
+        return;
+    }
+  });
 }
 
 GeneratedName GenerateDrowName(RandomSource& source) {

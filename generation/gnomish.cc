@@ -85,36 +85,40 @@ static_assert(GnomishEpithets.CoversEveryRoll() &&
               GnomishEpithets.RowsWithinDie());
 static_assert(GnomishEpithets.TextsDistinct());
 
+// Every glossed row is built by the fixed-size copies.
+static_assert(GnomishSyllables.EveryRowHasPiece());
+
 void GenerateGnomishName(RandomSource& source, GeneratedName& out) {
-  internal::NameBuilder builder(out);
-  Pick pick;
-  const int p = RollDie(source, 10);
+  internal::BuildName(out, [&](internal::NameBuilder& builder) {
+    Pick pick;
+    const int p = RollDie(source, 10);
 
-  GnomishSyllables.Lookup(source, pick);
-  const std::string_view first = pick.text;
-  builder.StartWord(pick);
-  if (p <= 4) return;
-
-  // Shapes 5-7 and 10 keep the second syllable from repeating the first;
-  // shape 8-9 lets it.
-  const bool guarded = p <= 7 || p == 10;
-  do {
     GnomishSyllables.Lookup(source, pick);
-  } while (guarded && pick.text == first);
-  const std::string_view second = pick.text;
-  builder.ContinueWord(pick);
-  if (p <= 7) return;
+    const std::string_view first = pick.text;
+    builder.StartWord(pick);
+    if (p <= 4) return;
 
-  if (p <= 9) {
-    GnomishEpithets.Lookup(source, pick);
-    builder.AddEpithet(pick.text);
-    return;
-  }
+    // Shapes 5-7 and 10 keep the second syllable from repeating the first;
+    // shape 8-9 lets it.
+    const bool guarded = p <= 7 || p == 10;
+    do {
+      GnomishSyllables.Lookup(source, pick);
+    } while (guarded && pick.text == first);
+    const std::string_view second = pick.text;
+    builder.ContinueWord(pick);
+    if (p <= 7) return;
 
-  do {
-    GnomishSyllables.Lookup(source, pick);
-  } while (pick.text == first || pick.text == second);
-  builder.ContinueWord(pick);
+    if (p <= 9) {
+      GnomishEpithets.Lookup(source, pick);
+      builder.AddEpithet(pick.text);
+      return;
+    }
+
+    do {
+      GnomishSyllables.Lookup(source, pick);
+    } while (pick.text == first || pick.text == second);
+    builder.ContinueWord(pick);
+  });
 }
 
 GeneratedName GenerateGnomishName(RandomSource& source) {

@@ -90,45 +90,49 @@ static_assert(HalflingEpithets.CoversEveryRoll() &&
               HalflingEpithets.RowsWithinDie());
 static_assert(HalflingEpithets.TextsDistinct());
 
+// Every glossed row is built by the fixed-size copies.
+static_assert(HalflingSyllables.EveryRowHasPiece());
+
 void GenerateHalflingName(RandomSource& source, GeneratedName& out) {
-  internal::NameBuilder builder(out);
-  Pick pick;
-  const int p = RollDie(source, 20);
+  internal::BuildName(out, [&](internal::NameBuilder& builder) {
+    Pick pick;
+    const int p = RollDie(source, 20);
 
-  // A word's second syllable is compared with its first only; a second word
-  // may begin with any syllable of the first.
-  std::string_view saved;
-  const auto open_word = [&] {
-    HalflingSyllables.Lookup(source, pick);
-    saved = pick.text;
-    builder.StartWord(pick);
-  };
-  const auto extend_word = [&] {
-    do {
+    // A word's second syllable is compared with its first only; a second word
+    // may begin with any syllable of the first.
+    std::string_view saved;
+    const auto open_word = [&] {
       HalflingSyllables.Lookup(source, pick);
-    } while (pick.text == saved);
-    builder.ContinueWord(pick);
-  };
+      saved = pick.text;
+      builder.StartWord(pick);
+    };
+    const auto extend_word = [&] {
+      do {
+        HalflingSyllables.Lookup(source, pick);
+      } while (pick.text == saved);
+      builder.ContinueWord(pick);
+    };
 
-  open_word();  // 1-3: one syllable
-  if (p <= 3) return;
-  if (p <= 9) {  // 4-9: one word of two syllables
-    extend_word();
-    return;
-  }
-  if (p <= 13) {  // 10-13: one syllable, then a word of two
-    open_word();
-    extend_word();
-    return;
-  }
-  extend_word();  // 14-20: a word of two syllables, then...
-  if (p <= 19) {  // ...14-19: a second such word
-    open_word();
-    extend_word();
-    return;
-  }
-  HalflingEpithets.Lookup(source, pick);  // ...20: an epithet
-  builder.AddEpithet(pick.text);
+    open_word();  // 1-3: one syllable
+    if (p <= 3) return;
+    if (p <= 9) {  // 4-9: one word of two syllables
+      extend_word();
+      return;
+    }
+    if (p <= 13) {  // 10-13: one syllable, then a word of two
+      open_word();
+      extend_word();
+      return;
+    }
+    extend_word();  // 14-20: a word of two syllables, then...
+    if (p <= 19) {  // ...14-19: a second such word
+      open_word();
+      extend_word();
+      return;
+    }
+    HalflingEpithets.Lookup(source, pick);  // ...20: an epithet
+    builder.AddEpithet(pick.text);
+  });
 }
 
 GeneratedName GenerateHalflingName(RandomSource& source) {

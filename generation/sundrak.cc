@@ -164,23 +164,28 @@ static_assert(SundrakKinship.CoversEveryRoll() &&
 static_assert(SundrakKinship.TextsDistinct() &&
               SundrakKinship.MeaningsNonEmpty());
 
+// Every glossed row is built by the fixed-size copies.
+static_assert(SundrakGivenNames.EveryRowHasPiece() &&
+              SundrakKinship.EveryRowHasPiece());
+
 void GenerateSundrakName(RandomSource& source, GeneratedName& out) {
-  internal::NameBuilder builder(out);
-  Pick pick;
+  internal::BuildName(out, [&](internal::NameBuilder& builder) {
+    Pick pick;
 
-  SundrakGivenNames.Lookup(source, pick);
-  const std::string_view given = pick.text;
-  builder.StartWordAsStored(pick);
-
-  SundrakKinship.Lookup(source, pick);
-  builder.StartWordAsStored(pick);
-
-  // The father never bears his son's name; names that differ only by an
-  // accent ("Namar", "Nâmar") are different names.
-  do {
     SundrakGivenNames.Lookup(source, pick);
-  } while (pick.text == given);
-  builder.StartWordAsStored(pick);
+    const std::string_view given = pick.text;
+    builder.StartWordAsStored(pick);
+
+    SundrakKinship.Lookup(source, pick);
+    builder.StartWordAsStored(pick);
+
+    // The father never bears his son's name; names that differ only by an
+    // accent ("Namar", "Nâmar") are different names.
+    do {
+      SundrakGivenNames.Lookup(source, pick);
+    } while (pick.text == given);
+    builder.StartWordAsStored(pick);
+  });
 }
 
 GeneratedName GenerateSundrakName(RandomSource& source) {

@@ -110,15 +110,41 @@ struct RangeRow {
 struct Pick {
   std::string_view text;
   std::string_view meaning;
+  // For the library's name builder: the row's translation piece,
+  // ". " text " = " meaning, inside its table's padded piece buffer, so that
+  // a copy of RangeTable::kPieceCopySize bytes from here stays in bounds.
+  // nullptr when the pick was not made by RangeTable::Lookup.
+  const char* piece = nullptr;
 };
 
 // A fixed table and the die that is rolled to look it up. The rows stay the
 // source of truth; the constructor works out, at compile time, which row
 // each roll ends on (the last row whose range holds it), so a lookup indexes
 // that row instead of scanning.
+//
+// The constructor also lays out each row's translation piece, ". " text
+// " = " meaning, one after another in a buffer of the table's own. Names are
+// built by copying these pieces in fixed-size blocks instead of appending
+// four short strings of random lengths; the zero padding after the last
+// piece keeps every such block inside the buffer.
 class RangeTable {
  public:
   static constexpr int kMaxDie = 100;
+  // A piece is copied in one block of kPieceCopySize bytes; a row's text
+  // with the blank before it, " text" (the piece from its second byte), in
+  // one block of kTextCopySize bytes. A row too long for these blocks gets
+  // no piece and is built the ordinary way.
+  static constexpr std::size_t kPieceCopySize = 64;
+  static constexpr std::size_t kTextCopySize = 16;
+  // Room for the pieces of every table the library has, the longest about
+  // 3.8 kB, and the padding after them.
+  static constexpr std::size_t kPieceCapacity = 4096;
+
+  static constexpr std::string_view kPieceLead = ". ";
+  static constexpr std::string_view kGlossSeparator = " = ";
+  static_assert(kTextCopySize + 1 <= kPieceCopySize,
+                "the text block, read from the piece's second byte, lies "
+                "within the piece block");
 
   template <std::size_t N>
   consteval RangeTable(int die, const std::array<RangeRow, N>& rows)
@@ -132,6 +158,7 @@ class RangeTable {
         if (r >= 1 && r <= die) row_for_roll_[r] = static_cast<std::int8_t>(i);
       }
     }
+    LayOutPieces(rows);
   }
 
   constexpr int die() const { return die_; }
@@ -183,18 +210,54 @@ class RangeTable {
     return true;
   }
 
+  // Every row has a translation piece for the fixed-size copies.
+  constexpr bool EveryRowHasPiece() const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      if (piece_at_[i] < 0) return false;
+    }
+    return true;
+  }
+
   // Rolls the table's die once and, when a row covers the roll, puts that
-  // row's text and meaning into the pick; otherwise the pick stays as it was.
+  // row into the pick; otherwise the pick stays as it was.
   void Lookup(RandomSource& source, Pick& pick) const {
     if (const RangeRow* row = RowForRoll(RollDie(source, die_))) {
-      pick = {row->text, row->meaning};
+      const std::int16_t at =
+          piece_at_[static_cast<std::size_t>(row - rows_.data())];
+      pick = {row->text, row->meaning, at < 0 ? nullptr : pieces_.data() + at};
     }
   }
 
  private:
+  template <std::size_t N>
+  consteval void LayOutPieces(const std::array<RangeRow, N>& rows) {
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+      const RangeRow& row = rows[i];
+      const std::size_t size = kPieceLead.size() + row.text.size() +
+                               kGlossSeparator.size() + row.meaning.size();
+      if (1 + row.text.size() > kTextCopySize || size > kPieceCopySize) {
+        piece_at_[i] = -1;
+        continue;
+      }
+      // A block copied from this piece's start must end inside the buffer.
+      if (used + kPieceCopySize > kPieceCapacity) {
+        throw "the rows' pieces do not fit the piece buffer";
+      }
+      piece_at_[i] = static_cast<std::int16_t>(used);
+      for (const std::string_view part :
+           {kPieceLead, row.text, kGlossSeparator, row.meaning}) {
+        for (const char c : part) pieces_[used++] = c;
+      }
+    }
+  }
+
   int die_;
   std::span<const RangeRow> rows_;
   std::array<std::int8_t, kMaxDie + 1> row_for_roll_{};
+  // Where each row's piece starts in pieces_, -1 for a row without one.
+  std::array<std::int16_t, 127> piece_at_{};
+  std::array<char, kPieceCapacity> pieces_{};
 };
 
 // The first character a-z made A-Z (its code minus 32); everything else,
