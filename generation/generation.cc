@@ -38,6 +38,10 @@ void RandomSource::SeedFromTimeOfDay() {
 
 namespace internal {
 
+void AppendOutOfLine(std::string& out, const char* data, std::size_t size) {
+  out.append(data, size);
+}
+
 void NameBuilder::AddEpithet(std::string_view epithet) {
   std::string& name = name_.Spilled();
   name += ", ";

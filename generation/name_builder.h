@@ -26,6 +26,10 @@ inline char Capital(char c) {
   return static_cast<char>(c - ((c >= 'a' && c <= 'z') ? 32 : 0));
 }
 
+// out.append(data, size), kept out of line so that the builder's steps,
+// which may spill, stay small enough to be inlined into the generators.
+void AppendOutOfLine(std::string& out, const char* data, std::size_t size);
+
 // A fixed buffer in front of one of the output strings. Text is written
 // into the buffer in fixed-size blocks, of which only the real length
 // counts; the string gets the buffer's contents in one append when the
@@ -58,7 +62,7 @@ class BlockBuffer {
     return out_;
   }
   void Spill() {
-    out_.append(data_, size_);
+    AppendOutOfLine(out_, data_, size_);
     size_ = 0;
   }
 
