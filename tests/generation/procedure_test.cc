@@ -136,6 +136,51 @@ TEST_P(TableRollTest, RollGivesRow) {
   }
 }
 
+// A roll that no row covers leaves the pick as it was: empty at the start
+// of a run, or the row of another table. Names built from such picks join,
+// capitalise and gloss their pieces as every other name does, and replace
+// what the reused result held before.
+TEST(UncoveredRollTest, NamesFromLeftOverPicks) {
+  struct Case {
+    void (*generate)(RandomSource&, GeneratedName&);
+    std::string_view script;
+    std::string_view name;
+    std::string_view translation;
+  };
+  const Case cases[] = {
+      {GenerateDragonName, "d20:1 d100:0", "", " = "},
+      {GenerateDragonName, "d20:19 d100:0,5,7,8", "alae Andaandusk",
+       " = . alae = Agile, bright, quick, lightning. Anda = Epic, great, "
+       "royal, vast. andusk = Dusk, evening, gloaming, twilight"},
+      {GenerateDragonName, "d20:19 d100:5,7,0,8", "Alaeanda Andaandusk",
+       "Alae = Agile, bright, quick, lightning. anda = Epic, great, royal, "
+       "vast. Anda = Epic, great, royal, vast. andusk = Dusk, evening, "
+       "gloaming, twilight"},
+      {GenerateDrowName, "d10:10 d49:3 d52:0 d19:4", "Ardarddyn",
+       "Ard = Stone, cavern, deep. ard = Stone, cavern, deep. dyn = the Vile"},
+      {GenerateDrowName, "d10:8 d49:0 d52:1 d49:3 d52:2", "'n Ardaer",
+       " = . 'n = Heroic, great, mighty. Ard = Stone, cavern, deep. aer = "
+       "Gold, treasure, jewel"},
+      {GenerateGnomishName, "d10:8 d100:1,0 d20:0", "Arumarum, arum",
+       "Arum = Great, hero, heroic, mighty. arum = Great, hero, heroic, "
+       "mighty"},
+      {GenerateHalflingName, "d20:20 d100:0,1 d20:0", "arv, arv",
+       " = . arv = Badger, fearless, fierce"},
+      {GenerateSundrakName, "d100:0 d11:1 d100:3", "ôht' Agân",
+       " = . ôht' = son of. Agân = Morning fire"},
+      {GenerateSundrakName, "d100:1 d11:0 d100:3", "Abazôrî Abazôrî Agân",
+       "Abazôrî = Steel sands. Abazôrî = Steel sands. Agân = Morning fire"},
+  };
+  for (const Case& c : cases) {
+    testing::ScriptedSource source(c.script);
+    GeneratedName out{"stale name", "stale translation"};
+    c.generate(source, out);
+    EXPECT_EQ(out.name, c.name) << c.script;
+    EXPECT_EQ(out.translation, c.translation) << c.script;
+    EXPECT_EQ(source.unused(), 0u) << c.script;
+  }
+}
+
 TEST(CapitalizeFirstTest, ChangesOnlyALeadingLowerCaseLetter) {
   EXPECT_EQ(CapitalizeFirst("wann"), "Wann");
   EXPECT_EQ(CapitalizeFirst("callad"), "Callad");
