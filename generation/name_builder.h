@@ -94,7 +94,11 @@ class NameBuilder {
   // Starts a word with the pick's text, capitalised at `capital_at` (its
   // first character unless a race says otherwise), after one blank when the
   // name already holds a word; glosses it as written.
-  void StartWord(const Pick& pick, std::size_t capital_at = 0) {
+  //
+  // Inlined by force: GCC's heuristics keep this step out of line, and the
+  // call costs dragon names about a tenth of their time.
+  [[gnu::always_inline]] void StartWord(const Pick& pick,
+                                        std::size_t capital_at = 0) {
     if (pick.piece == nullptr) {
       StartWordOrdinarily(pick, capital_at);
       return;
