@@ -159,6 +159,11 @@ class RangeTable {
       }
     }
     LayOutPieces(rows);
+    for (int r = 1; r <= die; ++r) {
+      if (row_for_roll_[r] < 0) continue;
+      const std::size_t i = static_cast<std::size_t>(row_for_roll_[r]);
+      pick_for_roll_[r] = {rows[i].text, rows[i].meaning, piece_at_[i], true};
+    }
   }
 
   constexpr int die() const { return die_; }
@@ -221,11 +226,15 @@ class RangeTable {
   // Rolls the table's die once and, when a row covers the roll, puts that
   // row into the pick; otherwise the pick stays as it was.
   void Lookup(RandomSource& source, Pick& pick) const {
-    if (const RangeRow* row = RowForRoll(RollDie(source, die_))) {
-      const std::int16_t at =
-          piece_at_[static_cast<std::size_t>(row - rows_.data())];
-      pick = {row->text, row->meaning, at < 0 ? nullptr : pieces_.data() + at};
-    }
+    const int roll = RollDie(source, die_);
+    // One range check and one load from the roll to the pick: any roll
+    // above the die finds an uncovered entry, and a negative one turns
+    // into a large unsigned value.
+    if (static_cast<unsigned>(roll) > static_cast<unsigned>(kMaxDie)) return;
+    const PickForRoll& found = pick_for_roll_[static_cast<std::size_t>(roll)];
+    if (!found.covered) return;
+    pick = {found.text, found.meaning,
+            found.piece_at < 0 ? nullptr : pieces_.data() + found.piece_at};
   }
 
  private:
@@ -258,6 +267,16 @@ class RangeTable {
   // Where each row's piece starts in pieces_, -1 for a row without one.
   std::array<std::int16_t, 127> piece_at_{};
   std::array<char, kPieceCapacity> pieces_{};
+  // What Lookup puts into the pick for each roll, so that the row is not
+  // looked up through row_for_roll_ first: a lookup is on the critical path
+  // of every generator step.
+  struct PickForRoll {
+    std::string_view text;
+    std::string_view meaning;
+    std::int16_t piece_at = -1;
+    bool covered = false;
+  };
+  std::array<PickForRoll, kMaxDie + 1> pick_for_roll_{};
 };
 
 // The first character a-z made A-Z (its code minus 32); everything else,
