@@ -4,13 +4,13 @@ namespace quillmarch {
 namespace {
 
 QFont MakeFont(const QStringList& families, QFont::StyleHint hint,
-               const FontSpec& spec) {
+               const FontStyle& style) {
   QFont font;
   font.setFamilies(families);
   font.setStyleHint(hint);
-  font.setPointSizeF(spec.points);
-  font.setBold(spec.bold);
-  font.setUnderline(spec.underline);
+  font.setPointSizeF(style.points);
+  font.setBold(style.bold);
+  font.setUnderline(style.underline);
   return font;
 }
 
@@ -24,12 +24,12 @@ QStringList BatmosFamilies() {
   return {"Batmos", "Hamlet", "Jessen", "Rusch", "Liberation Serif", "serif"};
 }
 
-QFont ArialFont(const FontSpec& spec) {
-  return MakeFont(ArialFamilies(), QFont::SansSerif, spec);
+QFont ArialFont(const FontStyle& style) {
+  return MakeFont(ArialFamilies(), QFont::SansSerif, style);
 }
 
-QFont BatmosFont(const FontSpec& spec) {
-  return MakeFont(BatmosFamilies(), QFont::Serif, spec);
+QFont BatmosFont(const FontStyle& style) {
+  return MakeFont(BatmosFamilies(), QFont::Serif, style);
 }
 
 }  // namespace quillmarch

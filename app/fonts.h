@@ -10,7 +10,7 @@
 
 namespace quillmarch {
 
-struct FontSpec {
+struct FontStyle {
   qreal points = 0;
   bool bold = false;
   bool underline = false;
@@ -20,8 +20,8 @@ struct FontSpec {
 QStringList ArialFamilies();
 QStringList BatmosFamilies();
 
-QFont ArialFont(const FontSpec& spec);
-QFont BatmosFont(const FontSpec& spec);
+QFont ArialFont(const FontStyle& style);
+QFont BatmosFont(const FontStyle& style);
 
 }  // namespace quillmarch
 
