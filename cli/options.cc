@@ -186,7 +186,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "included; - reads one list a line from standard input");
   rolls_option->type_name("LIST");
   CLI::Option* format_option = app.add_option(
-      "-f,--format", format_text, "Text (default), name, tsv or json");
+      "-f,--format", format_text, "text (default), name, tsv or json");
   format_option->type_name("FORMAT");
   CLI::Option* list_option =
       app.add_flag("--list", list,
