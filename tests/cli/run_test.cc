@@ -14,20 +14,10 @@
 #include "cli/options.h"
 #include "quillmarch/dice_sheet.h"
 #include "quillmarch/races.h"
+#include "read_all.h"
 
 namespace quillmarch::cli {
 namespace {
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[65536];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
-    text.append(block, n);
-  }
-  return text;
-}
 
 // The output lines of one run, with `input` on its standard input.
 std::vector<std::string> RunLines(const Options& options,

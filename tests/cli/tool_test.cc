@@ -13,7 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "read_all.h"
+
 namespace {
+
+using quillmarch::cli::ReadAll;
 
 constexpr const char* kTool = QUILLMARCH_NAMES_PATH;
 
@@ -22,17 +26,6 @@ struct Result {
   std::string out;
   std::string err;
 };
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[65536];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
-    text.append(block, n);
-  }
-  return text;
-}
 
 int StatusOf(int wait_status) {
   if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);

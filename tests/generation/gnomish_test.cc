@@ -3,6 +3,7 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 #include "scripted_source.h"
+#include "translation_pieces.h"
 
 namespace quillmarch {
 namespace {
@@ -79,13 +80,7 @@ TEST(GnomishTest, ShapeTenAlwaysGivesThreeDifferentSyllables) {
   int three = 0;
   for (int i = 0; i < 5000; ++i) {
     const GeneratedName g = GenerateGnomishName(source);
-    std::vector<std::string> pieces;
-    std::string_view rest = g.translation;
-    for (std::size_t at; (at = rest.find(". ")) != rest.npos;) {
-      pieces.emplace_back(rest.substr(0, rest.find(" = ")));
-      rest.remove_prefix(at + 2);
-    }
-    pieces.emplace_back(rest.substr(0, rest.find(" = ")));
+    std::vector<std::string> pieces = testing::PieceTexts(g.translation);
     if (pieces.size() != 3) continue;
     ++three;
     pieces[0][0] = static_cast<char>(pieces[0][0] + 32);

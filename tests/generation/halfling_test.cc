@@ -6,6 +6,7 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 #include "scripted_source.h"
+#include "translation_pieces.h"
 
 namespace quillmarch {
 namespace {
@@ -105,15 +106,8 @@ TEST(HalflingTest, TranslationSpellsTheNameAndWordsNeverRepeat) {
     const GeneratedName g = GenerateHalflingName(source);
     std::string spelled;
     std::string word_start;
-    std::string_view rest = g.translation;
-    while (!rest.empty()) {
-      std::size_t end = rest.find(". ");
-      if (end == rest.npos) end = rest.size();
-      const std::string_view piece = rest.substr(0, end);
-      rest.remove_prefix(end == rest.size() ? end : end + 2);
-      const std::size_t equals = piece.find(" = ");
-      ASSERT_NE(equals, piece.npos) << g.translation;
-      std::string text(piece.substr(0, equals));
+    for (std::string text : testing::PieceTexts(g.translation)) {
+      ASSERT_FALSE(text.empty()) << g.translation;
       if (text[0] >= 'A' && text[0] <= 'Z') {
         if (!spelled.empty()) spelled += ' ';
         spelled += text;
