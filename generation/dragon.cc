@@ -111,22 +111,13 @@ constexpr std::array<RangeRow, 100> kDragonSyllableRows{{
     {100, 100, "zyreph", "Breeze, gentle, whisper, zephyr"},
 }};
 
-// Row k covers the roll k alone, so every syllable is equally likely.
-constexpr bool OneRowPerRoll(const RangeTable& table) {
-  for (int k = 1; k <= table.die(); ++k) {
-    const RangeRow* row = table.RowForRoll(k);
-    if (row == nullptr || row->low != k || row->high != k) return false;
-  }
-  return table.rows().size() == static_cast<std::size_t>(table.die());
-}
-
 }  // namespace
 
 constexpr RangeTable DragonSyllables{100, kDragonSyllableRows};
 
 static_assert(DragonSyllables.CoversEveryRoll() &&
               DragonSyllables.RowsWithinDie() &&
-              OneRowPerRoll(DragonSyllables));
+              DragonSyllables.OneRowPerRoll());
 static_assert(DragonSyllables.TextsDistinct() &&
               DragonSyllables.MeaningsNonEmpty());
 

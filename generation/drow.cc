@@ -135,18 +135,6 @@ constexpr std::array<RangeRow, 19> kDrowEpithetSuffixRows{{
     {19, 19, "yn", "the Honoured"},
 }};
 
-// Every row covers one roll of its own: row k holds the roll k.
-constexpr bool OneRowPerRoll(const RangeTable& table) {
-  std::size_t k = 0;
-  for (const RangeRow& row : table.rows()) {
-    ++k;
-    if (row.low != row.high || static_cast<std::size_t>(row.low) != k) {
-      return false;
-    }
-  }
-  return k == static_cast<std::size_t>(table.die());
-}
-
 // Pattern rolls (d10) -> shape of the name.
 constexpr DrowPattern DrowPatternForRoll(int roll) {
   if (roll <= 4) return DrowPattern::OneWord;
@@ -170,13 +158,13 @@ constexpr RangeTable DrowFirstSyllables{49, kDrowFirstSyllableRows};
 constexpr RangeTable DrowSecondSyllables{52, kDrowSecondSyllableRows};
 constexpr RangeTable DrowEpithetSuffixes{19, kDrowEpithetSuffixRows};
 
-static_assert(OneRowPerRoll(DrowFirstSyllables) &&
+static_assert(DrowFirstSyllables.OneRowPerRoll() &&
               DrowFirstSyllables.TextsDistinct() &&
               DrowFirstSyllables.MeaningsNonEmpty());
-static_assert(OneRowPerRoll(DrowSecondSyllables) &&
+static_assert(DrowSecondSyllables.OneRowPerRoll() &&
               DrowSecondSyllables.TextsDistinct() &&
               DrowSecondSyllables.MeaningsNonEmpty());
-static_assert(OneRowPerRoll(DrowEpithetSuffixes) &&
+static_assert(DrowEpithetSuffixes.OneRowPerRoll() &&
               DrowEpithetSuffixes.TextsDistinct() &&
               DrowEpithetSuffixes.MeaningsNonEmpty());
 static_assert(DrowPatternForRoll(1) == DrowPattern::OneWord &&

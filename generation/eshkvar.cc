@@ -67,7 +67,7 @@ constexpr std::array<RangeRow, 100> kEshkVarNameRows{{
 
 constexpr RangeTable EshkVarNames{100, kEshkVarNameRows};
 
-static_assert(EshkVarNames.CoversEveryRoll() && EshkVarNames.RowsWithinDie());
+static_assert(EshkVarNames.OneRowPerRoll());
 static_assert(EshkVarNames.TextsDistinct() && EshkVarNames.TextsNonEmpty());
 
 void GenerateEshkVarName(RandomSource& source, GeneratedName& out) {

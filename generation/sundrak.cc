@@ -155,12 +155,10 @@ constexpr bool GivenNamesInShape(const RangeTable& table) {
 constexpr RangeTable SundrakGivenNames{100, kSundrakGivenNameRows};
 constexpr RangeTable SundrakKinship{11, kSundrakKinshipRows};
 
-static_assert(SundrakGivenNames.CoversEveryRoll() &&
-              SundrakGivenNames.RowsWithinDie());
+static_assert(SundrakGivenNames.OneRowPerRoll());
 static_assert(SundrakGivenNames.TextsDistinct() &&
               GivenNamesInShape(SundrakGivenNames));
-static_assert(SundrakKinship.CoversEveryRoll() &&
-              SundrakKinship.RowsWithinDie());
+static_assert(SundrakKinship.OneRowPerRoll());
 static_assert(SundrakKinship.TextsDistinct() &&
               SundrakKinship.MeaningsNonEmpty());
 

@@ -6,19 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "read_all.h"
+
 namespace quillmarch::cli {
 namespace {
-
-std::string ReadBack(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
-    text.append(block, n);
-  }
-  return text;
-}
 
 TEST(OutputBufferTest, KeepsEveryByteInOrderAcrossBlockBoundaries) {
   std::FILE* file = std::tmpfile();
@@ -41,7 +32,7 @@ TEST(OutputBufferTest, KeepsEveryByteInOrderAcrossBlockBoundaries) {
     }
     ASSERT_TRUE(out.Flush());
   }
-  EXPECT_EQ(ReadBack(file), expected);
+  EXPECT_EQ(ReadAll(file), expected);
   std::fclose(file);
 }
 
@@ -81,7 +72,7 @@ TEST(AppendNameTest, ShowsTheRollsInEachFormat) {
       AppendName(out, c.format, InfoFor(Race::kDragon), name, rolls);
       ASSERT_TRUE(out.Flush());
     }
-    EXPECT_EQ(ReadBack(file), c.line);
+    EXPECT_EQ(ReadAll(file), c.line);
     std::fclose(file);
   }
 }

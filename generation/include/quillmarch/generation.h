@@ -183,6 +183,17 @@ class RangeTable {
     return true;
   }
 
+  // Row k covers the roll k alone, for every roll of the die: no gap, no
+  // overlap, and every row equally likely.
+  constexpr bool OneRowPerRoll() const {
+    if (rows_.size() != static_cast<std::size_t>(die_)) return false;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const int k = static_cast<int>(i) + 1;
+      if (rows_[i].low != k || rows_[i].high != k) return false;
+    }
+    return true;
+  }
+
   // Every row's range lies within 1..die.
   constexpr bool RowsWithinDie() const {
     for (const RangeRow& row : rows_) {
