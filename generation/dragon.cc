@@ -1,5 +1,6 @@
 // Dragon names: one word of one to three syllables, or two words of two
 // syllables each, every syllable drawn from one table of 100.
+#include "line_writer.h"
 #include "name_builder.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
@@ -121,50 +122,61 @@ static_assert(DragonSyllables.CoversEveryRoll() &&
 static_assert(DragonSyllables.TextsDistinct() &&
               DragonSyllables.MeaningsNonEmpty());
 
-// Every glossed row is built by the fixed-size copies.
-static_assert(DragonSyllables.EveryRowHasPiece());
+namespace {
+
+// The steps of one name, on any source of rolls and any name builder.
+constexpr auto kDragonSteps = [](auto& source, auto& builder) {
+  Pick pick;
+  const int p = source.RollDie(20);
+
+  DragonSyllables.Lookup(source, pick);
+  std::string_view word_start = pick.text;
+  builder.StartWord(pick);
+  if (p == 1) return;
+
+  do {
+    DragonSyllables.Lookup(source, pick);
+  } while (internal::SameText(pick.text, word_start));
+  const std::string_view second = pick.text;
+  builder.ContinueWord(pick);
+  if (p <= 12) return;
+
+  if (p <= 18) {
+    do {
+      DragonSyllables.Lookup(source, pick);
+    } while (internal::SameText(pick.text, word_start) ||
+             internal::SameText(pick.text, second));
+    builder.ContinueWord(pick);
+    return;
+  }
+
+  // 19-20: the second word's first syllable is compared with nothing and
+  // may repeat either syllable of the first word.
+  DragonSyllables.Lookup(source, pick);
+  word_start = pick.text;
+  builder.StartWord(pick);
+  do {
+    DragonSyllables.Lookup(source, pick);
+  } while (internal::SameText(pick.text, word_start));
+  builder.ContinueWord(pick);
+};
+
+}  // namespace
 
 void GenerateDragonName(RandomSource& source, GeneratedName& out) {
-  internal::BuildName(out, [&](internal::NameBuilder& builder) {
-    Pick pick;
-    const int p = RollDie(source, 20);
-
-    DragonSyllables.Lookup(source, pick);
-    std::string_view word_start = pick.text;
-    builder.StartWord(pick);
-    if (p == 1) return;
-
-    do {
-      DragonSyllables.Lookup(source, pick);
-    } while (pick.text == word_start);
-    const std::string_view second = pick.text;
-    builder.ContinueWord(pick);
-    if (p <= 12) return;
-
-    if (p <= 18) {
-      do {
-        DragonSyllables.Lookup(source, pick);
-      } while (pick.text == word_start || pick.text == second);
-      builder.ContinueWord(pick);
-      return;
-    }
-
-    // 19-20: the second word's first syllable is compared with nothing and
-    // may repeat either syllable of the first word.
-    DragonSyllables.Lookup(source, pick);
-    word_start = pick.text;
-    builder.StartWord(pick);
-    do {
-      DragonSyllables.Lookup(source, pick);
-    } while (pick.text == word_start);
-    builder.ContinueWord(pick);
-  });
+  internal::Generate(source, out, kDragonSteps);
 }
 
 GeneratedName GenerateDragonName(RandomSource& source) {
   GeneratedName result;
   GenerateDragonName(source, result);
   return result;
+}
+
+std::uint64_t internal::WriteDragonLines(RandomSource& source,
+                                         std::uint64_t count, LineFormat format,
+                                         LineSink& sink) {
+  return WriteLines(source, count, format, sink, kDragonSteps);
 }
 
 }  // namespace quillmarch

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "line_writer.h"
 #include "name_builder.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
@@ -148,7 +149,8 @@ constexpr DrowPattern DrowPatternForRoll(int roll) {
 // that this word begins with a capital like every other ("Alm 'Naer"), and
 // the apostrophe is never turned into a control character by taking 32 off
 // its code.
-void StartDrowWord(internal::NameBuilder& builder, const Pick& pick) {
+template <typename Builder>
+void StartDrowWord(Builder& builder, const Pick& pick) {
   builder.StartWord(pick, pick.text.starts_with('\'') ? 1 : 0);
 }
 
@@ -175,66 +177,74 @@ static_assert(DrowPatternForRoll(1) == DrowPattern::OneWord &&
               DrowPatternForRoll(9) == DrowPattern::TwoWords &&
               DrowPatternForRoll(10) == DrowPattern::WithEpithet);
 
-// Every glossed row is built by the fixed-size copies.
-static_assert(DrowFirstSyllables.EveryRowHasPiece() &&
-              DrowSecondSyllables.EveryRowHasPiece() &&
-              DrowEpithetSuffixes.EveryRowHasPiece());
+namespace {
+
+// The steps of one name, on any source of rolls and any name builder.
+constexpr auto kDrowSteps = [](auto& source, auto& builder) {
+  Pick pick;
+  const DrowPattern pattern = DrowPatternForRoll(source.RollDie(10));
+
+  DrowFirstSyllables.Lookup(source, pick);
+  const std::string_view first = pick.text;
+  StartDrowWord(builder, pick);
+
+  switch (pattern) {
+    case DrowPattern::OneWord:
+      DrowSecondSyllables.Lookup(source, pick);
+      builder.ContinueWord(pick);
+      return;
+
+    case DrowPattern::ShortAndLong:
+      // The second word is two second syllables, which may be the same.
+      DrowSecondSyllables.Lookup(source, pick);
+      StartDrowWord(builder, pick);
+      DrowSecondSyllables.Lookup(source, pick);
+      builder.ContinueWord(pick);
+      return;
+
+    case DrowPattern::TwoWords: {
+      DrowSecondSyllables.Lookup(source, pick);
+      const std::string_view second = pick.text;
+      builder.ContinueWord(pick);
+      // Each syllable of the second word differs from the one in the same
+      // place of the first word, compared as stored in the same table; a
+      // first syllable may still equal the other word's second ("gar").
+      do {
+        DrowFirstSyllables.Lookup(source, pick);
+      } while (internal::SameText(pick.text, first));
+      StartDrowWord(builder, pick);
+      do {
+        DrowSecondSyllables.Lookup(source, pick);
+      } while (internal::SameText(pick.text, second));
+      builder.ContinueWord(pick);
+      return;
+    }
+
+    case DrowPattern::WithEpithet:
+      DrowSecondSyllables.Lookup(source, pick);
+      builder.ContinueWord(pick);
+      DrowEpithetSuffixes.Lookup(source, pick);
+      builder.ContinueWord(pick);
+      return;
+  }
+};
+
+}  // namespace
 
 void GenerateDrowName(RandomSource& source, GeneratedName& out) {
-  internal::BuildName(out, [&](internal::NameBuilder& builder) {
-    Pick pick;
-    const DrowPattern pattern = DrowPatternForRoll(RollDie(source, 10));
-
-    DrowFirstSyllables.Lookup(source, pick);
-    const std::string_view first = pick.text;
-    StartDrowWord(builder, pick);
-
-    switch (pattern) {
-      case DrowPattern::OneWord:
-        DrowSecondSyllables.Lookup(source, pick);
-        builder.ContinueWord(pick);
-        return;
-
-      case DrowPattern::ShortAndLong:
-        // The second word is two second syllables, which may be the same.
-        DrowSecondSyllables.Lookup(source, pick);
-        StartDrowWord(builder, pick);
-        DrowSecondSyllables.Lookup(source, pick);
-        builder.ContinueWord(pick);
-        return;
-
-      case DrowPattern::TwoWords: {
-        DrowSecondSyllables.Lookup(source, pick);
-        const std::string_view second = pick.text;
-        builder.ContinueWord(pick);
-        // Each syllable of the second word differs from the one in the same
-        // place of the first word, compared as stored in the same table; a
-        // first syllable may still equal the other word's second ("gar").
-        do {
-          DrowFirstSyllables.Lookup(source, pick);
-        } while (pick.text == first);
-        StartDrowWord(builder, pick);
-        do {
-          DrowSecondSyllables.Lookup(source, pick);
-        } while (pick.text == second);
-        builder.ContinueWord(pick);
-        return;
-      }
-
-      case DrowPattern::WithEpithet:
-        DrowSecondSyllables.Lookup(source, pick);
-        builder.ContinueWord(pick);
-        DrowEpithetSuffixes.Lookup(source, pick);
-        builder.ContinueWord(pick);
-        return;
-    }
-  });
+  internal::Generate(source, out, kDrowSteps);
 }
 
 GeneratedName GenerateDrowName(RandomSource& source) {
   GeneratedName result;
   GenerateDrowName(source, result);
   return result;
+}
+
+std::uint64_t internal::WriteDrowLines(RandomSource& source,
+                                       std::uint64_t count, LineFormat format,
+                                       LineSink& sink) {
+  return WriteLines(source, count, format, sink, kDrowSteps);
 }
 
 }  // namespace quillmarch

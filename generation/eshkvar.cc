@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "line_writer.h"
+#include "name_builder.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 
@@ -69,26 +71,41 @@ constexpr RangeTable EshkVarNames{100, kEshkVarNameRows};
 
 static_assert(EshkVarNames.OneRowPerRoll());
 static_assert(EshkVarNames.TextsDistinct() && EshkVarNames.TextsNonEmpty());
+static_assert(kEshkVarTranslation.size() <=
+              internal::NameBuilder<true>::kTranslationRoom);
 
-void GenerateEshkVarName(RandomSource& source, GeneratedName& out) {
+namespace {
+
+// The steps of one name, on any source of rolls and any name builder.
+constexpr auto kEshkVarSteps = [](auto& source, auto& builder) {
   Pick pick;
   EshkVarNames.Lookup(source, pick);
   const std::string_view first = pick.text;
+  builder.StartUnglossedWord(pick);
 
   do {
     EshkVarNames.Lookup(source, pick);
-  } while (pick.text == first);
+  } while (internal::SameText(pick.text, first));
+  builder.StartUnglossedWord(pick);
+  builder.SetTranslation(kEshkVarTranslation);
+};
 
-  out.name.assign(first);
-  out.name += ' ';
-  out.name += pick.text;
-  out.translation.assign(kEshkVarTranslation);
+}  // namespace
+
+void GenerateEshkVarName(RandomSource& source, GeneratedName& out) {
+  internal::Generate(source, out, kEshkVarSteps);
 }
 
 GeneratedName GenerateEshkVarName(RandomSource& source) {
   GeneratedName result;
   GenerateEshkVarName(source, result);
   return result;
+}
+
+std::uint64_t internal::WriteEshkVarLines(RandomSource& source,
+                                          std::uint64_t count,
+                                          LineFormat format, LineSink& sink) {
+  return WriteLines(source, count, format, sink, kEshkVarSteps);
 }
 
 }  // namespace quillmarch

@@ -36,48 +36,6 @@ void RandomSource::SeedFromTimeOfDay() {
   SeedFromSeconds(static_cast<float>(seconds));
 }
 
-namespace internal {
-
-void AppendOutOfLine(std::string& out, const char* data, std::size_t size) {
-  out.append(data, size);
-}
-
-void NameBuilder::AddEpithet(std::string_view epithet) {
-  std::string& name = name_.Spilled();
-  name += ", ";
-  name += epithet;
-  has_text_ = true;
-}
-
-void NameBuilder::StartWordOrdinarily(const Pick& pick,
-                                      std::size_t capital_at) {
-  std::string& name = name_.Spilled();
-  if (has_text_) name += ' ';
-  const std::size_t start = name.size();
-  name += pick.text;
-  has_text_ = !name.empty();
-  CapitalizeAt(name, start + capital_at);
-  AddPieceOrdinarily(std::string_view(name).substr(start), pick.meaning);
-}
-
-void NameBuilder::ContinueWordOrdinarily(const Pick& pick) {
-  name_.Spilled() += pick.text;
-  has_text_ = has_text_ || !pick.text.empty();
-  AddPieceOrdinarily(pick.text, pick.meaning);
-}
-
-void NameBuilder::AddPieceOrdinarily(std::string_view written,
-                                     std::string_view meaning) {
-  std::string& translation = translation_.Spilled();
-  if (has_piece_) translation += RangeTable::kPieceLead;
-  translation += written;
-  translation += RangeTable::kGlossSeparator;
-  translation += meaning;
-  has_piece_ = true;
-}
-
-}  // namespace internal
-
 std::string CapitalizeFirst(std::string_view s) {
   std::string result(s);
   internal::CapitalizeAt(result, 0);

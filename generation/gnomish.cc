@@ -1,5 +1,6 @@
 // Gnomish names: one word of one to three syllables, one name in five with
 // an epithet after a comma.
+#include "line_writer.h"
 #include "name_builder.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
@@ -85,46 +86,57 @@ static_assert(GnomishEpithets.CoversEveryRoll() &&
               GnomishEpithets.RowsWithinDie());
 static_assert(GnomishEpithets.TextsDistinct());
 
-// Every glossed row is built by the fixed-size copies.
-static_assert(GnomishSyllables.EveryRowHasPiece());
+namespace {
+
+// The steps of one name, on any source of rolls and any name builder.
+constexpr auto kGnomishSteps = [](auto& source, auto& builder) {
+  Pick pick;
+  const int p = source.RollDie(10);
+
+  GnomishSyllables.Lookup(source, pick);
+  const std::string_view first = pick.text;
+  builder.StartWord(pick);
+  if (p <= 4) return;
+
+  // Shapes 5-7 and 10 keep the second syllable from repeating the first;
+  // shape 8-9 lets it.
+  const bool guarded = p <= 7 || p == 10;
+  do {
+    GnomishSyllables.Lookup(source, pick);
+  } while (guarded && internal::SameText(pick.text, first));
+  const std::string_view second = pick.text;
+  builder.ContinueWord(pick);
+  if (p <= 7) return;
+
+  if (p <= 9) {
+    GnomishEpithets.Lookup(source, pick);
+    builder.AddEpithet(pick);
+    return;
+  }
+
+  do {
+    GnomishSyllables.Lookup(source, pick);
+  } while (internal::SameText(pick.text, first) ||
+           internal::SameText(pick.text, second));
+  builder.ContinueWord(pick);
+};
+
+}  // namespace
 
 void GenerateGnomishName(RandomSource& source, GeneratedName& out) {
-  internal::BuildName(out, [&](internal::NameBuilder& builder) {
-    Pick pick;
-    const int p = RollDie(source, 10);
-
-    GnomishSyllables.Lookup(source, pick);
-    const std::string_view first = pick.text;
-    builder.StartWord(pick);
-    if (p <= 4) return;
-
-    // Shapes 5-7 and 10 keep the second syllable from repeating the first;
-    // shape 8-9 lets it.
-    const bool guarded = p <= 7 || p == 10;
-    do {
-      GnomishSyllables.Lookup(source, pick);
-    } while (guarded && pick.text == first);
-    const std::string_view second = pick.text;
-    builder.ContinueWord(pick);
-    if (p <= 7) return;
-
-    if (p <= 9) {
-      GnomishEpithets.Lookup(source, pick);
-      builder.AddEpithet(pick.text);
-      return;
-    }
-
-    do {
-      GnomishSyllables.Lookup(source, pick);
-    } while (pick.text == first || pick.text == second);
-    builder.ContinueWord(pick);
-  });
+  internal::Generate(source, out, kGnomishSteps);
 }
 
 GeneratedName GenerateGnomishName(RandomSource& source) {
   GeneratedName result;
   GenerateGnomishName(source, result);
   return result;
+}
+
+std::uint64_t internal::WriteGnomishLines(RandomSource& source,
+                                          std::uint64_t count,
+                                          LineFormat format, LineSink& sink) {
+  return WriteLines(source, count, format, sink, kGnomishSteps);
 }
 
 }  // namespace quillmarch

@@ -1,5 +1,6 @@
 // Halfling names: one or two words of one or two syllables, one name in
 // twenty with an epithet after a comma.
+#include "line_writer.h"
 #include "name_builder.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
@@ -90,55 +91,65 @@ static_assert(HalflingEpithets.CoversEveryRoll() &&
               HalflingEpithets.RowsWithinDie());
 static_assert(HalflingEpithets.TextsDistinct());
 
-// Every glossed row is built by the fixed-size copies.
-static_assert(HalflingSyllables.EveryRowHasPiece());
+namespace {
+
+// The steps of one name, on any source of rolls and any name builder.
+constexpr auto kHalflingSteps = [](auto& source, auto& builder) {
+  Pick pick;
+  const int p = source.RollDie(20);
+
+  // A word's second syllable is compared with its first only; a second word
+  // may begin with any syllable of the first.
+  std::string_view saved;
+  const auto open_word = [&] {
+    HalflingSyllables.Lookup(source, pick);
+    saved = pick.text;
+    builder.StartWord(pick);
+  };
+  const auto extend_word = [&] {
+    do {
+      HalflingSyllables.Lookup(source, pick);
+    } while (internal::SameText(pick.text, saved));
+    builder.ContinueWord(pick);
+  };
+
+  open_word();  // 1-3: one syllable
+  if (p <= 3) return;
+  if (p <= 9) {  // 4-9: one word of two syllables
+    extend_word();
+    return;
+  }
+  if (p <= 13) {  // 10-13: one syllable, then a word of two
+    open_word();
+    extend_word();
+    return;
+  }
+  extend_word();  // 14-20: a word of two syllables, then...
+  if (p <= 19) {  // ...14-19: a second such word
+    open_word();
+    extend_word();
+    return;
+  }
+  HalflingEpithets.Lookup(source, pick);  // ...20: an epithet
+  builder.AddEpithet(pick);
+};
+
+}  // namespace
 
 void GenerateHalflingName(RandomSource& source, GeneratedName& out) {
-  internal::BuildName(out, [&](internal::NameBuilder& builder) {
-    Pick pick;
-    const int p = RollDie(source, 20);
-
-    // A word's second syllable is compared with its first only; a second word
-    // may begin with any syllable of the first.
-    std::string_view saved;
-    const auto open_word = [&] {
-      HalflingSyllables.Lookup(source, pick);
-      saved = pick.text;
-      builder.StartWord(pick);
-    };
-    const auto extend_word = [&] {
-      do {
-        HalflingSyllables.Lookup(source, pick);
-      } while (pick.text == saved);
-      builder.ContinueWord(pick);
-    };
-
-    open_word();  // 1-3: one syllable
-    if (p <= 3) return;
-    if (p <= 9) {  // 4-9: one word of two syllables
-      extend_word();
-      return;
-    }
-    if (p <= 13) {  // 10-13: one syllable, then a word of two
-      open_word();
-      extend_word();
-      return;
-    }
-    extend_word();  // 14-20: a word of two syllables, then...
-    if (p <= 19) {  // ...14-19: a second such word
-      open_word();
-      extend_word();
-      return;
-    }
-    HalflingEpithets.Lookup(source, pick);  // ...20: an epithet
-    builder.AddEpithet(pick.text);
-  });
+  internal::Generate(source, out, kHalflingSteps);
 }
 
 GeneratedName GenerateHalflingName(RandomSource& source) {
   GeneratedName result;
   GenerateHalflingName(source, result);
   return result;
+}
+
+std::uint64_t internal::WriteHalflingLines(RandomSource& source,
+                                           std::uint64_t count,
+                                           LineFormat format, LineSink& sink) {
+  return WriteLines(source, count, format, sink, kHalflingSteps);
 }
 
 }  // namespace quillmarch

@@ -1,13 +1,19 @@
 // Builds a name and its translation piece by piece, in the one format all
 // glossed races share: each piece as written into the name, " = ", its
 // meaning; pieces joined by ". "; no full stop at the end.
+//
+// Each race writes its steps once, as a generic lambda over a source of
+// rolls and a builder; the library runs them for single names, into a
+// GeneratedName, and for batches, straight into a block of output lines.
 #ifndef QUILLMARCH_GENERATION_NAME_BUILDER_H_
 #define QUILLMARCH_GENERATION_NAME_BUILDER_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "quillmarch/generation.h"
 
@@ -26,69 +32,49 @@ inline char Capital(char c) {
   return static_cast<char>(c - ((c >= 'a' && c <= 'z') ? 32 : 0));
 }
 
-// out.append(data, size), kept out of line so that the builder's steps,
-// which may spill, stay small enough to be inlined into the generators.
-void AppendOutOfLine(std::string& out, const char* data, std::size_t size);
+// Whether two texts of one table are the same text. A table's texts are
+// distinct, so each is stored once, and the same text is the same
+// characters: comparing where they are stored spares a call to memcmp in
+// every re-roll check.
+inline bool SameText(std::string_view a, std::string_view b) {
+  return a.data() == b.data() && a.size() == b.size();
+}
 
-// A fixed buffer in front of one of the output strings. Text is written
-// into the buffer in fixed-size blocks, of which only the real length
-// counts; the string gets the buffer's contents in one append when the
-// buffer fills up or the builder is done. A std::string cannot take this
-// itself: writing past its size() is not allowed, even within capacity().
-template <std::size_t kCapacity>
-class BlockBuffer {
- public:
-  explicit BlockBuffer(std::string& out) : out_(out) { out_.clear(); }
-  BlockBuffer(const BlockBuffer&) = delete;
-  BlockBuffer& operator=(const BlockBuffer&) = delete;
+// The piece of a pick that no lookup made, padded like a table's pieces.
+inline constexpr char kEmptyPiece[RangeTable::kPieceCopySize] = ".  = ";
 
-  // Where a block of up to `block` bytes may be written, spilling the
-  // buffer first when it has less room left.
-  char* Room(std::size_t block) {
-    static_assert(RangeTable::kPieceCopySize <= kCapacity);
-    if (block > kCapacity - size_) Spill();
-    return data_ + size_;
-  }
-  // Counts `n` bytes just written at Room() as text.
-  void Advance(std::size_t n) { size_ += n; }
-  // Bytes counted so far since the last spill.
-  std::size_t size() const { return size_; }
-  char* data() { return data_; }
-
-  // The string with everything written so far, for text that takes the
-  // ordinary way.
-  std::string& Spilled() {
-    Spill();
-    return out_;
-  }
-  void Spill() {
-    AppendOutOfLine(out_, data_, size_);
-    size_ = 0;
-  }
-
- private:
-  std::string& out_;
-  std::size_t size_ = 0;
-  char data_[kCapacity];  // only the first size_ bytes count
-};
-
-// Picks from RangeTable::Lookup carry their row's translation piece, and
+// Writes a name into one character buffer and, when kTranslation, its
+// translation into another. Picks carry their row's translation piece, and
 // the builder copies a piece, or the text at its start, in one fixed-size
 // block and then moves on by the real length: no capacity check per append
-// and no libc copy whose size dispatch mispredicts on random lengths. A
-// pick without a piece is built the ordinary way.
+// and no libc copy whose size dispatch mispredicts on random lengths.
+//
+// A name takes at most kMaxSteps steps, so buffers of kNameRoom and
+// kTranslationRoom bytes always hold it, the blocks' tails included.
+template <bool kTranslation>
 class NameBuilder {
  public:
-  // Empties `out`, keeping its buffers.
-  explicit NameBuilder(GeneratedName& out)
-      : name_(out.name), translation_(out.translation) {}
+  static constexpr std::size_t kMaxSteps = 4;
+  // A step writes one text block, after a blank or ", ".
+  static constexpr std::size_t kNameRoom =
+      kMaxSteps * (RangeTable::kTextCopySize + 1);
+  static constexpr std::size_t kTranslationRoom =
+      kMaxSteps * RangeTable::kPieceCopySize;
+
+  // `translation` is not used when kTranslation is false.
+  NameBuilder(char* name, char* translation)
+      : name_start_(name),
+        name_(name),
+        translation_start_(translation),
+        translation_(translation) {}
   NameBuilder(const NameBuilder&) = delete;
   NameBuilder& operator=(const NameBuilder&) = delete;
 
-  // Hands what is still in the buffers over to `out`.
-  void Finish() {
-    name_.Spill();
-    translation_.Spill();
+  std::size_t name_size() const {
+    return static_cast<std::size_t>(name_ - name_start_);
+  }
+  std::size_t translation_size() const {
+    return static_cast<std::size_t>(translation_ - translation_start_);
   }
 
   // Starts a word with the pick's text, capitalised at `capital_at` (its
@@ -99,94 +85,149 @@ class NameBuilder {
   // call costs dragon names about a tenth of their time.
   [[gnu::always_inline]] void StartWord(const Pick& pick,
                                         std::size_t capital_at = 0) {
-    if (pick.piece == nullptr) {
-      StartWordOrdinarily(pick, capital_at);
-      return;
-    }
-    char* const text = AddText(pick, has_text_);
-    char* const written = AddPiece(pick);
+    const char* const piece = PieceOf(pick);
+    char* const text = AddText(pick, piece, has_text_);
+    char* const written = AddPiece(pick, piece);
     // As CapitalizeAt does, only where the text has a character.
     if (capital_at < pick.text.size()) {
       text[capital_at] = Capital(text[capital_at]);
-      written[capital_at] = Capital(written[capital_at]);
+      if constexpr (kTranslation) {
+        written[capital_at] = Capital(written[capital_at]);
+      }
     }
   }
 
   // Starts a word with a text that is already capitalised as stored.
   void StartWordAsStored(const Pick& pick) {
-    if (pick.piece == nullptr) {
-      StartWordOrdinarily(pick, pick.text.size());
-      return;
-    }
-    AddText(pick, has_text_);
-    AddPiece(pick);
+    const char* const piece = PieceOf(pick);
+    AddText(pick, piece, has_text_);
+    AddPiece(pick, piece);
+  }
+
+  // Starts a word that the translation does not gloss.
+  void StartUnglossedWord(const Pick& pick) {
+    AddText(pick, PieceOf(pick), has_text_);
   }
 
   // Continues the current word with the pick's text as stored.
   void ContinueWord(const Pick& pick) {
-    if (pick.piece == nullptr) {
-      ContinueWordOrdinarily(pick);
-      return;
-    }
-    AddText(pick, false);
-    AddPiece(pick);
+    const char* const piece = PieceOf(pick);
+    AddText(pick, piece, false);
+    AddPiece(pick, piece);
   }
 
   // Appends ", " and an epithet that the translation does not gloss.
-  void AddEpithet(std::string_view epithet);
+  void AddEpithet(const Pick& pick) {
+    *name_++ = ',';
+    AddText(pick, PieceOf(pick), true);
+  }
+
+  // The whole translation, one fixed text, for a race whose pieces carry no
+  // meaning.
+  void SetTranslation(std::string_view translation) {
+    if constexpr (kTranslation) {
+      std::memcpy(translation_start_, translation.data(), translation.size());
+      translation_ = translation_start_ + translation.size();
+    }
+  }
 
  private:
-  // Room for the longest name and translation the races make, several
-  // times over; longer ones spill into the strings on the way.
-  static constexpr std::size_t kNameCapacity = 128;
-  static constexpr std::size_t kTranslationCapacity = 512;
+  static const char* PieceOf(const Pick& pick) {
+    return pick.piece != nullptr ? pick.piece : kEmptyPiece;
+  }
 
   // The piece is ". text = meaning"; from its second byte it reads
   // " text", from its third "text". Returns where the text went.
-  char* AddText(const Pick& pick, bool blank) {
-    char* const at = name_.Room(RangeTable::kTextCopySize);
+  char* AddText(const Pick& pick, const char* piece, bool blank) {
+    CountStep();
     const std::size_t lead = blank ? 1 : 0;
-    std::memcpy(at, pick.piece + 2 - lead, RangeTable::kTextCopySize);
-    name_.Advance(lead + pick.text.size());
+    std::memcpy(name_, piece + 2 - lead, RangeTable::kTextCopySize);
+    char* const text = name_ + lead;
+    name_ = text + pick.text.size();
     has_text_ = has_text_ || !pick.text.empty();
-    return at + lead;
+    return text;
   }
 
   // Glosses the pick, after ". " unless it is the first piece. Returns
-  // where the written text went.
-  char* AddPiece(const Pick& pick) {
-    char* const at = translation_.Room(RangeTable::kPieceCopySize);
-    const std::size_t skip = has_piece_ ? 0 : RangeTable::kPieceLead.size();
-    std::memcpy(at, pick.piece + skip, RangeTable::kPieceCopySize);
-    translation_.Advance(RangeTable::kPieceLead.size() + pick.text.size() +
-                         RangeTable::kGlossSeparator.size() +
-                         pick.meaning.size() - skip);
-    has_piece_ = true;
-    return at + RangeTable::kPieceLead.size() - skip;
+  // where the written text went (nullptr without a translation).
+  char* AddPiece(const Pick& pick, const char* piece) {
+    if constexpr (!kTranslation) {
+      return nullptr;
+    } else {
+      const std::size_t skip = has_piece_ ? 0 : RangeTable::kPieceLead.size();
+      std::memcpy(translation_, piece + skip, RangeTable::kPieceCopySize);
+      char* const written = translation_ + RangeTable::kPieceLead.size() - skip;
+      translation_ = written + pick.text.size() +
+                     RangeTable::kGlossSeparator.size() + pick.meaning.size();
+      has_piece_ = true;
+      return written;
+    }
   }
 
-  // The ordinary way, for picks without a piece; out of line, in
-  // generation.cc, so that the fast path above stays small enough to inline.
-  void StartWordOrdinarily(const Pick& pick, std::size_t capital_at);
-  void ContinueWordOrdinarily(const Pick& pick);
-  void AddPieceOrdinarily(std::string_view written, std::string_view meaning);
+  void CountStep() {
+#ifndef NDEBUG
+    assert(steps_ < kMaxSteps && "a name takes more steps than its room");
+    ++steps_;
+#endif
+  }
 
-  BlockBuffer<kNameCapacity> name_;
-  BlockBuffer<kTranslationCapacity> translation_;
+  char* const name_start_;
+  char* name_;
+  char* const translation_start_;
+  char* translation_;
   // Whether the name holds any text yet: a word then starts after a blank.
   bool has_text_ = false;
   // Whether the translation holds a piece: the next one follows ". ".
   bool has_piece_ = false;
+#ifndef NDEBUG
+  std::size_t steps_ = 0;
+#endif
 };
 
-// Runs a generator's steps, which may end at any of them, on a builder
-// writing into `out`. When a step throws (a source that ran out of rolls)
-// `out` is left empty or partly built.
+// A RandomSource's own rolls, made on a copy of its engine without the
+// virtual call, for a source that is exactly a RandomSource: every roll is
+// then inlined and the engine's state can stay in registers. The source
+// gets the engine's state back at the end.
+class DirectRolls {
+ public:
+  explicit DirectRolls(RandomSource& source)
+      : source_(source), engine_(source) {}
+  ~DirectRolls() { source_ = engine_; }
+  DirectRolls(const DirectRolls&) = delete;
+  DirectRolls& operator=(const DirectRolls&) = delete;
+
+  int RollDie(int n) { return engine_.RandomSource::RollDie(n); }
+
+ private:
+  RandomSource& source_;
+  RandomSource engine_;
+};
+
+// Runs `run` on the source's rolls: on DirectRolls when the source is a
+// plain RandomSource, otherwise on the source itself, whose RollDie a
+// subclass may replace.
+template <typename Run>
+decltype(auto) WithRolls(RandomSource& source, Run run) {
+  if (typeid(source) == typeid(RandomSource)) {
+    DirectRolls rolls(source);
+    return run(rolls);
+  }
+  return run(source);
+}
+
+// Runs a race's steps for one name into `out`. When a roll throws (a
+// source that ran out of rolls) `out` keeps what it held.
 template <typename Steps>
-void BuildName(GeneratedName& out, Steps steps) {
-  NameBuilder builder(out);
-  steps(builder);
-  builder.Finish();
+void Generate(RandomSource& source, GeneratedName& out, Steps steps) {
+  using Builder = NameBuilder<true>;
+  char name[Builder::kNameRoom];
+  char translation[Builder::kTranslationRoom];
+  WithRolls(source, [&](auto& rolls) {
+    Builder builder(name, translation);
+    steps(rolls, builder);
+    out.name.assign(name, builder.name_size());
+    out.translation.assign(translation, builder.translation_size());
+  });
 }
 
 }  // namespace quillmarch::internal

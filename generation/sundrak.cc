@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "line_writer.h"
 #include "name_builder.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
@@ -162,34 +163,43 @@ static_assert(SundrakKinship.OneRowPerRoll());
 static_assert(SundrakKinship.TextsDistinct() &&
               SundrakKinship.MeaningsNonEmpty());
 
-// Every glossed row is built by the fixed-size copies.
-static_assert(SundrakGivenNames.EveryRowHasPiece() &&
-              SundrakKinship.EveryRowHasPiece());
+namespace {
+
+// The steps of one name, on any source of rolls and any name builder.
+constexpr auto kSundrakSteps = [](auto& source, auto& builder) {
+  Pick pick;
+
+  SundrakGivenNames.Lookup(source, pick);
+  const std::string_view given = pick.text;
+  builder.StartWordAsStored(pick);
+
+  SundrakKinship.Lookup(source, pick);
+  builder.StartWordAsStored(pick);
+
+  // The father never bears his son's name; names that differ only by an
+  // accent ("Namar", "Nâmar") are different names.
+  do {
+    SundrakGivenNames.Lookup(source, pick);
+  } while (internal::SameText(pick.text, given));
+  builder.StartWordAsStored(pick);
+};
+
+}  // namespace
 
 void GenerateSundrakName(RandomSource& source, GeneratedName& out) {
-  internal::BuildName(out, [&](internal::NameBuilder& builder) {
-    Pick pick;
-
-    SundrakGivenNames.Lookup(source, pick);
-    const std::string_view given = pick.text;
-    builder.StartWordAsStored(pick);
-
-    SundrakKinship.Lookup(source, pick);
-    builder.StartWordAsStored(pick);
-
-    // The father never bears his son's name; names that differ only by an
-    // accent ("Namar", "Nâmar") are different names.
-    do {
-      SundrakGivenNames.Lookup(source, pick);
-    } while (pick.text == given);
-    builder.StartWordAsStored(pick);
-  });
+  internal::Generate(source, out, kSundrakSteps);
 }
 
 GeneratedName GenerateSundrakName(RandomSource& source) {
   GeneratedName result;
   GenerateSundrakName(source, result);
   return result;
+}
+
+std::uint64_t internal::WriteSundrakLines(RandomSource& source,
+                                          std::uint64_t count,
+                                          LineFormat format, LineSink& sink) {
+  return WriteLines(source, count, format, sink, kSundrakSteps);
 }
 
 }  // namespace quillmarch

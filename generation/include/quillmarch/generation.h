@@ -113,7 +113,7 @@ struct Pick {
   // For the library's name builder: the row's translation piece,
   // ". " text " = " meaning, inside its table's padded piece buffer, so that
   // a copy of RangeTable::kPieceCopySize bytes from here stays in bounds.
-  // nullptr when the pick was not made by RangeTable::Lookup.
+  // nullptr when no lookup made the pick.
   const char* piece = nullptr;
 };
 
@@ -132,8 +132,8 @@ class RangeTable {
   static constexpr int kMaxDie = 100;
   // A piece is copied in one block of kPieceCopySize bytes; a row's text
   // with the blank before it, " text" (the piece from its second byte), in
-  // one block of kTextCopySize bytes. A row too long for these blocks gets
-  // no piece and is built the ordinary way.
+  // one block of kTextCopySize bytes. A table whose rows are too long for
+  // these blocks does not compile.
   static constexpr std::size_t kPieceCopySize = 64;
   static constexpr std::size_t kTextCopySize = 16;
   // Room for the pieces of every table the library has, the longest about
@@ -226,26 +226,16 @@ class RangeTable {
     return true;
   }
 
-  // Every row has a translation piece for the fixed-size copies.
-  constexpr bool EveryRowHasPiece() const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      if (piece_at_[i] < 0) return false;
-    }
-    return true;
-  }
-
-  // Rolls the table's die once and, when a row covers the roll, puts that
-  // row into the pick; otherwise the pick stays as it was.
-  void Lookup(RandomSource& source, Pick& pick) const {
-    const int roll = RollDie(source, die_);
+  template <typename Source>
+  void Lookup(Source& source, Pick& pick) const {
+    const int roll = source.RollDie(die_);
     // One range check and one load from the roll to the pick: any roll
     // above the die finds an uncovered entry, and a negative one turns
     // into a large unsigned value.
     if (static_cast<unsigned>(roll) > static_cast<unsigned>(kMaxDie)) return;
     const PickForRoll& found = pick_for_roll_[static_cast<std::size_t>(roll)];
     if (!found.covered) return;
-    pick = {found.text, found.meaning,
-            found.piece_at < 0 ? nullptr : pieces_.data() + found.piece_at};
+    pick = {found.text, found.meaning, pieces_.data() + found.piece_at};
   }
 
  private:
@@ -257,8 +247,7 @@ class RangeTable {
       const std::size_t size = kPieceLead.size() + row.text.size() +
                                kGlossSeparator.size() + row.meaning.size();
       if (1 + row.text.size() > kTextCopySize || size > kPieceCopySize) {
-        piece_at_[i] = -1;
-        continue;
+        throw "a row is too long for the fixed-size copies";
       }
       // A block copied from this piece's start must end inside the buffer.
       if (used + kPieceCopySize > kPieceCapacity) {
@@ -275,7 +264,7 @@ class RangeTable {
   int die_;
   std::span<const RangeRow> rows_;
   std::array<std::int8_t, kMaxDie + 1> row_for_roll_{};
-  // Where each row's piece starts in pieces_, -1 for a row without one.
+  // Where each row's piece starts in pieces_.
   std::array<std::int16_t, 127> piece_at_{};
   std::array<char, kPieceCapacity> pieces_{};
   // What Lookup puts into the pick for each roll, so that the row is not
@@ -284,7 +273,7 @@ class RangeTable {
   struct PickForRoll {
     std::string_view text;
     std::string_view meaning;
-    std::int16_t piece_at = -1;
+    std::int16_t piece_at = 0;
     bool covered = false;
   };
   std::array<PickForRoll, kMaxDie + 1> pick_for_roll_{};
