@@ -9,7 +9,8 @@ namespace quillmarch::cli {
 
 void OutputBuffer::AppendSlow(std::string_view s) {
   Drain();
-  if (s.size() >= kCapacity) {
+  // A large block goes out as it is, without a copy.
+  if (s.size() >= kCapacity / 2) {
     Write(s.data(), s.size());
     return;
   }

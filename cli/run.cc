@@ -19,6 +19,7 @@
 #include "cli/roll_list.h"
 #include "cli/usage_error.h"
 #include "quillmarch/distinct_names.h"
+#include "quillmarch/name_lines.h"
 #include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
@@ -76,10 +77,36 @@ void GenerateBatch(const RaceInfo& race, std::uint64_t count,
   }
 }
 
+// Hands the library's blocks of lines to the output buffer.
+class OutputSink : public LineSink {
+ public:
+  explicit OutputSink(OutputBuffer& out) : out_(out) {}
+  bool Write(std::string_view block) override {
+    out_.Append(block);
+    return !out_.failed();
+  }
+
+ private:
+  OutputBuffer& out_;
+};
+
 template <Format kFormat>
 void RunBatchIn(const Options& options, const RaceInfo& race,
                 std::uint64_t seed, OutputBuffer& out) {
   const std::uint64_t count = options.count;
+  // Plain name and tsv lines, the formats of large batches, come straight
+  // from the library's batch path.
+  if constexpr (kFormat == Format::kName || kFormat == Format::kTsv) {
+    if (!options.show_rolls && !options.unique) {
+      RandomSource source(seed);
+      OutputSink sink(out);
+      WriteNameLines(race.race, source, count,
+                     kFormat == Format::kName ? LineFormat::kName
+                                              : LineFormat::kNameTabTranslation,
+                     sink);
+      return;
+    }
+  }
   if (options.show_rolls) {
     return options.unique
                ? GenerateBatch<kFormat, true, true>(race, count, seed, out)
