@@ -150,7 +150,8 @@ constexpr DrowPattern DrowPatternForRoll(int roll) {
 // the apostrophe is never turned into a control character by taking 32 off
 // its code.
 template <typename Builder>
-void StartDrowWord(Builder& builder, const Pick& pick) {
+[[gnu::always_inline]] inline void StartDrowWord(Builder& builder,
+                                                 const Pick& pick) {
   builder.StartWord(pick, pick.text.starts_with('\'') ? 1 : 0);
 }
 

@@ -101,12 +101,14 @@ constexpr auto kHalflingSteps = [](auto& source, auto& builder) {
   // A word's second syllable is compared with its first only; a second word
   // may begin with any syllable of the first.
   std::string_view saved;
-  const auto open_word = [&] {
+  // Each step is inlined by force where it is used, like the builder's own
+  // steps: out of line, the calls cost a good part of a name's time.
+  const auto open_word = [&]() __attribute__((always_inline)) {
     HalflingSyllables.Lookup(source, pick);
     saved = pick.text;
     builder.StartWord(pick);
   };
-  const auto extend_word = [&] {
+  const auto extend_word = [&]() __attribute__((always_inline)) {
     do {
       HalflingSyllables.Lookup(source, pick);
     } while (internal::SameText(pick.text, saved));
