@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "name_check.h"
+#include "quillmarch/name_lines.h"
 
 namespace quillmarch::testing {
 namespace {
@@ -21,6 +23,15 @@ std::uint64_t SeedFrom(const std::uint8_t* data, std::size_t size) {
   }
   return hash;
 }
+
+class LineCollector : public LineSink {
+ public:
+  bool Write(std::string_view block) override {
+    text += block;
+    return true;
+  }
+  std::string text;
+};
 
 bool IsProgramDie(int n) {
   for (int die : {10, 11, 19, 20, 49, 52, 100}) {
@@ -87,6 +98,8 @@ int FuzzGenerator(Race race, const std::uint8_t* data, std::size_t size) {
   FuzzSource source(data, size);
   GeneratedName generated;  // reused, as batch callers do
   NameAnatomy anatomy;
+  std::string lines;  // the names as the batch path writes them
+  std::uint64_t made = 0;
   for (int i = 0; i < kMaxNamesPerInput; ++i) {
     const bool last = source.exhausted();
     info.generate(source, generated);
@@ -101,7 +114,26 @@ int FuzzGenerator(Race race, const std::uint8_t* data, std::size_t size) {
                    generated.translation.c_str());
       std::abort();
     }
+    lines += generated.name;
+    lines += '\t';
+    lines += generated.translation;
+    lines += '\n';
+    ++made;
     if (last) break;
+  }
+
+  // The batch path, on the same draws, writes the same names.
+  FuzzSource replay(data, size);
+  LineCollector batch;
+  WriteNameLines(race, replay, made, LineFormat::kNameTabTranslation, batch);
+  if (batch.text != lines) {
+    std::fprintf(stderr,
+                 "%.*s: the batch lines differ from the names one at a time\n"
+                 "  one at a time: \"%s\"\n"
+                 "  batch:         \"%s\"\n",
+                 static_cast<int>(info.title.size()), info.title.data(),
+                 lines.c_str(), batch.text.c_str());
+    std::abort();
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,6 +67,11 @@ class Relay : public RandomSource {
 struct BatchCase {
   Race race;
   LineFormat format;
+
+  friend void PrintTo(const BatchCase& c, std::ostream* out) {
+    *out << InfoFor(c.race).id
+         << (c.format == LineFormat::kName ? " name" : " tsv");
+  }
 };
 
 class NameLinesTest : public ::testing::TestWithParam<BatchCase> {};
