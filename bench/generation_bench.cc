@@ -1,11 +1,15 @@
 // Nanoseconds per generated name, name and translation, for each race: the
 // library's own engine with a fixed seed and one GeneratedName reused, as a
-// batch caller makes names.
+// caller making names one at a time does; and per line of WriteNameLines,
+// the batch path, in both its formats.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "quillmarch/generation.h"
+#include "quillmarch/name_lines.h"
 #include "quillmarch/races.h"
 
 namespace {
@@ -36,6 +40,31 @@ void BM_GenerateFresh(benchmark::State& state,
   state.SetItemsProcessed(state.iterations());
 }
 
+// Takes the blocks and drops them.
+class DroppingSink : public quillmarch::LineSink {
+ public:
+  bool Write(std::string_view block) override {
+    benchmark::DoNotOptimize(block.data());
+    bytes += block.size();
+    return true;
+  }
+  std::size_t bytes = 0;
+};
+
+void BM_WriteNameLines(benchmark::State& state,
+                       const quillmarch::RaceInfo& race,
+                       quillmarch::LineFormat format) {
+  constexpr std::uint64_t kLinesPerRun = 100000;
+  quillmarch::RandomSource source(1);
+  DroppingSink sink;
+  for (auto _ : state) {
+    quillmarch::WriteNameLines(race.race, source, kLinesPerRun, format, sink);
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(kLinesPerRun));
+  state.SetBytesProcessed(static_cast<std::int64_t>(sink.bytes));
+}
+
 // The engine alone: one RollDie(100).
 void BM_RollDie(benchmark::State& state) {
   quillmarch::RandomSource source(1);
@@ -53,6 +82,14 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(
         ("BM_GenerateFresh/" + std::string(race.id)).c_str(), BM_GenerateFresh,
         race);
+  }
+  for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
+    benchmark::RegisterBenchmark(
+        ("BM_WriteNameLines/" + std::string(race.id) + "/name").c_str(),
+        BM_WriteNameLines, race, quillmarch::LineFormat::kName);
+    benchmark::RegisterBenchmark(
+        ("BM_WriteNameLines/" + std::string(race.id) + "/tsv").c_str(),
+        BM_WriteNameLines, race, quillmarch::LineFormat::kNameTabTranslation);
   }
   return true;
 }();
