@@ -41,7 +41,7 @@ inline bool SameText(std::string_view a, std::string_view b) {
 }
 
 // The piece of a pick that no lookup made, padded like a table's pieces.
-inline constexpr char kEmptyPiece[RangeTable::kPieceCopySize] = ".  = ";
+inline constexpr char kEmptyPiece[RangeTable::kPieceReadSize] = ".  = ";
 
 // Writes a name into one character buffer and, when kTranslation, its
 // translation into another. Picks carry their row's translation piece, and

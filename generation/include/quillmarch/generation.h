@@ -112,7 +112,7 @@ struct Pick {
   std::string_view meaning;
   // For the library's name builder: the row's translation piece,
   // ". " text " = " meaning, inside its table's padded piece buffer, so that
-  // a copy of RangeTable::kPieceCopySize bytes from here stays in bounds.
+  // the RangeTable::kPieceReadSize bytes from here stay in bounds.
   // nullptr when no lookup made the pick.
   const char* piece = nullptr;
 };
@@ -142,6 +142,11 @@ class RangeTable {
 
   static constexpr std::string_view kPieceLead = ". ";
   static constexpr std::string_view kGlossSeparator = " = ";
+  // A block is copied from a piece's start, or from just after its lead
+  // for a translation's first piece, so the bytes read reach this far from
+  // the start.
+  static constexpr std::size_t kPieceReadSize =
+      kPieceLead.size() + kPieceCopySize;
   static_assert(kTextCopySize + 1 <= kPieceCopySize,
                 "the text block, read from the piece's second byte, lies "
                 "within the piece block");
@@ -249,8 +254,8 @@ class RangeTable {
       if (1 + row.text.size() > kTextCopySize || size > kPieceCopySize) {
         throw "a row is too long for the fixed-size copies";
       }
-      // A block copied from this piece's start must end inside the buffer.
-      if (used + kPieceCopySize > kPieceCapacity) {
+      // A block copied from this piece must end inside the buffer.
+      if (used + kPieceReadSize > kPieceCapacity) {
         throw "the rows' pieces do not fit the piece buffer";
       }
       piece_at_[i] = static_cast<std::int16_t>(used);
