@@ -125,7 +125,8 @@ static_assert(DragonSyllables.TextsDistinct() &&
 namespace {
 
 // The steps of one name, on any source of rolls and any name builder.
-constexpr auto kDragonSteps = [](auto& source, auto& builder) {
+constexpr auto kDragonSteps =
+    [](auto& source, auto& builder) __attribute__((always_inline)) {
   Pick pick;
   const int p = source.RollDie(20);
 

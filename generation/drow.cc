@@ -181,7 +181,8 @@ static_assert(DrowPatternForRoll(1) == DrowPattern::OneWord &&
 namespace {
 
 // The steps of one name, on any source of rolls and any name builder.
-constexpr auto kDrowSteps = [](auto& source, auto& builder) {
+constexpr auto kDrowSteps =
+    [](auto& source, auto& builder) __attribute__((always_inline)) {
   Pick pick;
   const DrowPattern pattern = DrowPatternForRoll(source.RollDie(10));
 

@@ -77,7 +77,8 @@ static_assert(kEshkVarTranslation.size() <=
 namespace {
 
 // The steps of one name, on any source of rolls and any name builder.
-constexpr auto kEshkVarSteps = [](auto& source, auto& builder) {
+constexpr auto kEshkVarSteps =
+    [](auto& source, auto& builder) __attribute__((always_inline)) {
   Pick pick;
   EshkVarNames.Lookup(source, pick);
   const std::string_view first = pick.text;

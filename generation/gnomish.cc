@@ -89,7 +89,8 @@ static_assert(GnomishEpithets.TextsDistinct());
 namespace {
 
 // The steps of one name, on any source of rolls and any name builder.
-constexpr auto kGnomishSteps = [](auto& source, auto& builder) {
+constexpr auto kGnomishSteps =
+    [](auto& source, auto& builder) __attribute__((always_inline)) {
   Pick pick;
   const int p = source.RollDie(10);
 

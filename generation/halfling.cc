@@ -94,7 +94,8 @@ static_assert(HalflingEpithets.TextsDistinct());
 namespace {
 
 // The steps of one name, on any source of rolls and any name builder.
-constexpr auto kHalflingSteps = [](auto& source, auto& builder) {
+constexpr auto kHalflingSteps =
+    [](auto& source, auto& builder) __attribute__((always_inline)) {
   Pick pick;
   const int p = source.RollDie(20);
 

@@ -166,7 +166,8 @@ static_assert(SundrakKinship.TextsDistinct() &&
 namespace {
 
 // The steps of one name, on any source of rolls and any name builder.
-constexpr auto kSundrakSteps = [](auto& source, auto& builder) {
+constexpr auto kSundrakSteps =
+    [](auto& source, auto& builder) __attribute__((always_inline)) {
   Pick pick;
 
   SundrakGivenNames.Lookup(source, pick);
