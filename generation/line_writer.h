@@ -39,13 +39,17 @@ class LineBlock {
     return size_ < kLineBlockSize || Hand();
   }
   // Hands what is gathered to the sink. False when it stopped the batch.
+  // The block counts as handed over before the sink sees it, so that a
+  // sink that throws is never given the same lines twice.
   bool Hand() {
     if (size_ == 0) return true;
-    const bool taken = sink_.Write(std::string_view(data_.get(), size_));
-    if (taken) taken_ += lines_;
+    const std::string_view lines(data_.get(), size_);
+    const std::uint64_t count = lines_;
     size_ = 0;
     lines_ = 0;
-    return taken;
+    if (!sink_.Write(lines)) return false;
+    taken_ += count;
+    return true;
   }
   std::uint64_t taken() const { return taken_; }
 

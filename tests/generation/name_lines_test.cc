@@ -150,6 +150,25 @@ TEST(NameLinesStopTest, NoNamesNoBlocks) {
   EXPECT_TRUE(sink.blocks.empty());
 }
 
+// Throws on its second block.
+class ThrowingSink : public LineSink {
+ public:
+  bool Write(std::string_view) override {
+    if (++calls == 2) throw std::runtime_error("disk gone");
+    return true;
+  }
+  int calls = 0;
+};
+
+TEST(NameLinesStopTest, ThrowingSinkSeesEachBlockOnce) {
+  RandomSource source(5);
+  ThrowingSink sink;
+  EXPECT_THROW(
+      WriteNameLines(Race::kGnomish, source, 1000000, LineFormat::kName, sink),
+      std::runtime_error);
+  EXPECT_EQ(sink.calls, 2);
+}
+
 // Throws at its roll `fail_at`, as a replay that ran out of rolls does.
 class FailingSource : public RandomSource {
  public:
