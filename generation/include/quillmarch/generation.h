@@ -231,6 +231,9 @@ class RangeTable {
     return true;
   }
 
+  // Rolls the table's die once on `source` (a RandomSource, or anything
+  // else with its RollDie) and, when a row covers the roll, puts that row
+  // into the pick; otherwise the pick stays as it was.
   template <typename Source>
   void Lookup(Source& source, Pick& pick) const {
     const int roll = source.RollDie(die_);
