@@ -44,8 +44,9 @@ int FinishOutput(OutputBuffer& out, std::FILE* err, int status) {
   return kExitFailure;
 }
 
-// The fast path: one generator call and one line per name into the output
-// buffer, with no allocation once the name's buffers have grown. With
+// One generator call and one line per name into the output buffer, with no
+// allocation once the name's buffers have grown; plain name and tsv batches
+// take the library's batch path instead (RunBatchIn). With
 // kShowRolls the rolls go through a recording source whose buffer is
 // reused; with kUnique a name already made is skipped and the next one
 // drawn, so a seed still gives one batch.
