@@ -14,6 +14,7 @@
 
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
+#include "quillmarch/recording_source.h"
 
 namespace quillmarch {
 namespace {
@@ -54,16 +55,6 @@ std::string OneAtATime(const RaceInfo& race, RandomSource& source,
   return lines;
 }
 
-// Passes every roll on, so that the batch takes the virtual path.
-class Relay : public RandomSource {
- public:
-  explicit Relay(RandomSource& inner) : inner_(inner) {}
-  int RollDie(int n) override { return inner_.RollDie(n); }
-
- private:
-  RandomSource& inner_;
-};
-
 struct BatchCase {
   Race race;
   LineFormat format;
@@ -94,9 +85,10 @@ TEST_P(NameLinesTest, SameNamesAsOneAtATime) {
     // The source goes on where the names one at a time left off.
     EXPECT_EQ(source.Draw(), expected_source.Draw()) << "seed " << seed;
 
-    // A subclass's own rolls are used, with the same result.
+    // A subclass's own rolls are used, with the same result: the recorder
+    // passes every roll on, through the virtual path.
     RandomSource inner(seed);
-    Relay relay(inner);
+    RecordingSource relay(inner);
     CollectingSink relayed;
     WriteNameLines(c.race, relay, kCount, c.format, relayed);
     EXPECT_EQ(relayed.text, expected) << "seed " << seed;
