@@ -63,7 +63,11 @@ int main(int argc, char** argv) {
     const std::uint64_t written = quillmarch::WriteNameLines(
         quillmarch::Race::kDrow, source, *count,
         quillmarch::LineFormat::kNameTabTranslation, out);
-    return written == *count && std::fflush(stdout) == 0 ? 0 : 1;
+    if (written != *count || std::fflush(stdout) != 0) {
+      std::cerr << "quillmarch-example: could not write the names\n";
+      return 1;
+    }
+    return 0;
   }
 
   // Every race through the race table...
