@@ -1,7 +1,10 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMetaObject>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,7 +36,37 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
   previous_handler(type, context, message);
 }
 
+// Watches a window for its first paint; once that frame is out, sets the
+// application's window icon and goes.
+class WindowIconAfterFirstFrame : public QObject {
+ public:
+  explicit WindowIconAfterFirstFrame(QWidget* window) : QObject(window) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      // Queued, so it runs after this paint and the flush that follows it;
+      // dropped if the window goes first.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            QApplication::setWindowIcon(artwork::WindowIcon());
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
 }  // namespace
+
+void SetWindowIconAfterFirstFrame(QWidget& window) {
+  new WindowIconAfterFirstFrame(&window);  // owned by the window
+}
 
 bool DisplayConfigured() {
   return EnvironmentNames("DISPLAY") || EnvironmentNames("WAYLAND_DISPLAY") ||
@@ -55,9 +88,8 @@ int RunDesktopProgram(int argc, char* argv[]) {
   QApplication app(argc, argv);
   qInstallMessageHandler(previous_handler);
 
-  QApplication::setWindowIcon(artwork::WindowIcon());
-
   frmSplash splash;
+  SetWindowIconAfterFirstFrame(splash);
   splash.show();
   return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 #ifndef QUILLMARCH_APP_STARTUP_H_
 #define QUILLMARCH_APP_STARTUP_H_
 
+class QWidget;
+
 namespace quillmarch {
 
 // What the program says, on one line of standard error, when it is started
@@ -20,6 +22,12 @@ inline constexpr char kCannotOpenDisplayMessage[] =
 // True when the environment names a display (X11, Wayland) or a Qt
 // platform to draw on.
 bool DisplayConfigured();
+
+// Gives the application its window icon once `window` has painted and
+// flushed its first frame. On X11 setting a window icon renders it at every
+// size it offers, some 7 ms, which the splash's first frame has no use for:
+// it has no title bar and no task-bar entry. Other windows set their own.
+void SetWindowIconAfterFirstFrame(QWidget& window);
 
 // Runs the program: opens the splash window and the event loop, and returns
 // the exit status. Without a display it reports so and returns 1 instead of
