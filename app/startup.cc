@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app_info.h"
 #include "artwork.h"
@@ -84,9 +87,15 @@ int RunDesktopProgram(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(VersionNumbers());
   QGuiApplication::setDesktopFileName(kDesktopFileName);
 
+  // The first text on screen waits for fontconfig to read its
+  // configuration, some 6 ms. It reads it on a thread of its own while the
+  // application connects to the display, which on X11 takes longer, and
+  // the splash is made once it is done.
+  std::jthread font_configuration([] { FcInit(); });
   previous_handler = qInstallMessageHandler(StartupMessageHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous_handler);
+  font_configuration.join();
 
   frmSplash splash;
   SetWindowIconAfterFirstFrame(splash);
