@@ -25,7 +25,7 @@ bool DisplayConfigured();
 
 // Gives the application its window icon once `window` has painted and
 // flushed its first frame. On X11 setting a window icon renders it at every
-// size it offers, some 7 ms, which the splash's first frame has no use for:
+// size it offers, some 8 ms, which the splash's first frame has no use for:
 // it has no title bar and no task-bar entry. Other windows set their own.
 void SetWindowIconAfterFirstFrame(QWidget& window);
 
