@@ -117,10 +117,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
 
 }  // namespace
 
-Form1::Form1(std::unique_ptr<RandomSource> source, QWidget* parent)
-    : QMainWindow(parent), source_(std::move(source)) {
-  if (!source_) source_ = std::make_unique<RandomSource>();
-
+Form1::Form1(std::unique_ptr<RollSource> rolls, QWidget* parent)
+    : QMainWindow(parent), rolls_(std::move(rolls)) {
   setObjectName("Form1");
   setWindowTitle("Kelvaris' Quillmarch");
   setWindowIcon(artwork::WindowIcon());
@@ -272,8 +270,8 @@ void Form1::ShowResult(const GeneratedName& g) {
 }
 
 void Form1::GeneratorClick(Generator generate) {
-  source_->SeedFromTimeOfDay();
-  ShowResult(generate(*source_));
+  source_.SeedFromTimeOfDay();
+  ShowResult(generate(rolls_ ? *rolls_ : static_cast<RollSource&>(source_)));
 }
 
 void Form1::Command1_Click() { GeneratorClick(GenerateGnomishName); }

@@ -22,9 +22,9 @@ class Form1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // The window owns the random source that every generator click reseeds
-  // from the clock and draws from; without one it makes its own.
-  explicit Form1(std::unique_ptr<RandomSource> source = nullptr,
+  // Every generator click reseeds the window's random source from the clock
+  // and draws from it, or from `rolls` when given (a test's script).
+  explicit Form1(std::unique_ptr<RollSource> rolls = nullptr,
                  QWidget* parent = nullptr);
   ~Form1() override;
 
@@ -36,7 +36,7 @@ class Form1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  using Generator = GeneratedName (*)(RandomSource&);
+  using Generator = GeneratedName (*)(RollSource&);
 
   void CreateControls();
   void CreateMenu();
@@ -59,7 +59,8 @@ class Form1 : public QMainWindow {
   void GeneratorClick(Generator generate);
   void ShowMessage(const QString& prompt);
 
-  std::unique_ptr<RandomSource> source_;
+  RandomSource source_;
+  std::unique_ptr<RollSource> rolls_;
 
   QPushButton* Command1 = nullptr;
   QPushButton* Command2 = nullptr;

@@ -76,19 +76,19 @@ BENCHMARK(BM_RollDie);
 const bool kRegistered = [] {
   for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
     benchmark::RegisterBenchmark(
-        ("BM_Generate/" + std::string(race.id)).c_str(), BM_Generate, race);
+        ("BM_Generate/" + std::string(race.id())).c_str(), BM_Generate, race);
   }
   for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
     benchmark::RegisterBenchmark(
-        ("BM_GenerateFresh/" + std::string(race.id)).c_str(), BM_GenerateFresh,
-        race);
+        ("BM_GenerateFresh/" + std::string(race.id())).c_str(),
+        BM_GenerateFresh, race);
   }
   for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
     benchmark::RegisterBenchmark(
-        ("BM_WriteNameLines/" + std::string(race.id) + "/name").c_str(),
+        ("BM_WriteNameLines/" + std::string(race.id()) + "/name").c_str(),
         BM_WriteNameLines, race, quillmarch::LineFormat::kName);
     benchmark::RegisterBenchmark(
-        ("BM_WriteNameLines/" + std::string(race.id) + "/tsv").c_str(),
+        ("BM_WriteNameLines/" + std::string(race.id()) + "/tsv").c_str(),
         BM_WriteNameLines, race, quillmarch::LineFormat::kNameTabTranslation);
   }
   return true;

@@ -121,7 +121,7 @@ std::string BandRolls(const ShapeBand& band) {
 
 void AppendMarkdown(std::string& out, const DiceSheet& sheet) {
   out += "# ";
-  out += InfoFor(sheet.race).title;
+  out += InfoFor(sheet.race).title();
   out += " names\n\n";
 
   if (sheet.pattern_die > 0) {
@@ -187,7 +187,8 @@ void AppendTsvRow(std::string& out, std::string_view table,
 // race's tables.
 void AppendTsv(std::string& out, const DiceSheet& sheet) {
   if (sheet.pattern_die > 0) {
-    const std::string table = std::string(InfoFor(sheet.race).title) + " shape";
+    const std::string table =
+        std::string(InfoFor(sheet.race).title()) + " shape";
     for (const ShapeBand& band : sheet.shapes) {
       AppendTsvRow(out, table, Die(sheet.pattern_die), BandRolls(band),
                    band.shape, "");

@@ -97,7 +97,7 @@ std::string RaceIdList() {
   std::string list;
   for (std::size_t i = 0; i < kRaces.size(); ++i) {
     if (i > 0) list += (i + 1 == kRaces.size()) ? " or " : ", ";
-    list += kRaces[i].id;
+    list += kRaces[i].id();
   }
   return list;
 }
@@ -168,9 +168,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   bool show_rolls = false;
   bool unique = false;
 
-  CLI::Option* race_option = app.add_option(
-      "RACE", race_text,
-      "One of gnomish, halfling, dragon, sundrak, eshkvar (or eshk'var), drow");
+  CLI::Option* race_option =
+      app.add_option("RACE", race_text,
+                     "One of " + RaceIdList() +
+                         ", in any case; a title such as Eshk'Var "
+                         "also works");
   race_option->type_name("");
   CLI::Option* count_option =
       app.add_option("-n,--count", count_text, "How many names (default 1)");
@@ -271,7 +273,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         throw UsageError(
             "--count: " + std::to_string(options.count) + " is more than the " +
             std::to_string(DistinctNameCount(options.race)) + " different " +
-            std::string(InfoFor(options.race).title) +
+            std::string(InfoFor(options.race).title()) +
             " names there are (--unique)");
       }
     }

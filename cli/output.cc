@@ -95,7 +95,7 @@ void AppendLine(OutputBuffer& out, Format format, const RaceInfo& race,
       return;
     case Format::kJson: {
       nlohmann::ordered_json line = {
-          {"race", race.id},
+          {"race", race.id()},
           {"name", name.name},
           {"translation", name.translation},
       };

@@ -9,51 +9,22 @@ std::string Rolls(std::size_t count) {
 
 }  // namespace
 
-std::string_view DrawPurpose(Race race, std::size_t position, int die) {
-  const bool first = position == 1;
-  switch (race) {
-    case Race::kGnomish:
-      if (first && die == 10) return "pattern roll";
-      if (die == 100) return "syllable roll";
-      if (die == 20) return "epithet roll";
-      break;
-    case Race::kHalfling:
-      if (first && die == 20) return "pattern roll";
-      if (die == 100) return "syllable roll";
-      if (die == 20) return "epithet roll";
-      break;
-    case Race::kDragon:
-      if (first && die == 20) return "pattern roll";
-      if (die == 100) return "syllable roll";
-      break;
-    case Race::kSundrak:
-      if (first && die == 100) return "given name roll";
-      if (die == 11) return "kinship word roll";
-      if (die == 100) return "father's name roll";
-      break;
-    case Race::kEshkVar:
-      if (first && die == 100) return "first name roll";
-      if (die == 100) return "second name roll";
-      break;
-    case Race::kDrow:
-      if (first && die == 10) return "pattern roll";
-      if (die == 49) return "first syllable roll";
-      if (die == 52) return "second syllable roll";
-      if (die == 19) return "epithet suffix roll";
-      break;
+void ReplaySource::Drawing(const Piece* piece) {
+  if (piece == nullptr) {
+    purpose_ = "pattern roll";
+  } else if (piece->label.empty()) {
+    purpose_.clear();
+  } else {
+    purpose_ = std::string(piece->label) + " roll";
   }
-  return {};
 }
 
-std::string ReplaySource::DescribeDie(std::size_t position, int die) const {
+std::string ReplaySource::DescribeDie(int die) const {
   std::string text = "d" + std::to_string(die);
-  if (race_) {
-    const std::string_view purpose = DrawPurpose(*race_, position, die);
-    if (!purpose.empty()) {
-      text += " (the ";
-      text += purpose;
-      text += ')';
-    }
+  if (!purpose_.empty()) {
+    text += " (the ";
+    text += purpose_;
+    text += ')';
   }
   return text;
 }
@@ -61,7 +32,7 @@ std::string ReplaySource::DescribeDie(std::size_t position, int die) const {
 int ReplaySource::RollDie(int n) {
   const std::size_t position = next_ + 1;
   if (next_ >= rolls_.size()) {
-    const std::string needed = DescribeDie(position, n);
+    const std::string needed = DescribeDie(n);
     throw RollError(
         RollError::Kind::kRanOut, position, n,
         rolls_.empty() ? "no rolls given: the name needs a " + needed + " first"
@@ -74,30 +45,29 @@ int ReplaySource::RollDie(int n) {
                     "roll " + std::to_string(roll) + " at position " +
                         std::to_string(position) + " is marked d" +
                         std::to_string(dice_[next_]) +
-                        ", but the name needs a " + DescribeDie(position, n) +
-                        " there");
+                        ", but the name needs a " + DescribeDie(n) + " there");
   }
   if (roll < 1 || roll > n) {
     throw RollError(RollError::Kind::kOutOfRange, position, n,
                     "roll " + std::to_string(roll) + " at position " +
                         std::to_string(position) + " is not on a " +
-                        DescribeDie(position, n) + ", which rolls 1 to " +
+                        DescribeDie(n) + ", which rolls 1 to " +
                         std::to_string(n));
   }
   ++next_;
   return roll;
 }
 
-void ReplayName(const RaceInfo& race, std::span<const int> rolls,
+void ReplayName(const RaceDescription& race, std::span<const int> rolls,
                 GeneratedName& out, std::span<const int> dice,
                 std::vector<DieRoll>* rolled) {
-  ReplaySource source(rolls, race.race, dice);
+  ReplaySource source(rolls, dice);
   if (rolled != nullptr) {
     RecordingSource recording(source);
-    race.generate(recording, out);
+    GenerateName(race, recording, out, source);
     rolled->assign(recording.rolls().begin(), recording.rolls().end());
   } else {
-    race.generate(source, out);
+    GenerateName(race, source, out, source);
   }
   if (source.used() < rolls.size()) {
     throw RollError(RollError::Kind::kLeftOver, source.used() + 1, 0,

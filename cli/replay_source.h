@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "cli/usage_error.h"
-#include "quillmarch/generation.h"
-#include "quillmarch/races.h"
+#include "quillmarch/race.h"
 #include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
@@ -43,32 +42,31 @@ class RollError : public UsageError {
   int die_;
 };
 
-// What a race's generator draws a die for, by the draw's 1-based position
-// and its die: "pattern roll", "syllable roll". Empty when unknown.
-std::string_view DrawPurpose(Race race, std::size_t position, int die);
-
 // Hands out the given rolls in order, each one checked against the die the
 // generator asks for. Throws RollError for a roll outside 1..n, for a roll
 // whose die in `dice` (0: none given) is not n, and when the rolls run out;
-// the message names the race's purpose of the draw when a race is given.
-class ReplaySource : public RandomSource {
+// the message names what the draw is for ("the pattern roll"), as the
+// engine tells it through Drawing.
+class ReplaySource final : public RollSource, public DrawWatcher {
  public:
   explicit ReplaySource(std::span<const int> rolls,
-                        std::optional<Race> race = std::nullopt,
                         std::span<const int> dice = {})
-      : rolls_(rolls), dice_(dice), race_(race) {}
+      : rolls_(rolls), dice_(dice) {}
 
   int RollDie(int n) override;
+  void Drawing(const Piece* piece) override;
 
   std::size_t used() const { return next_; }
   std::span<const int> rolls() const { return rolls_; }
 
  private:
-  std::string DescribeDie(std::size_t position, int die) const;
+  std::string DescribeDie(int die) const;
 
   std::span<const int> rolls_;
   std::span<const int> dice_;
-  std::optional<Race> race_;
+  // What the next rolls are for: "pattern roll", "syllable roll"; empty
+  // when no engine said.
+  std::string purpose_;
   std::size_t next_ = 0;
 };
 
@@ -77,7 +75,7 @@ class ReplaySource : public RandomSource {
 // With `rolled`, fills it with the dice and rolls the name took. Throws
 // RollError when the rolls do not fit the dice, run out, or are not all
 // used.
-void ReplayName(const RaceInfo& race, std::span<const int> rolls,
+void ReplayName(const RaceDescription& race, std::span<const int> rolls,
                 GeneratedName& out, std::span<const int> dice = {},
                 std::vector<DieRoll>* rolled = nullptr);
 

@@ -55,17 +55,17 @@ void GenerateBatch(const RaceInfo& race, std::uint64_t count,
                    std::uint64_t seed, OutputBuffer& out) {
   RandomSource seeded(seed);
   RecordingSource recording(seeded);
-  RandomSource& source = kShowRolls ? recording : seeded;
+  RollSource& source = kShowRolls ? static_cast<RollSource&>(recording)
+                                  : static_cast<RollSource&>(seeded);
   GeneratedName name;
   std::unordered_set<std::string> made;
   if constexpr (kUnique) {
     made.reserve(static_cast<std::size_t>(
         std::min<std::uint64_t>(count, std::uint64_t{1} << 20)));
   }
-  const auto generate = race.generate;
   for (std::uint64_t i = 0; i < count && !out.failed();) {
     if constexpr (kShowRolls) recording.Clear();
-    generate(source, name);
+    race.generate(source, name);
     if constexpr (kUnique) {
       if (!made.insert(name.name).second) continue;
     }
@@ -152,7 +152,8 @@ int RunRolls(const Options& options, OutputBuffer& out, std::FILE* err) {
   GeneratedName name;
   try {
     ParseRollList(options.rolls, rolls, dice);
-    ReplayName(race, rolls, name, dice, options.show_rolls ? &rolled : nullptr);
+    ReplayName(race.description(), rolls, name, dice,
+               options.show_rolls ? &rolled : nullptr);
   } catch (const UsageError& e) {
     ReportError(err, std::string("--rolls: ") + e.what());
     return kExitUsage;
@@ -181,7 +182,7 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
     if (IsBlank(line)) continue;
     try {
       ParseRollList(line, rolls, dice);
-      ReplayName(race, rolls, name, dice,
+      ReplayName(race.description(), rolls, name, dice,
                  options.show_rolls ? &rolled : nullptr);
     } catch (const UsageError& e) {
       std::free(raw_line);
@@ -225,7 +226,7 @@ int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
   switch (options.mode) {
     case Options::Mode::kList:
       for (const RaceInfo& race : kRaces) {
-        buffer.Append(race.id);
+        buffer.Append(race.id());
         buffer.Put('\t');
         buffer.Append(std::to_string(DistinctNameCount(race.race)));
         buffer.Put('\n');

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
     quillmarch::GeneratedName generated;
     race.generate(source, generated);
-    std::cout << race.title << ": " << generated.name << " (Translation - "
+    std::cout << race.title() << ": " << generated.name << " (Translation - "
               << generated.translation << ")\n";
   }
   // ...or one race by its own generator.

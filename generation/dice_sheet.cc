@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
@@ -37,9 +38,11 @@ constexpr std::array<std::string_view, 4> kGnomishSteps{{
     "again while it repeats the first or the second syllable.",
 }};
 
-constexpr std::array<SheetTable, 2> kGnomishTables{{
-    {&GnomishSyllables, "Gnomish syllables", "Syllable"},
-    {&GnomishEpithets, "Gnomish epithets", "Epithet"},
+const std::array<SheetTable, 2> kGnomishTables{{
+    {internal::kGnomish.description->tables[0].table, "Gnomish syllables",
+     "Syllable"},
+    {internal::kGnomish.description->tables[1].table, "Gnomish epithets",
+     "Epithet"},
 }};
 
 // Halfling ------------------------------------------------------------------
@@ -68,9 +71,11 @@ constexpr std::array<std::string_view, 4> kHalflingSteps{{
     "comma.",
 }};
 
-constexpr std::array<SheetTable, 2> kHalflingTables{{
-    {&HalflingSyllables, "Halfling syllables", "Syllable"},
-    {&HalflingEpithets, "Halfling epithets", "Epithet"},
+const std::array<SheetTable, 2> kHalflingTables{{
+    {internal::kHalfling.description->tables[0].table, "Halfling syllables",
+     "Syllable"},
+    {internal::kHalfling.description->tables[1].table, "Halfling epithets",
+     "Epithet"},
 }};
 
 // Dragon --------------------------------------------------------------------
@@ -97,8 +102,9 @@ constexpr std::array<std::string_view, 4> kDragonSteps{{
     "syllable.",
 }};
 
-constexpr std::array<SheetTable, 1> kDragonTables{{
-    {&DragonSyllables, "Dragon syllables", "Syllable"},
+const std::array<SheetTable, 1> kDragonTables{{
+    {internal::kDragon.description->tables[0].table, "Dragon syllables",
+     "Syllable"},
 }};
 
 // Sundrak -------------------------------------------------------------------
@@ -118,9 +124,11 @@ constexpr std::string_view kSundrakTranslation =
     "each part as the name writes it, \" = \" and its meaning, the pieces "
     "joined by \". \".";
 
-constexpr std::array<SheetTable, 2> kSundrakTables{{
-    {&SundrakGivenNames, "Sundrak given names", "Given name"},
-    {&SundrakKinship, "Sundrak kinship words", "Kinship word"},
+const std::array<SheetTable, 2> kSundrakTables{{
+    {internal::kSundrak.description->tables[0].table, "Sundrak given names",
+     "Given name"},
+    {internal::kSundrak.description->tables[1].table, "Sundrak kinship words",
+     "Kinship word"},
 }};
 
 // Eshk'Var ------------------------------------------------------------------
@@ -135,8 +143,8 @@ constexpr std::array<std::string_view, 2> kEshkVarSteps{{
     "roll again while it repeats the first name.",
 }};
 
-constexpr std::array<SheetTable, 1> kEshkVarTables{{
-    {&EshkVarNames, "Eshk'Var names", "Name"},
+const std::array<SheetTable, 1> kEshkVarTables{{
+    {internal::kEshkVar.description->tables[0].table, "Eshk'Var names", "Name"},
 }};
 
 // Drow ----------------------------------------------------------------------
@@ -167,10 +175,13 @@ constexpr std::array<std::string_view, 5> kDrowSteps{{
     "the first word's second syllable.",
 }};
 
-constexpr std::array<SheetTable, 3> kDrowTables{{
-    {&DrowFirstSyllables, "Drow first syllables", "Syllable"},
-    {&DrowSecondSyllables, "Drow second syllables", "Syllable"},
-    {&DrowEpithetSuffixes, "Drow epithet suffixes", "Suffix"},
+const std::array<SheetTable, 3> kDrowTables{{
+    {internal::kDrow.description->tables[0].table, "Drow first syllables",
+     "Syllable"},
+    {internal::kDrow.description->tables[1].table, "Drow second syllables",
+     "Syllable"},
+    {internal::kDrow.description->tables[2].table, "Drow epithet suffixes",
+     "Suffix"},
 }};
 
 constexpr std::string_view kDrowTranslation =
@@ -187,8 +198,9 @@ const std::array<DiceSheet, 6> kSheets{{
      kDragonTables},
     {Race::kSundrak, 0, kSundrakShapes, kSundrakSteps, kSundrakTranslation,
      false, kSundrakTables},
-    {Race::kEshkVar, 0, kEshkVarShapes, kEshkVarSteps, kEshkVarTranslation,
-     true, kEshkVarTables},
+    {Race::kEshkVar, 0, kEshkVarShapes, kEshkVarSteps,
+     InfoFor(Race::kEshkVar).description().fixed_translation, true,
+     kEshkVarTables},
     {Race::kDrow, 10, kDrowShapes, kDrowSteps, kDrowTranslation, false,
      kDrowTables},
 }};
@@ -197,29 +209,6 @@ const std::array<DiceSheet, 6> kSheets{{
 
 const DiceSheet& DiceSheetFor(Race race) {
   return kSheets[static_cast<std::size_t>(race)];
-}
-
-std::string RollsForRow(const RangeTable& table, const RangeRow& row) {
-  std::string rolls;
-  int roll = 1;
-  while (roll <= table.die()) {
-    if (table.RowForRoll(roll) != &row) {
-      ++roll;
-      continue;
-    }
-    const int low = roll;
-    while (roll + 1 <= table.die() && table.RowForRoll(roll + 1) == &row) {
-      ++roll;
-    }
-    if (!rolls.empty()) rolls += ", ";
-    rolls += std::to_string(low);
-    if (roll > low) {
-      rolls += '-';
-      rolls += std::to_string(roll);
-    }
-    ++roll;
-  }
-  return rolls;
 }
 
 }  // namespace quillmarch

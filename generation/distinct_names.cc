@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "name_builder.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 
@@ -43,8 +42,15 @@ std::vector<std::string_view> Texts(const RangeTable& table) {
 // The text that begins a word, capitalised as the generator writes it.
 std::string WordStart(std::string_view text, std::size_t capital_at = 0) {
   std::string word(text);
-  internal::CapitalizeAt(word, capital_at);
+  if (capital_at < word.size() && word[capital_at] >= 'a' &&
+      word[capital_at] <= 'z') {
+    word[capital_at] = static_cast<char>(word[capital_at] - 32);
+  }
   return word;
+}
+
+const RangeTable& TableOf(Race race, std::size_t i) {
+  return *InfoFor(race).description().tables[i].table;
 }
 
 // Different words, each with a number from 0 up in the order first added.
@@ -190,9 +196,11 @@ std::uint64_t CountPairs(const std::vector<std::string_view>& syllables,
 // shapes share one set of words. Pattern 8-9 is two syllables that may be
 // the same, then ", " and an epithet: each such word with each epithet.
 std::uint64_t CountGnomish() {
-  const std::vector<std::string_view> syllables = Texts(GnomishSyllables);
-  return CountWords(syllables, 3) + CountPairs(syllables, /*different=*/false) *
-                                        Texts(GnomishEpithets).size();
+  const std::vector<std::string_view> syllables =
+      Texts(TableOf(Race::kGnomish, 0));
+  return CountWords(syllables, 3) +
+         CountPairs(syllables, /*different=*/false) *
+             Texts(TableOf(Race::kGnomish, 1)).size();
 }
 
 // Halfling: a word is one syllable (a single) or two different syllables (a
@@ -201,10 +209,12 @@ std::uint64_t CountGnomish() {
 // a pair, compared with nothing of the first word, so any first word goes
 // with any pair. Pattern 20 is a pair, ", " and an epithet.
 std::uint64_t CountHalfling() {
-  const std::vector<std::string_view> syllables = Texts(HalflingSyllables);
+  const std::vector<std::string_view> syllables =
+      Texts(TableOf(Race::kHalfling, 0));
   const std::uint64_t words = CountWords(syllables, 2);
   const std::uint64_t pairs = CountPairs(syllables, /*different=*/true);
-  return words + words * pairs + pairs * Texts(HalflingEpithets).size();
+  return words + words * pairs +
+         pairs * Texts(TableOf(Race::kHalfling, 1)).size();
 }
 
 // Dragon: pattern 1 one syllable, 2-12 two different syllables, 13-18 three
@@ -213,7 +223,8 @@ std::uint64_t CountHalfling() {
 // word is compared with nothing of the first, so the two words go together
 // freely: the number of such words, squared.
 std::uint64_t CountDragon() {
-  const std::vector<std::string_view> syllables = Texts(DragonSyllables);
+  const std::vector<std::string_view> syllables =
+      Texts(TableOf(Race::kDragon, 0));
   const std::uint64_t pairs = CountPairs(syllables, /*different=*/true);
   return CountWords(syllables, 3) + pairs * pairs;
 }
@@ -221,13 +232,13 @@ std::uint64_t CountDragon() {
 // Sundrak: a given name, a kinship word and a father's name other than the
 // given name, joined by blanks; every combination spells its own name.
 std::uint64_t CountSundrak() {
-  const std::uint64_t given = Texts(SundrakGivenNames).size();
-  return given * Texts(SundrakKinship).size() * (given - 1);
+  const std::uint64_t given = Texts(TableOf(Race::kSundrak, 0)).size();
+  return given * Texts(TableOf(Race::kSundrak, 1)).size() * (given - 1);
 }
 
 // Eshk'Var: two different names of one table, joined by a blank.
 std::uint64_t CountEshkVar() {
-  const std::uint64_t names = Texts(EshkVarNames).size();
+  const std::uint64_t names = Texts(TableOf(Race::kEshkVar, 0)).size();
   return names * (names - 1);
 }
 
@@ -240,9 +251,9 @@ std::uint64_t CountEshkVar() {
 // first), are not independent words, so their names are counted as the set
 // of different (first word, second word) pairs.
 std::uint64_t CountDrow() {
-  const std::vector<std::string_view> firsts = Texts(DrowFirstSyllables);
-  const std::vector<std::string_view> seconds = Texts(DrowSecondSyllables);
-  const std::vector<std::string_view> suffixes = Texts(DrowEpithetSuffixes);
+  const std::vector<std::string_view> firsts = Texts(TableOf(Race::kDrow, 0));
+  const std::vector<std::string_view> seconds = Texts(TableOf(Race::kDrow, 1));
+  const std::vector<std::string_view> suffixes = Texts(TableOf(Race::kDrow, 2));
   const auto start = [](std::string_view text) {
     return WordStart(text, text.starts_with('\'') ? 1 : 0);
   };

@@ -1,8 +1,11 @@
 // Dragon names: one word of one to three syllables, or two words of two
 // syllables each, every syllable drawn from one table of 100.
-#include "line_writer.h"
-#include "name_builder.h"
-#include "quillmarch/generation.h"
+#include <array>
+#include <string_view>
+
+#include "engine.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
@@ -112,72 +115,60 @@ constexpr std::array<RangeRow, 100> kDragonSyllableRows{{
     {100, 100, "zyreph", "Breeze, gentle, whisper, zephyr"},
 }};
 
-}  // namespace
+constexpr auto kSyllableData = MakeTable<100, kDragonSyllableRows>();
+constexpr RangeTable DragonSyllables = kSyllableData.table();
 
-constexpr RangeTable DragonSyllables{100, kDragonSyllableRows};
-
-static_assert(DragonSyllables.CoversEveryRoll() &&
-              DragonSyllables.RowsWithinDie() &&
-              DragonSyllables.OneRowPerRoll());
-static_assert(DragonSyllables.TextsDistinct() &&
+static_assert(DragonSyllables.OneRowPerRoll() &&
+              DragonSyllables.TextsDistinct() &&
               DragonSyllables.MeaningsNonEmpty());
 
-namespace {
+constexpr std::array<RaceTable, 1> kTables{{
+    {&DragonSyllables, "Dragon syllables", "Syllable"},
+}};
 
-// The steps of one name, on any source of rolls and any name builder.
-constexpr auto kDragonSteps =
-    [](auto& source, auto& builder) __attribute__((always_inline)) {
-  Pick pick;
-  const int p = source.RollDie(20);
+constexpr Piece kFirst = Piece::Word(DragonSyllables, "syllable");
+constexpr Piece kNext = Piece::Continue(DragonSyllables, "syllable");
 
-  DragonSyllables.Lookup(source, pick);
-  std::string_view word_start = pick.text;
-  builder.StartWord(pick);
-  if (p == 1) return;
+// In two words, the second word's first syllable is compared with nothing
+// and may repeat either syllable of the first word; its second syllable is
+// compared with its first only.
+constexpr std::array<Piece, 1> kOneSyllable{{kFirst}};
+constexpr std::array<Piece, 2> kTwoSyllables{{kFirst, kNext.DiffersFrom({0})}};
+constexpr std::array<Piece, 3> kThreeSyllables{
+    {kFirst, kNext.DiffersFrom({0}), kNext.DiffersFrom({0, 1})}};
+constexpr std::array<Piece, 4> kTwoWords{
+    {kFirst, kNext.DiffersFrom({0}), kFirst, kNext.DiffersFrom({2})}};
 
-  do {
-    DragonSyllables.Lookup(source, pick);
-  } while (internal::SameText(pick.text, word_start));
-  const std::string_view second = pick.text;
-  builder.ContinueWord(pick);
-  if (p <= 12) return;
+// Pattern rolls (d20) -> shape.
+constexpr std::array<Shape, 4> kShapes{{
+    {1, 1, kOneSyllable},
+    {2, 12, kTwoSyllables},
+    {13, 18, kThreeSyllables},
+    {19, 20, kTwoWords},
+}};
 
-  if (p <= 18) {
-    do {
-      DragonSyllables.Lookup(source, pick);
-    } while (internal::SameText(pick.text, word_start) ||
-             internal::SameText(pick.text, second));
-    builder.ContinueWord(pick);
-    return;
-  }
-
-  // 19-20: the second word's first syllable is compared with nothing and
-  // may repeat either syllable of the first word.
-  DragonSyllables.Lookup(source, pick);
-  word_start = pick.text;
-  builder.StartWord(pick);
-  do {
-    DragonSyllables.Lookup(source, pick);
-  } while (internal::SameText(pick.text, word_start));
-  builder.ContinueWord(pick);
+constexpr RaceDescription kDragonRace{
+    .id = "dragon",
+    .title = "Dragon",
+    .tables = kTables,
+    .pattern_die = 20,
+    .shapes = kShapes,
+    .fixed_translation = {},  // the translation glosses the pieces
 };
 
 }  // namespace
 
-void GenerateDragonName(RandomSource& source, GeneratedName& out) {
-  internal::Generate(source, out, kDragonSteps);
+const internal::BuiltInRace internal::kDragon =
+    internal::Compile<kDragonRace>();
+
+void GenerateDragonName(RollSource& source, GeneratedName& out) {
+  internal::GenerateCompiled<kDragonRace>(source, out);
 }
 
-GeneratedName GenerateDragonName(RandomSource& source) {
+GeneratedName GenerateDragonName(RollSource& source) {
   GeneratedName result;
   GenerateDragonName(source, result);
   return result;
-}
-
-std::uint64_t internal::WriteDragonLines(RandomSource& source,
-                                         std::uint64_t count, LineFormat format,
-                                         LineSink& sink) {
-  return WriteLines(source, count, format, sink, kDragonSteps);
 }
 
 }  // namespace quillmarch

@@ -2,12 +2,11 @@
 // d10 among four shapes; in the shape with an epithet, the last syllable's
 // meaning is the epithet ("Almaerdyn", "dyn = the Vile").
 #include <array>
-#include <cstddef>
 #include <string_view>
 
-#include "line_writer.h"
-#include "name_builder.h"
-#include "quillmarch/generation.h"
+#include "engine.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
@@ -135,31 +134,12 @@ constexpr std::array<RangeRow, 19> kDrowEpithetSuffixRows{{
     {17, 17, "tra", "the Feared"},       {18, 18, "va", "the Respected"},
     {19, 19, "yn", "the Honoured"},
 }};
-
-// Pattern rolls (d10) -> shape of the name.
-constexpr DrowPattern DrowPatternForRoll(int roll) {
-  if (roll <= 4) return DrowPattern::OneWord;
-  if (roll <= 7) return DrowPattern::ShortAndLong;
-  if (roll <= 9) return DrowPattern::TwoWords;
-  return DrowPattern::WithEpithet;
-}
-
-// Starts a word with the pick's syllable. "'n" opens with an apostrophe,
-// which has no capital: the letter after it takes the capital instead, so
-// that this word begins with a capital like every other ("Alm 'Naer"), and
-// the apostrophe is never turned into a control character by taking 32 off
-// its code.
-template <typename Builder>
-[[gnu::always_inline]] inline void StartDrowWord(Builder& builder,
-                                                 const Pick& pick) {
-  builder.StartWord(pick, pick.text.starts_with('\'') ? 1 : 0);
-}
-
-}  // namespace
-
-constexpr RangeTable DrowFirstSyllables{49, kDrowFirstSyllableRows};
-constexpr RangeTable DrowSecondSyllables{52, kDrowSecondSyllableRows};
-constexpr RangeTable DrowEpithetSuffixes{19, kDrowEpithetSuffixRows};
+constexpr auto kFirstSyllableData = MakeTable<49, kDrowFirstSyllableRows>();
+constexpr auto kSecondSyllableData = MakeTable<52, kDrowSecondSyllableRows>();
+constexpr auto kSuffixData = MakeTable<19, kDrowEpithetSuffixRows>();
+constexpr RangeTable DrowFirstSyllables = kFirstSyllableData.table();
+constexpr RangeTable DrowSecondSyllables = kSecondSyllableData.table();
+constexpr RangeTable DrowEpithetSuffixes = kSuffixData.table();
 
 static_assert(DrowFirstSyllables.OneRowPerRoll() &&
               DrowFirstSyllables.TextsDistinct() &&
@@ -170,83 +150,72 @@ static_assert(DrowSecondSyllables.OneRowPerRoll() &&
 static_assert(DrowEpithetSuffixes.OneRowPerRoll() &&
               DrowEpithetSuffixes.TextsDistinct() &&
               DrowEpithetSuffixes.MeaningsNonEmpty());
-static_assert(DrowPatternForRoll(1) == DrowPattern::OneWord &&
-              DrowPatternForRoll(4) == DrowPattern::OneWord &&
-              DrowPatternForRoll(5) == DrowPattern::ShortAndLong &&
-              DrowPatternForRoll(7) == DrowPattern::ShortAndLong &&
-              DrowPatternForRoll(8) == DrowPattern::TwoWords &&
-              DrowPatternForRoll(9) == DrowPattern::TwoWords &&
-              DrowPatternForRoll(10) == DrowPattern::WithEpithet);
 
-namespace {
+constexpr std::array<RaceTable, 3> kTables{{
+    {&DrowFirstSyllables, "Drow first syllables", "Syllable"},
+    {&DrowSecondSyllables, "Drow second syllables", "Syllable"},
+    {&DrowEpithetSuffixes, "Drow epithet suffixes", "Suffix"},
+}};
 
-// The steps of one name, on any source of rolls and any name builder.
-constexpr auto kDrowSteps =
-    [](auto& source, auto& builder) __attribute__((always_inline)) {
-  Pick pick;
-  const DrowPattern pattern = DrowPatternForRoll(source.RollDie(10));
+// A word starts with a capital. "'n" opens with an apostrophe, which has no
+// capital: the letter after it takes the capital instead ("Alm 'Naer"), so
+// the apostrophe is never turned into a control character by taking 32 off
+// its code.
+constexpr Piece kWordFirst = Piece::Word(DrowFirstSyllables, "first syllable")
+                                 .WithCapital(Capital::kFirstPastApostrophe);
+constexpr Piece kWordSecond =
+    Piece::Word(DrowSecondSyllables, "second syllable")
+        .WithCapital(Capital::kFirstPastApostrophe);
+constexpr Piece kSecond =
+    Piece::Continue(DrowSecondSyllables, "second syllable");
+constexpr Piece kSuffix =
+    Piece::Continue(DrowEpithetSuffixes, "epithet suffix");
 
-  DrowFirstSyllables.Lookup(source, pick);
-  const std::string_view first = pick.text;
-  StartDrowWord(builder, pick);
+constexpr std::array<Piece, 2> kOneWord{{kWordFirst, kSecond}};
+// The second word is two second syllables, which may be the same.
+constexpr std::array<Piece, 3> kShortAndLong{
+    {kWordFirst, kWordSecond, kSecond}};
+// Each syllable of the second word differs from the one in the same place
+// of the first word; a first syllable may still equal the other word's
+// second ("gar").
+constexpr std::array<Piece, 4> kTwoWords{{
+    kWordFirst,
+    kSecond,
+    Piece{kWordFirst}.DiffersFrom({0}),
+    Piece{kSecond}.DiffersFrom({1}),
+}};
+// The suffix's meaning is the name's epithet ("dyn = the Vile").
+constexpr std::array<Piece, 3> kWithEpithet{{kWordFirst, kSecond, kSuffix}};
 
-  switch (pattern) {
-    case DrowPattern::OneWord:
-      DrowSecondSyllables.Lookup(source, pick);
-      builder.ContinueWord(pick);
-      return;
+// Pattern rolls (d10) -> shape.
+constexpr std::array<Shape, 4> kShapes{{
+    {1, 4, kOneWord},
+    {5, 7, kShortAndLong},
+    {8, 9, kTwoWords},
+    {10, 10, kWithEpithet},
+}};
 
-    case DrowPattern::ShortAndLong:
-      // The second word is two second syllables, which may be the same.
-      DrowSecondSyllables.Lookup(source, pick);
-      StartDrowWord(builder, pick);
-      DrowSecondSyllables.Lookup(source, pick);
-      builder.ContinueWord(pick);
-      return;
-
-    case DrowPattern::TwoWords: {
-      DrowSecondSyllables.Lookup(source, pick);
-      const std::string_view second = pick.text;
-      builder.ContinueWord(pick);
-      // Each syllable of the second word differs from the one in the same
-      // place of the first word, compared as stored in the same table; a
-      // first syllable may still equal the other word's second ("gar").
-      do {
-        DrowFirstSyllables.Lookup(source, pick);
-      } while (internal::SameText(pick.text, first));
-      StartDrowWord(builder, pick);
-      do {
-        DrowSecondSyllables.Lookup(source, pick);
-      } while (internal::SameText(pick.text, second));
-      builder.ContinueWord(pick);
-      return;
-    }
-
-    case DrowPattern::WithEpithet:
-      DrowSecondSyllables.Lookup(source, pick);
-      builder.ContinueWord(pick);
-      DrowEpithetSuffixes.Lookup(source, pick);
-      builder.ContinueWord(pick);
-      return;
-  }
+constexpr RaceDescription kDrowRace{
+    .id = "drow",
+    .title = "Drow",
+    .tables = kTables,
+    .pattern_die = 10,
+    .shapes = kShapes,
+    .fixed_translation = {},  // the translation glosses the pieces
 };
 
 }  // namespace
 
-void GenerateDrowName(RandomSource& source, GeneratedName& out) {
-  internal::Generate(source, out, kDrowSteps);
+const internal::BuiltInRace internal::kDrow = internal::Compile<kDrowRace>();
+
+void GenerateDrowName(RollSource& source, GeneratedName& out) {
+  internal::GenerateCompiled<kDrowRace>(source, out);
 }
 
-GeneratedName GenerateDrowName(RandomSource& source) {
+GeneratedName GenerateDrowName(RollSource& source) {
   GeneratedName result;
   GenerateDrowName(source, result);
   return result;
-}
-
-std::uint64_t internal::WriteDrowLines(RandomSource& source,
-                                       std::uint64_t count, LineFormat format,
-                                       LineSink& sink) {
-  return WriteLines(source, count, format, sink, kDrowSteps);
 }
 
 }  // namespace quillmarch

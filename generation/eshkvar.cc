@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "line_writer.h"
-#include "name_builder.h"
-#include "quillmarch/generation.h"
+#include "engine.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
@@ -65,48 +65,51 @@ constexpr std::array<RangeRow, 100> kEshkVarNameRows{{
     {99, 99, "Zek", ""},      {100, 100, "Zonta", ""},
 }};
 
-}  // namespace
+constexpr auto kNameData = MakeTable<100, kEshkVarNameRows>();
+constexpr RangeTable EshkVarNames = kNameData.table();
 
-constexpr RangeTable EshkVarNames{100, kEshkVarNameRows};
+static_assert(EshkVarNames.OneRowPerRoll() && EshkVarNames.TextsDistinct());
 
-static_assert(EshkVarNames.OneRowPerRoll());
-static_assert(EshkVarNames.TextsDistinct() && EshkVarNames.TextsNonEmpty());
-static_assert(kEshkVarTranslation.size() <=
-              internal::NameBuilder<true>::kTranslationRoom);
+constexpr std::array<RaceTable, 1> kTables{{
+    {&EshkVarNames, "Eshk'Var names", "Name"},
+}};
 
-namespace {
+// Two different names, written as stored and never glossed.
+constexpr Piece kName = Piece::Word(EshkVarNames, "first name")
+                            .WithCapital(Capital::kAsStored)
+                            .Unglossed();
+constexpr std::array<Piece, 2> kNames{{
+    kName,
+    Piece::Word(EshkVarNames, "second name")
+        .WithCapital(Capital::kAsStored)
+        .Unglossed()
+        .DiffersFrom({0}),
+}};
 
-// The steps of one name, on any source of rolls and any name builder.
-constexpr auto kEshkVarSteps =
-    [](auto& source, auto& builder) __attribute__((always_inline)) {
-  Pick pick;
-  EshkVarNames.Lookup(source, pick);
-  const std::string_view first = pick.text;
-  builder.StartUnglossedWord(pick);
+constexpr std::array<Shape, 1> kShapes{{{0, 0, kNames}}};
 
-  do {
-    EshkVarNames.Lookup(source, pick);
-  } while (internal::SameText(pick.text, first));
-  builder.StartUnglossedWord(pick);
-  builder.SetTranslation(kEshkVarTranslation);
+constexpr RaceDescription kEshkVarRace{
+    .id = "eshkvar",
+    .title = "Eshk'Var",
+    .tables = kTables,
+    .pattern_die = 0,
+    .shapes = kShapes,
+    .fixed_translation = "Eshk'Varian names have no particular meanings.",
 };
 
 }  // namespace
 
-void GenerateEshkVarName(RandomSource& source, GeneratedName& out) {
-  internal::Generate(source, out, kEshkVarSteps);
+const internal::BuiltInRace internal::kEshkVar =
+    internal::Compile<kEshkVarRace>();
+
+void GenerateEshkVarName(RollSource& source, GeneratedName& out) {
+  internal::GenerateCompiled<kEshkVarRace>(source, out);
 }
 
-GeneratedName GenerateEshkVarName(RandomSource& source) {
+GeneratedName GenerateEshkVarName(RollSource& source) {
   GeneratedName result;
   GenerateEshkVarName(source, result);
   return result;
-}
-
-std::uint64_t internal::WriteEshkVarLines(RandomSource& source,
-                                          std::uint64_t count,
-                                          LineFormat format, LineSink& sink) {
-  return WriteLines(source, count, format, sink, kEshkVarSteps);
 }
 
 }  // namespace quillmarch

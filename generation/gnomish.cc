@@ -1,8 +1,11 @@
 // Gnomish names: one word of one to three syllables, one name in five with
 // an epithet after a comma.
-#include "line_writer.h"
-#include "name_builder.h"
-#include "quillmarch/generation.h"
+#include <array>
+#include <string_view>
+
+#include "engine.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
@@ -73,71 +76,64 @@ constexpr std::array<RangeRow, 17> kGnomishEpithetRows{{
     {20, 20, "Wild", ""},
 }};
 
-}  // namespace
-
-constexpr RangeTable GnomishSyllables{100, kGnomishSyllableRows};
-constexpr RangeTable GnomishEpithets{20, kGnomishEpithetRows};
+constexpr auto kSyllableData = MakeTable<100, kGnomishSyllableRows>();
+constexpr auto kEpithetData = MakeTable<20, kGnomishEpithetRows>();
+constexpr RangeTable GnomishSyllables = kSyllableData.table();
+constexpr RangeTable GnomishEpithets = kEpithetData.table();
 
 static_assert(GnomishSyllables.CoversEveryRoll() &&
-              GnomishSyllables.RowsWithinDie());
-static_assert(GnomishSyllables.TextsDistinct() &&
+              GnomishSyllables.TextsDistinct() &&
               GnomishSyllables.MeaningsNonEmpty());
 static_assert(GnomishEpithets.CoversEveryRoll() &&
-              GnomishEpithets.RowsWithinDie());
-static_assert(GnomishEpithets.TextsDistinct());
+              GnomishEpithets.TextsDistinct());
 
-namespace {
+constexpr std::array<RaceTable, 2> kTables{{
+    {&GnomishSyllables, "Gnomish syllables", "Syllable"},
+    {&GnomishEpithets, "Gnomish epithets", "Epithet"},
+}};
 
-// The steps of one name, on any source of rolls and any name builder.
-constexpr auto kGnomishSteps =
-    [](auto& source, auto& builder) __attribute__((always_inline)) {
-  Pick pick;
-  const int p = source.RollDie(10);
+constexpr Piece kFirst = Piece::Word(GnomishSyllables, "syllable");
+constexpr Piece kNext = Piece::Continue(GnomishSyllables, "syllable");
+constexpr Piece kEpithet = Piece::Epithet(GnomishEpithets, "epithet");
 
-  GnomishSyllables.Lookup(source, pick);
-  const std::string_view first = pick.text;
-  builder.StartWord(pick);
-  if (p <= 4) return;
+// Shapes 5-7 and 10 keep the second syllable from repeating the first;
+// shape 8-9 lets it.
+constexpr std::array<Piece, 1> kOneSyllable{{kFirst}};
+constexpr std::array<Piece, 2> kTwoSyllables{{kFirst, kNext.DiffersFrom({0})}};
+constexpr std::array<Piece, 3> kTwoAndEpithet{{kFirst, kNext, kEpithet}};
+constexpr std::array<Piece, 3> kThreeSyllables{
+    {kFirst, kNext.DiffersFrom({0}), kNext.DiffersFrom({0, 1})}};
 
-  // Shapes 5-7 and 10 keep the second syllable from repeating the first;
-  // shape 8-9 lets it.
-  const bool guarded = p <= 7 || p == 10;
-  do {
-    GnomishSyllables.Lookup(source, pick);
-  } while (guarded && internal::SameText(pick.text, first));
-  const std::string_view second = pick.text;
-  builder.ContinueWord(pick);
-  if (p <= 7) return;
+// Pattern rolls (d10) -> shape.
+constexpr std::array<Shape, 4> kShapes{{
+    {1, 4, kOneSyllable},
+    {5, 7, kTwoSyllables},
+    {8, 9, kTwoAndEpithet},
+    {10, 10, kThreeSyllables},
+}};
 
-  if (p <= 9) {
-    GnomishEpithets.Lookup(source, pick);
-    builder.AddEpithet(pick);
-    return;
-  }
-
-  do {
-    GnomishSyllables.Lookup(source, pick);
-  } while (internal::SameText(pick.text, first) ||
-           internal::SameText(pick.text, second));
-  builder.ContinueWord(pick);
+constexpr RaceDescription kGnomishRace{
+    .id = "gnomish",
+    .title = "Gnomish",
+    .tables = kTables,
+    .pattern_die = 10,
+    .shapes = kShapes,
+    .fixed_translation = {},  // the translation glosses the pieces
 };
 
 }  // namespace
 
-void GenerateGnomishName(RandomSource& source, GeneratedName& out) {
-  internal::Generate(source, out, kGnomishSteps);
+const internal::BuiltInRace internal::kGnomish =
+    internal::Compile<kGnomishRace>();
+
+void GenerateGnomishName(RollSource& source, GeneratedName& out) {
+  internal::GenerateCompiled<kGnomishRace>(source, out);
 }
 
-GeneratedName GenerateGnomishName(RandomSource& source) {
+GeneratedName GenerateGnomishName(RollSource& source) {
   GeneratedName result;
   GenerateGnomishName(source, result);
   return result;
-}
-
-std::uint64_t internal::WriteGnomishLines(RandomSource& source,
-                                          std::uint64_t count,
-                                          LineFormat format, LineSink& sink) {
-  return WriteLines(source, count, format, sink, kGnomishSteps);
 }
 
 }  // namespace quillmarch

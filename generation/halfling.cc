@@ -1,8 +1,11 @@
 // Halfling names: one or two words of one or two syllables, one name in
 // twenty with an epithet after a comma.
-#include "line_writer.h"
-#include "name_builder.h"
-#include "quillmarch/generation.h"
+#include <array>
+#include <string_view>
+
+#include "engine.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
@@ -75,84 +78,71 @@ constexpr std::array<RangeRow, 16> kHalflingEpithetRows{{
     {20, 20, "Whisper", ""},
 }};
 
-}  // namespace
-
-constexpr RangeTable HalflingSyllables{100, kHalflingSyllableRows};
-constexpr RangeTable HalflingEpithets{20, kHalflingEpithetRows};
+constexpr auto kSyllableData = MakeTable<100, kHalflingSyllableRows>();
+constexpr auto kEpithetData = MakeTable<20, kHalflingEpithetRows>();
+constexpr RangeTable HalflingSyllables = kSyllableData.table();
+constexpr RangeTable HalflingEpithets = kEpithetData.table();
 
 static_assert(HalflingSyllables.CoversEveryRoll() &&
-              HalflingSyllables.RowsWithinDie());
-static_assert(HalflingSyllables.TextsDistinct() &&
+              HalflingSyllables.TextsDistinct() &&
               HalflingSyllables.MeaningsNonEmpty());
 static_assert(HalflingSyllables.RowForRoll(48)->text == "illi" &&
                   HalflingSyllables.RowForRoll(49)->text == "indy",
               "'illi' ends at 48, where the later rows take over");
 static_assert(HalflingEpithets.CoversEveryRoll() &&
-              HalflingEpithets.RowsWithinDie());
-static_assert(HalflingEpithets.TextsDistinct());
+              HalflingEpithets.TextsDistinct());
 
-namespace {
+constexpr std::array<RaceTable, 2> kTables{{
+    {&HalflingSyllables, "Halfling syllables", "Syllable"},
+    {&HalflingEpithets, "Halfling epithets", "Epithet"},
+}};
 
-// The steps of one name, on any source of rolls and any name builder.
-constexpr auto kHalflingSteps =
-    [](auto& source, auto& builder) __attribute__((always_inline)) {
-  Pick pick;
-  const int p = source.RollDie(20);
+constexpr Piece kFirst = Piece::Word(HalflingSyllables, "syllable");
+constexpr Piece kNext = Piece::Continue(HalflingSyllables, "syllable");
+constexpr Piece kEpithet = Piece::Epithet(HalflingEpithets, "epithet");
 
-  // A word's second syllable is compared with its first only; a second word
-  // may begin with any syllable of the first.
-  std::string_view saved;
-  // Each step is inlined by force where it is used, like the builder's own
-  // steps: out of line, the calls cost a good part of a name's time.
-  const auto open_word = [&]() __attribute__((always_inline)) {
-    HalflingSyllables.Lookup(source, pick);
-    saved = pick.text;
-    builder.StartWord(pick);
-  };
-  const auto extend_word = [&]() __attribute__((always_inline)) {
-    do {
-      HalflingSyllables.Lookup(source, pick);
-    } while (internal::SameText(pick.text, saved));
-    builder.ContinueWord(pick);
-  };
+// A word's second syllable is compared with its first only; a second word
+// may begin with any syllable of the first.
+constexpr std::array<Piece, 1> kOneSyllable{{kFirst}};
+constexpr std::array<Piece, 2> kOneWord{{kFirst, kNext.DiffersFrom({0})}};
+constexpr std::array<Piece, 3> kShortAndLong{
+    {kFirst, kFirst, kNext.DiffersFrom({1})}};
+constexpr std::array<Piece, 4> kTwoWords{
+    {kFirst, kNext.DiffersFrom({0}), kFirst, kNext.DiffersFrom({2})}};
+constexpr std::array<Piece, 3> kWithEpithet{
+    {kFirst, kNext.DiffersFrom({0}), kEpithet}};
 
-  open_word();  // 1-3: one syllable
-  if (p <= 3) return;
-  if (p <= 9) {  // 4-9: one word of two syllables
-    extend_word();
-    return;
-  }
-  if (p <= 13) {  // 10-13: one syllable, then a word of two
-    open_word();
-    extend_word();
-    return;
-  }
-  extend_word();  // 14-20: a word of two syllables, then...
-  if (p <= 19) {  // ...14-19: a second such word
-    open_word();
-    extend_word();
-    return;
-  }
-  HalflingEpithets.Lookup(source, pick);  // ...20: an epithet
-  builder.AddEpithet(pick);
+// Pattern rolls (d20) -> shape.
+constexpr std::array<Shape, 5> kShapes{{
+    {1, 3, kOneSyllable},
+    {4, 9, kOneWord},
+    {10, 13, kShortAndLong},
+    {14, 19, kTwoWords},
+    {20, 20, kWithEpithet},
+}};
+
+constexpr RaceDescription kHalflingRace{
+    .id = "halfling",
+    .title = "Halfling",
+    .tables = kTables,
+    .pattern_die = 20,
+    .shapes = kShapes,
+    .fixed_translation = {},  // the translation glosses the pieces
 };
 
 }  // namespace
 
-void GenerateHalflingName(RandomSource& source, GeneratedName& out) {
-  internal::Generate(source, out, kHalflingSteps);
+const internal::BuiltInRace internal::kHalfling =
+    internal::Compile<kHalflingRace>();
+
+void GenerateHalflingName(RollSource& source, GeneratedName& out) {
+  internal::GenerateCompiled<kHalflingRace>(source, out);
 }
 
-GeneratedName GenerateHalflingName(RandomSource& source) {
+GeneratedName GenerateHalflingName(RollSource& source) {
   GeneratedName result;
   GenerateHalflingName(source, result);
   return result;
-}
-
-std::uint64_t internal::WriteHalflingLines(RandomSource& source,
-                                           std::uint64_t count,
-                                           LineFormat format, LineSink& sink) {
-  return WriteLines(source, count, format, sink, kHalflingSteps);
 }
 
 }  // namespace quillmarch

@@ -2,12 +2,11 @@
 // "Abazôrî ôht' Agân". The tables are stored as they are written, accents
 // and capitals included, so nothing is capitalised.
 #include <array>
-#include <cstddef>
 #include <string_view>
 
-#include "line_writer.h"
-#include "name_builder.h"
-#include "quillmarch/generation.h"
+#include "engine.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
@@ -151,56 +150,59 @@ constexpr bool GivenNamesInShape(const RangeTable& table) {
   return true;
 }
 
-}  // namespace
+constexpr auto kGivenNameData = MakeTable<100, kSundrakGivenNameRows>();
+constexpr auto kKinshipData = MakeTable<11, kSundrakKinshipRows>();
+constexpr RangeTable SundrakGivenNames = kGivenNameData.table();
+constexpr RangeTable SundrakKinship = kKinshipData.table();
 
-constexpr RangeTable SundrakGivenNames{100, kSundrakGivenNameRows};
-constexpr RangeTable SundrakKinship{11, kSundrakKinshipRows};
-
-static_assert(SundrakGivenNames.OneRowPerRoll());
-static_assert(SundrakGivenNames.TextsDistinct() &&
+static_assert(SundrakGivenNames.OneRowPerRoll() &&
+              SundrakGivenNames.TextsDistinct() &&
               GivenNamesInShape(SundrakGivenNames));
-static_assert(SundrakKinship.OneRowPerRoll());
-static_assert(SundrakKinship.TextsDistinct() &&
+static_assert(SundrakKinship.OneRowPerRoll() &&
+              SundrakKinship.TextsDistinct() &&
               SundrakKinship.MeaningsNonEmpty());
 
-namespace {
+constexpr std::array<RaceTable, 2> kTables{{
+    {&SundrakGivenNames, "Sundrak given names", "Given name"},
+    {&SundrakKinship, "Sundrak kinship words", "Kinship word"},
+}};
 
-// The steps of one name, on any source of rolls and any name builder.
-constexpr auto kSundrakSteps =
-    [](auto& source, auto& builder) __attribute__((always_inline)) {
-  Pick pick;
+// Every part is a word of its own, written as stored. The father never
+// bears his son's name; names that differ only by an accent ("Namar",
+// "Nâmar") are different names.
+constexpr std::array<Piece, 3> kParts{{
+    Piece::Word(SundrakGivenNames, "given name")
+        .WithCapital(Capital::kAsStored),
+    Piece::Word(SundrakKinship, "kinship word").WithCapital(Capital::kAsStored),
+    Piece::Word(SundrakGivenNames, "father's name")
+        .WithCapital(Capital::kAsStored)
+        .DiffersFrom({0}),
+}};
 
-  SundrakGivenNames.Lookup(source, pick);
-  const std::string_view given = pick.text;
-  builder.StartWordAsStored(pick);
+constexpr std::array<Shape, 1> kShapes{{{0, 0, kParts}}};
 
-  SundrakKinship.Lookup(source, pick);
-  builder.StartWordAsStored(pick);
-
-  // The father never bears his son's name; names that differ only by an
-  // accent ("Namar", "Nâmar") are different names.
-  do {
-    SundrakGivenNames.Lookup(source, pick);
-  } while (internal::SameText(pick.text, given));
-  builder.StartWordAsStored(pick);
+constexpr RaceDescription kSundrakRace{
+    .id = "sundrak",
+    .title = "Sundrak",
+    .tables = kTables,
+    .pattern_die = 0,
+    .shapes = kShapes,
+    .fixed_translation = {},  // the translation glosses the pieces
 };
 
 }  // namespace
 
-void GenerateSundrakName(RandomSource& source, GeneratedName& out) {
-  internal::Generate(source, out, kSundrakSteps);
+const internal::BuiltInRace internal::kSundrak =
+    internal::Compile<kSundrakRace>();
+
+void GenerateSundrakName(RollSource& source, GeneratedName& out) {
+  internal::GenerateCompiled<kSundrakRace>(source, out);
 }
 
-GeneratedName GenerateSundrakName(RandomSource& source) {
+GeneratedName GenerateSundrakName(RollSource& source) {
   GeneratedName result;
   GenerateSundrakName(source, result);
   return result;
-}
-
-std::uint64_t internal::WriteSundrakLines(RandomSource& source,
-                                          std::uint64_t count,
-                                          LineFormat format, LineSink& sink) {
-  return WriteLines(source, count, format, sink, kSundrakSteps);
 }
 
 }  // namespace quillmarch

@@ -13,7 +13,7 @@
 
 namespace quillmarch::testing {
 
-class ScriptedRolls : public RandomSource {
+class ScriptedRolls : public RollSource {
  public:
   explicit ScriptedRolls(std::vector<int> rolls = {}) {
     Load(std::move(rolls));
@@ -28,13 +28,14 @@ class ScriptedRolls : public RandomSource {
   int RollDie(int n) override {
     if (next_ < rolls_.size()) return rolls_[next_++];
     ++unscripted_;
-    return RandomSource::RollDie(n);
+    return engine_.RollDie(n);
   }
 
   std::size_t unused() const { return rolls_.size() - next_; }
   int unscripted() const { return unscripted_; }
 
  private:
+  RandomSource engine_;
   std::vector<int> rolls_;
   std::size_t next_ = 0;
   int unscripted_ = 0;

@@ -62,7 +62,7 @@ std::vector<int> ParseRolls(std::string_view text) {
 }
 
 // Always shows the same roll.
-class FixedRoll : public RandomSource {
+class FixedRoll : public RollSource {
  public:
   explicit FixedRoll(int roll) : roll_(roll) {}
   int RollDie(int n) override {
@@ -85,7 +85,7 @@ TEST(DiceSheetTsvTest, EveryListedRollGivesItsRowThroughTheLookup) {
     for (const SheetTable& table : sheet.tables) {
       tables[std::string(table.title)] = table.table;
     }
-    shapes[std::string(race.title) + " shape"] = &sheet;
+    shapes[std::string(race.title()) + " shape"] = &sheet;
   }
 
   const std::string tsv = RenderDiceSheets(AllRaces(), SheetFormat::kTsv);
@@ -161,8 +161,8 @@ TEST(DiceSheetMarkdownTest, PrintsShapesStepsAndEveryTableInLines) {
   for (const RaceInfo& race : kRaces) {
     const DiceSheet& sheet = DiceSheetFor(race.race);
     const std::size_t heading =
-        page.find("# " + std::string(race.title) + " names\n");
-    ASSERT_NE(heading, std::string::npos) << race.id;
+        page.find("# " + std::string(race.title()) + " names\n");
+    ASSERT_NE(heading, std::string::npos) << race.id();
     for (const SheetTable& table : sheet.tables) {
       const std::string section = "\n## " + std::string(table.title) + " (d" +
                                   std::to_string(table.table->die()) + ")\n";

@@ -17,7 +17,7 @@ GeneratedName Replay(Race race, const std::string& rolls) {
   ParseRollList(rolls, list, dice);
 
   GeneratedName name;
-  ReplayName(InfoFor(race), list, name, dice);
+  ReplayName(InfoFor(race).description(), list, name, dice);
   return name;
 }
 
@@ -43,7 +43,7 @@ struct BadRolls {
 };
 
 void PrintTo(const BadRolls& c, std::ostream* os) {
-  *os << InfoFor(c.race).id << " " << c.rolls;
+  *os << InfoFor(c.race).id() << " " << c.rolls;
 }
 
 class ReplayErrorTest : public ::testing::TestWithParam<BadRolls> {};
@@ -125,7 +125,7 @@ TEST(ReplayNameTest, RecordsTheDiceItRolled) {
   const std::vector<int> dice = {20, 100, 0, 0, 0, 100};
   GeneratedName name;
   std::vector<DieRoll> rolled = {{6, 6}};
-  ReplayName(InfoFor(Race::kDragon), rolls, name, dice, &rolled);
+  ReplayName(InfoFor(Race::kDragon).description(), rolls, name, dice, &rolled);
   EXPECT_EQ(name.name, "Agyrtatar Ruwyr");
   EXPECT_EQ(
       rolled,

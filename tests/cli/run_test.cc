@@ -69,7 +69,7 @@ class ShowRollsTest : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(ShowRollsTest, ReplayingTheShownRollsGivesTheSameNames) {
   const auto [format, unique] = GetParam();
   for (const RaceInfo& race : kRaces) {
-    SCOPED_TRACE(race.id);
+    SCOPED_TRACE(race.id());
     Options batch = Batch(race.race, 3000, 17, format);
     batch.show_rolls = true;
     batch.unique = unique;

@@ -12,6 +12,7 @@
 // which makes the statistic infinite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
 #include "quillmarch/tables.h"
+#include "tests/support/built_in_table.h"
 
 namespace quillmarch::testing {
 namespace {
@@ -46,7 +48,7 @@ struct DistributionCase {
 };
 
 void PrintTo(const DistributionCase& c, std::ostream* os) {
-  *os << InfoFor(c.race).title;
+  *os << InfoFor(c.race).title();
 }
 
 const std::vector<DistributionCase>& Cases() {
@@ -54,7 +56,7 @@ const std::vector<DistributionCase>& Cases() {
       {Race::kGnomish,
        10,
        {{"G", 1, 4}, {"GG", 5, 7}, {"GG,E", 8, 9}, {"GGG", 10, 10}},
-       &GnomishSyllables},
+       testing::BuiltInTable("Gnomish syllables")},
       {Race::kHalfling,
        20,
        {{"H", 1, 3},
@@ -62,17 +64,17 @@ const std::vector<DistributionCase>& Cases() {
         {"H HH", 10, 13},
         {"HH HH", 14, 19},
         {"HH,E", 20, 20}},
-       &HalflingSyllables},
+       testing::BuiltInTable("Halfling syllables")},
       {Race::kDragon,
        20,
        {{"D", 1, 1}, {"DD", 2, 12}, {"DDD", 13, 18}, {"DD DD", 19, 20}},
-       &DragonSyllables},
-      {Race::kSundrak, 0, {}, &SundrakGivenNames},
-      {Race::kEshkVar, 0, {}, &EshkVarNames},
+       testing::BuiltInTable("Dragon syllables")},
+      {Race::kSundrak, 0, {}, testing::BuiltInTable("Sundrak given names")},
+      {Race::kEshkVar, 0, {}, testing::BuiltInTable("Eshk'Var names")},
       {Race::kDrow,
        10,
        {{"FS", 1, 4}, {"F SS", 5, 7}, {"FS FS", 8, 9}, {"FSE", 10, 10}},
-       &DrowFirstSyllables},
+       testing::BuiltInTable("Drow first syllables")},
   };
   return cases;
 }
@@ -88,7 +90,7 @@ struct BatchTallies {
   Tally first_rows;
 };
 
-BatchTallies RunBatch(const DistributionCase& c, RandomSource& source) {
+BatchTallies RunBatch(const DistributionCase& c, RollSource& source) {
   BatchTallies tallies;
   tallies.shapes.counts.assign(c.bands.size(), 0);
   tallies.first_rows.counts.assign(c.first_table->rows().size(), 0);
@@ -185,7 +187,7 @@ std::vector<double> ShiftOneRoll(std::vector<double> weights, int die) {
 
 // Each statistic divided by its critical value: under 1 passes. With
 // `shifted`, the batch is held against tables with one range off by one.
-Fit Measure(const DistributionCase& c, RandomSource& source,
+Fit Measure(const DistributionCase& c, RollSource& source,
             bool shifted = false) {
   const BatchTallies tallies = RunBatch(c, source);
   Fit fit;
@@ -203,18 +205,27 @@ Fit Measure(const DistributionCase& c, RandomSource& source,
 }
 
 // Faults of the kind the test must catch.
-class ZeroBasedSource : public RandomSource {  // floor(d * n), no + 1
+// floor(d * n) without the + 1, its 0 taken up to 1 so that it stays on
+// the die: 1 comes twice as often and n never.
+class ZeroBasedSource : public RollSource {
  public:
-  using RandomSource::RandomSource;
+  explicit ZeroBasedSource(std::uint64_t seed) : engine_(seed) {}
   int RollDie(int n) override {
-    return static_cast<int>(static_cast<double>(Draw()) * n);
+    return std::max(1,
+                    static_cast<int>(static_cast<double>(engine_.Draw()) * n));
   }
+
+ private:
+  RandomSource engine_;
 };
 
-class ShortDieSource : public RandomSource {  // an (n - 1)-sided die
+class ShortDieSource : public RollSource {  // an (n - 1)-sided die
  public:
-  using RandomSource::RandomSource;
-  int RollDie(int n) override { return RollFromDraw(Draw(), n - 1); }
+  explicit ShortDieSource(std::uint64_t seed) : engine_(seed) {}
+  int RollDie(int n) override { return RollFromDraw(engine_.Draw(), n - 1); }
+
+ private:
+  RandomSource engine_;
 };
 
 class DistributionTest : public ::testing::TestWithParam<DistributionCase> {};
@@ -252,7 +263,7 @@ TEST_P(DistributionTest, ARangeOffByOneFails) {
 INSTANTIATE_TEST_SUITE_P(
     Races, DistributionTest, ::testing::ValuesIn(Cases()),
     [](const ::testing::TestParamInfo<DistributionCase>& param) {
-      return std::string(InfoFor(param.param.race).id);
+      return std::string(InfoFor(param.param.race).id());
     });
 
 }  // namespace

@@ -43,14 +43,14 @@ bool IsProgramDie(int n) {
 }  // namespace
 
 FuzzSource::FuzzSource(const std::uint8_t* data, std::size_t size)
-    : RandomSource(SeedFrom(data, size)), data_(data), size_(size) {}
+    : engine_(SeedFrom(data, size)), data_(data), size_(size) {}
 
 float FuzzSource::NextDraw() {
   if (run_ > 0) {
     --run_;
     return run_value_;
   }
-  if (at_ == size_) return Draw();
+  if (at_ == size_) return engine_.Draw();
   const std::uint8_t control = data_[at_++];
   const int count = (control >> 2) + 1;
   auto value = [this] {
@@ -109,7 +109,7 @@ int FuzzGenerator(Race race, const std::uint8_t* data, std::size_t size) {
                    "%.*s name %d of the input: %s\n"
                    "  name:        \"%s\"\n"
                    "  translation: \"%s\"\n",
-                   static_cast<int>(info.title.size()), info.title.data(),
+                   static_cast<int>(info.title().size()), info.title().data(),
                    i + 1, error.c_str(), generated.name.c_str(),
                    generated.translation.c_str());
       std::abort();
@@ -131,7 +131,7 @@ int FuzzGenerator(Race race, const std::uint8_t* data, std::size_t size) {
                  "%.*s: the batch lines differ from the names one at a time\n"
                  "  one at a time: \"%s\"\n"
                  "  batch:         \"%s\"\n",
-                 static_cast<int>(info.title.size()), info.title.data(),
+                 static_cast<int>(info.title().size()), info.title().data(),
                  lines.c_str(), batch.text.c_str());
     std::abort();
   }

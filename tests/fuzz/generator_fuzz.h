@@ -26,7 +26,7 @@ namespace quillmarch::testing {
 //
 // RollDie applies the library's own RollFromDraw to each draw and aborts on
 // a die the program never rolls or a roll outside 1..n.
-class FuzzSource : public RandomSource {
+class FuzzSource : public RollSource {
  public:
   FuzzSource(const std::uint8_t* data, std::size_t size);
 
@@ -37,6 +37,8 @@ class FuzzSource : public RandomSource {
 
  private:
   float NextDraw();
+
+  RandomSource engine_;
 
   const std::uint8_t* data_;
   std::size_t size_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "quillmarch/tables.h"
+#include "tests/support/built_in_table.h"
 
 namespace quillmarch::testing {
 namespace {
@@ -64,41 +65,50 @@ std::string DrowRepeats(const NameAnatomy& a) {
 const RaceRules& RulesFor(Race race) {
   using F = std::array<std::string_view, 5>;
   static const RaceRules kGnomish{
-      {{{&GnomishSyllables, 'G'}}}, true,          true, &GnomishEpithets,
-      F{"G", "GG", "GG,E", "GGG"},  GnomishRepeats};
-  static const RaceRules kHalfling{{{{&HalflingSyllables, 'H'}}},
-                                   true,
-                                   true,
-                                   &HalflingEpithets,
-                                   F{"H", "HH", "H HH", "HH HH", "HH,E"},
-                                   DifferWithinWords};
-  static const RaceRules kDragon{{{{&DragonSyllables, 'D'}}},
-                                 true,
-                                 true,
-                                 nullptr,
-                                 F{"D", "DD", "DDD", "DD DD"},
-                                 DifferWithinWords};
+      {{{testing::BuiltInTable("Gnomish syllables"), 'G'}}},
+      true,
+      true,
+      testing::BuiltInTable("Gnomish epithets"),
+      F{"G", "GG", "GG,E", "GGG"},
+      GnomishRepeats};
+  static const RaceRules kHalfling{
+      {{{testing::BuiltInTable("Halfling syllables"), 'H'}}},
+      true,
+      true,
+      testing::BuiltInTable("Halfling epithets"),
+      F{"H", "HH", "H HH", "HH HH", "HH,E"},
+      DifferWithinWords};
+  static const RaceRules kDragon{
+      {{{testing::BuiltInTable("Dragon syllables"), 'D'}}},
+      true,
+      true,
+      nullptr,
+      F{"D", "DD", "DDD", "DD DD"},
+      DifferWithinWords};
   static const RaceRules kSundrak{
-      {{{&SundrakGivenNames, 'N'}, {&SundrakKinship, 'K'}}},
+      {{{testing::BuiltInTable("Sundrak given names"), 'N'},
+        {testing::BuiltInTable("Sundrak kinship words"), 'K'}}},
       true,
       false,
       nullptr,
       F{"N K N"},
       SundrakRepeats};
-  static const RaceRules kEshkVar{{{{&EshkVarNames, 'E'}}},
-                                  false,
-                                  false,
-                                  nullptr,
-                                  F{"E E"},
-                                  EshkVarRepeats};
-  static const RaceRules kDrow{{{{&DrowFirstSyllables, 'F'},
-                                 {&DrowSecondSyllables, 'S'},
-                                 {&DrowEpithetSuffixes, 'E'}}},
-                               true,
-                               true,
-                               nullptr,
-                               F{"FS", "F SS", "FS FS", "FSE"},
-                               DrowRepeats};
+  static const RaceRules kEshkVar{
+      {{{testing::BuiltInTable("Eshk'Var names"), 'E'}}},
+      false,
+      false,
+      nullptr,
+      F{"E E"},
+      EshkVarRepeats};
+  static const RaceRules kDrow{
+      {{{testing::BuiltInTable("Drow first syllables"), 'F'},
+        {testing::BuiltInTable("Drow second syllables"), 'S'},
+        {testing::BuiltInTable("Drow epithet suffixes"), 'E'}}},
+      true,
+      true,
+      nullptr,
+      F{"FS", "F SS", "FS FS", "FSE"},
+      DrowRepeats};
   switch (race) {
     case Race::kGnomish:
       return kGnomish;
@@ -188,7 +198,8 @@ char LetterOf(const RaceRules& rules, const RangeTable* table) {
 // The unglossed form: the name's words are whole table texts.
 std::string ReadWords(const RaceRules& rules, const GeneratedName& generated,
                       NameAnatomy& a) {
-  if (generated.translation != kEshkVarTranslation) {
+  if (generated.translation !=
+      InfoFor(Race::kEshkVar).description().fixed_translation) {
     return "the translation is not the fixed sentence";
   }
   std::string_view rest = generated.name;

@@ -14,13 +14,14 @@
 #include "quillmarch/races.h"
 #include "quillmarch/recording_source.h"
 #include "quillmarch/tables.h"
+#include "tests/support/built_in_table.h"
 
 namespace quillmarch {
 namespace {
 
 // Gives a fixed first roll (none when it is 0), then rolls of a seeded
 // source.
-class FirstRollThenSeeded : public RandomSource {
+class FirstRollThenSeeded : public RollSource {
  public:
   FirstRollThenSeeded(int first, std::uint64_t seed)
       : first_(first), seeded_(seed) {}
@@ -83,11 +84,11 @@ TEST_P(DiceSheetTest, ShapeBandsAgreeWithTheGenerator) {
 
         const NameParts parts = PartsOf(name);
         EXPECT_EQ(parts.words, band.words)
-            << race.id << " " << p << ": " << name.name;
+            << race.id() << " " << p << ": " << name.name;
         EXPECT_EQ(parts.pieces, band.pieces)
-            << race.id << " " << p << ": " << name.translation;
+            << race.id() << " " << p << ": " << name.translation;
         EXPECT_EQ(parts.epithet, band.epithet)
-            << race.id << " " << p << ": " << name.name;
+            << race.id() << " " << p << ": " << name.name;
 
         std::size_t from = 0;
         if (sheet.pattern_die > 0) {
@@ -96,7 +97,7 @@ TEST_P(DiceSheetTest, ShapeBandsAgreeWithTheGenerator) {
         }
         for (std::size_t i = from; i < recording.rolls().size(); ++i) {
           EXPECT_TRUE(table_dice.contains(recording.rolls()[i].die))
-              << race.id << " rolls a d" << recording.rolls()[i].die
+              << race.id() << " rolls a d" << recording.rolls()[i].die
               << " that no table of its sheet has";
         }
       }
@@ -121,13 +122,14 @@ TEST_P(DiceSheetTest, StepsNameEveryTableWithItsDie) {
 
 INSTANTIATE_TEST_SUITE_P(Races, DiceSheetTest, ::testing::ValuesIn(kRaces),
                          [](const ::testing::TestParamInfo<RaceInfo>& param) {
-                           return std::string(param.param.id);
+                           return std::string(param.param.id());
                          });
 
 TEST(DiceSheetTest, EshkVarSheetShowsTheOneTranslation) {
   const DiceSheet& sheet = DiceSheetFor(Race::kEshkVar);
   EXPECT_TRUE(sheet.fixed_translation);
-  EXPECT_EQ(sheet.translation, kEshkVarTranslation);
+  EXPECT_EQ(sheet.translation,
+            InfoFor(Race::kEshkVar).description().fixed_translation);
 }
 
 struct RollsCase {
@@ -149,15 +151,18 @@ constexpr std::array<RangeRow, 3> kHiddenRows{{
     {1, 3, "second", ""},
     {1, 6, "third", ""},
 }};
-constexpr RangeTable kCut{10, kCutRows};
-constexpr RangeTable kHidden{6, kHiddenRows};
+constexpr auto kCutData = MakeTable<10, kCutRows>();
+constexpr auto kHiddenData = MakeTable<6, kHiddenRows>();
+constexpr RangeTable kCut = kCutData.table();
+constexpr RangeTable kHidden = kHiddenData.table();
 
 TEST(RollsForRowTest, ListsTheRollsLeftToEachRow) {
   const std::array<RollsCase, 9> cases{{
-      {&HalflingSyllables, 18, "46-48"},  // "illi" 46-68 in the table
-      {&HalflingSyllables, 19, "49-50"},  // "indy"
-      {&HalflingSyllables, 0, "1-3"},
-      {&HalflingSyllables, 39, "100"},
+      {testing::BuiltInTable("Halfling syllables"), 18,
+       "46-48"},  // "illi" 46-68 in the table
+      {testing::BuiltInTable("Halfling syllables"), 19, "49-50"},  // "indy"
+      {testing::BuiltInTable("Halfling syllables"), 0, "1-3"},
+      {testing::BuiltInTable("Halfling syllables"), 39, "100"},
       {&kCut, 0, "1-2, 5-6, 8, 10"},
       {&kCut, 1, "3-4"},
       {&kCut, 2, "7"},
@@ -168,7 +173,8 @@ TEST(RollsForRowTest, ListsTheRollsLeftToEachRow) {
     EXPECT_EQ(RollsForRow(*c.table, c.table->rows()[c.row]), c.rolls)
         << c.table->rows()[c.row].text;
   }
-  EXPECT_EQ(HalflingSyllables.rows()[18].text, "illi");
+  EXPECT_EQ((*testing::BuiltInTable("Halfling syllables")).rows()[18].text,
+            "illi");
 }
 
 }  // namespace

@@ -12,13 +12,14 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
 #include "quillmarch/tables.h"
+#include "tests/support/built_in_table.h"
 
 namespace quillmarch {
 namespace {
 
 // Hands out a fixed list of rolls; a generator that asks for one more has
 // re-drawn a repeat, and such a roll list spells no name of its own.
-class FixedRolls : public RandomSource {
+class FixedRolls : public RollSource {
  public:
   struct RanOut {};
 
@@ -43,7 +44,7 @@ class FixedRolls : public RandomSource {
 // leaving out the lists that end in a re-draw.
 class NameCollector {
  public:
-  explicit NameCollector(void (*generate)(RandomSource&, GeneratedName&))
+  explicit NameCollector(void (*generate)(RollSource&, GeneratedName&))
       : generate_(generate) {}
 
   void Roll(std::vector<int> rolls) {
@@ -60,10 +61,17 @@ class NameCollector {
   std::size_t count() const { return names_.size(); }
 
  private:
-  void (*generate_)(RandomSource&, GeneratedName&);
+  void (*generate_)(RollSource&, GeneratedName&);
   GeneratedName name_;
   std::unordered_set<std::string> names_;
 };
+
+// The text with its first letter a-z made A-Z, as a word starts.
+std::string Capitalized(std::string_view text) {
+  std::string word(text);
+  if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] -= 32;
+  return word;
+}
 
 // One roll for each different text of a table: every other roll only
 // repeats a name that one of these already gives.
@@ -104,8 +112,10 @@ TEST(DistinctNameCountTest, SundrakMatchesEveryTripleOfRolls) {
 // Every shape of Gnomish name, through the generator: one syllable,
 // two different, two with an epithet, three different.
 TEST(DistinctNameCountTest, GnomishMatchesEveryShapeThroughTheGenerator) {
-  const std::vector<int> syllables = OneRollPerText(GnomishSyllables);
-  const std::vector<int> epithets = OneRollPerText(GnomishEpithets);
+  const std::vector<int> syllables =
+      OneRollPerText((*testing::BuiltInTable("Gnomish syllables")));
+  const std::vector<int> epithets =
+      OneRollPerText((*testing::BuiltInTable("Gnomish epithets")));
   NameCollector names(GenerateGnomishName);
   for (const int a : syllables) {
     names.Roll({1, a});
@@ -131,17 +141,23 @@ TEST(DistinctNameCountTest, GnomishMatchesEveryShapeThroughTheGenerator) {
 TEST(DistinctNameCountTest, HalflingFollowsFromItsWordSets) {
   std::set<std::string> pairs;
   std::set<std::string> words;
-  for (const int a : OneRollPerText(HalflingSyllables)) {
-    const std::string first =
-        CapitalizeFirst(HalflingSyllables.RowForRoll(a)->text);
+  for (const int a :
+       OneRollPerText((*testing::BuiltInTable("Halfling syllables")))) {
+    const std::string first = Capitalized(
+        (*testing::BuiltInTable("Halfling syllables")).RowForRoll(a)->text);
     words.insert(first);
-    for (const int b : OneRollPerText(HalflingSyllables)) {
+    for (const int b :
+         OneRollPerText((*testing::BuiltInTable("Halfling syllables")))) {
       if (b == a) continue;
-      pairs.insert(first + std::string(HalflingSyllables.RowForRoll(b)->text));
+      pairs.insert(first +
+                   std::string((*testing::BuiltInTable("Halfling syllables"))
+                                   .RowForRoll(b)
+                                   ->text));
     }
   }
   words.insert(pairs.begin(), pairs.end());
-  const std::uint64_t epithets = OneRollPerText(HalflingEpithets).size();
+  const std::uint64_t epithets =
+      OneRollPerText((*testing::BuiltInTable("Halfling epithets"))).size();
   ASSERT_EQ(epithets, 16u);
   EXPECT_EQ(
       DistinctNameCount(Race::kHalfling),
@@ -159,7 +175,7 @@ TEST(DistinctNameCountTest, SeededNamesOfEveryRaceStayWithinTheCount) {
       race.generate(source, name);
       names.insert(name.name);
     }
-    EXPECT_LE(names.size(), DistinctNameCount(race.race)) << race.id;
+    EXPECT_LE(names.size(), DistinctNameCount(race.race)) << race.id();
   }
 }
 

@@ -6,6 +6,7 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 #include "scripted_source.h"
+#include "tests/support/built_in_table.h"
 
 namespace quillmarch {
 namespace {
@@ -98,13 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     DrowBorders, TableRollTest,
-    ::testing::Values(TableRoll{&DrowFirstSyllables, 1, "alm"},
-                      TableRoll{&DrowFirstSyllables, 37, "t'"},
-                      TableRoll{&DrowFirstSyllables, 49, "ziss"},
-                      TableRoll{&DrowSecondSyllables, 1, "'n"},
-                      TableRoll{&DrowSecondSyllables, 52, "ynd"},
-                      TableRoll{&DrowEpithetSuffixes, 1, "a"},
-                      TableRoll{&DrowEpithetSuffixes, 19, "yn"}));
+    ::testing::Values(
+        TableRoll{testing::BuiltInTable("Drow first syllables"), 1, "alm"},
+        TableRoll{testing::BuiltInTable("Drow first syllables"), 37, "t'"},
+        TableRoll{testing::BuiltInTable("Drow first syllables"), 49, "ziss"},
+        TableRoll{testing::BuiltInTable("Drow second syllables"), 1, "'n"},
+        TableRoll{testing::BuiltInTable("Drow second syllables"), 52, "ynd"},
+        TableRoll{testing::BuiltInTable("Drow epithet suffixes"), 1, "a"},
+        TableRoll{testing::BuiltInTable("Drow epithet suffixes"), 19, "yn"}));
 
 // Whatever the rolls, every word of a name begins with a capital (after
 // the apostrophe of "'N"), no control character reaches the user, and the

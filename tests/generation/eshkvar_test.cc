@@ -9,6 +9,7 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 #include "scripted_source.h"
+#include "tests/support/built_in_table.h"
 
 namespace quillmarch {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 using testing::ExpectCase;
 using testing::RollCase;
 
-const std::string kTranslation(kEshkVarTranslation);
+const std::string kTranslation(
+    InfoFor(Race::kEshkVar).description().fixed_translation);
 
 class EshkVarTest : public ::testing::TestWithParam<RollCase> {};
 
@@ -38,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         RollCase{"d100:100,1", "Zonta Arkúb", kTranslation}));
 
 TEST(EshkVarTest, TranslationIsTheFixedSentence) {
-  EXPECT_EQ(kEshkVarTranslation,
+  EXPECT_EQ(InfoFor(Race::kEshkVar).description().fixed_translation,
             "Eshk'Varian names have no particular meanings.");
 }
 
@@ -46,7 +48,8 @@ TEST(EshkVarTest, TranslationIsTheFixedSentence) {
 // differ even with their accents taken off.
 TEST(EshkVarTest, NamesDifferWithAccentsFolded) {
   std::set<std::string> folded;
-  for (const RangeRow& row : EshkVarNames.rows()) {
+  for (const RangeRow& row :
+       (*testing::BuiltInTable("Eshk'Var names")).rows()) {
     std::string name(row.text);
     for (const auto& [accented, plain] :
          {std::pair<std::string_view, char>{"á", 'a'},

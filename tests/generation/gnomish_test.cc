@@ -3,6 +3,7 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 #include "scripted_source.h"
+#include "tests/support/built_in_table.h"
 #include "translation_pieces.h"
 
 namespace quillmarch {
@@ -60,20 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     GnomishBandBorders, TableRollTest,
-    ::testing::Values(TableRoll{&GnomishSyllables, 1, "arum"},
-                      TableRoll{&GnomishSyllables, 3, "arum"},
-                      TableRoll{&GnomishSyllables, 45, "herl"},
-                      TableRoll{&GnomishSyllables, 46, "herl"},
-                      TableRoll{&GnomishSyllables, 47, "ien"},
-                      TableRoll{&GnomishSyllables, 99, "wed"},
-                      TableRoll{&GnomishSyllables, 100, "wed"},
-                      TableRoll{&GnomishEpithets, 2, "Fast"},
-                      TableRoll{&GnomishEpithets, 3, "Fast"},
-                      TableRoll{&GnomishEpithets, 10, "Shadow"},
-                      TableRoll{&GnomishEpithets, 11, "Shadow"},
-                      TableRoll{&GnomishEpithets, 13, "Sly"},
-                      TableRoll{&GnomishEpithets, 14, "Sly"},
-                      TableRoll{&GnomishEpithets, 20, "Wild"}));
+    ::testing::Values(
+        TableRoll{testing::BuiltInTable("Gnomish syllables"), 1, "arum"},
+        TableRoll{testing::BuiltInTable("Gnomish syllables"), 3, "arum"},
+        TableRoll{testing::BuiltInTable("Gnomish syllables"), 45, "herl"},
+        TableRoll{testing::BuiltInTable("Gnomish syllables"), 46, "herl"},
+        TableRoll{testing::BuiltInTable("Gnomish syllables"), 47, "ien"},
+        TableRoll{testing::BuiltInTable("Gnomish syllables"), 99, "wed"},
+        TableRoll{testing::BuiltInTable("Gnomish syllables"), 100, "wed"},
+        TableRoll{testing::BuiltInTable("Gnomish epithets"), 2, "Fast"},
+        TableRoll{testing::BuiltInTable("Gnomish epithets"), 3, "Fast"},
+        TableRoll{testing::BuiltInTable("Gnomish epithets"), 10, "Shadow"},
+        TableRoll{testing::BuiltInTable("Gnomish epithets"), 11, "Shadow"},
+        TableRoll{testing::BuiltInTable("Gnomish epithets"), 13, "Sly"},
+        TableRoll{testing::BuiltInTable("Gnomish epithets"), 14, "Sly"},
+        TableRoll{testing::BuiltInTable("Gnomish epithets"), 20, "Wild"}));
 
 TEST(GnomishTest, ShapeTenAlwaysGivesThreeDifferentSyllables) {
   RandomSource source(10);

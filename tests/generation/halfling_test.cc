@@ -6,6 +6,7 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 #include "scripted_source.h"
+#include "tests/support/built_in_table.h"
 #include "translation_pieces.h"
 
 namespace quillmarch {
@@ -86,16 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
 // "illi" spans 46-68 but the rows after it win from 49 on.
 INSTANTIATE_TEST_SUITE_P(
     HalflingBandBorders, TableRollTest,
-    ::testing::Values(TableRoll{&HalflingSyllables, 1, "arv"},
-                      TableRoll{&HalflingSyllables, 46, "illi"},
-                      TableRoll{&HalflingSyllables, 47, "illi"},
-                      TableRoll{&HalflingSyllables, 48, "illi"},
-                      TableRoll{&HalflingSyllables, 49, "indy"},
-                      TableRoll{&HalflingSyllables, 68, "lur"},
-                      TableRoll{&HalflingSyllables, 100, "yon"},
-                      TableRoll{&HalflingEpithets, 14, "Man (Woman)"},
-                      TableRoll{&HalflingEpithets, 17, "Wanderer"},
-                      TableRoll{&HalflingEpithets, 18, "Wanderer"}));
+    ::testing::Values(
+        TableRoll{testing::BuiltInTable("Halfling syllables"), 1, "arv"},
+        TableRoll{testing::BuiltInTable("Halfling syllables"), 46, "illi"},
+        TableRoll{testing::BuiltInTable("Halfling syllables"), 47, "illi"},
+        TableRoll{testing::BuiltInTable("Halfling syllables"), 48, "illi"},
+        TableRoll{testing::BuiltInTable("Halfling syllables"), 49, "indy"},
+        TableRoll{testing::BuiltInTable("Halfling syllables"), 68, "lur"},
+        TableRoll{testing::BuiltInTable("Halfling syllables"), 100, "yon"},
+        TableRoll{testing::BuiltInTable("Halfling epithets"), 14,
+                  "Man (Woman)"},
+        TableRoll{testing::BuiltInTable("Halfling epithets"), 17, "Wanderer"},
+        TableRoll{testing::BuiltInTable("Halfling epithets"), 18, "Wanderer"}));
 
 // Over every row the real source reaches: the translation's pieces spell
 // the name word by word (so no meaning holds a piece separator), and no

@@ -60,7 +60,7 @@ struct BatchCase {
   LineFormat format;
 
   friend void PrintTo(const BatchCase& c, std::ostream* out) {
-    *out << InfoFor(c.race).id
+    *out << InfoFor(c.race).id()
          << (c.format == LineFormat::kName ? " name" : " tsv");
   }
 };
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
       return cases;
     }()),
     [](const ::testing::TestParamInfo<BatchCase>& param_info) {
-      return std::string(InfoFor(param_info.param.race).id) +
+      return std::string(InfoFor(param_info.param.race).id()) +
              (param_info.param.format == LineFormat::kName ? "_name" : "_tsv");
     });
 
@@ -162,15 +162,16 @@ TEST(NameLinesStopTest, ThrowingSinkSeesEachBlockOnce) {
 }
 
 // Throws at its roll `fail_at`, as a replay that ran out of rolls does.
-class FailingSource : public RandomSource {
+class FailingSource : public RollSource {
  public:
   explicit FailingSource(int fail_at) : fail_at_(fail_at) {}
   int RollDie(int n) override {
     if (++rolls_ == fail_at_) throw std::runtime_error("out of rolls");
-    return RandomSource::RollDie(n);
+    return engine_.RollDie(n);
   }
 
  private:
+  RandomSource engine_;
   int fail_at_;
   int rolls_ = 0;
 };

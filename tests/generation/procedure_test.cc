@@ -87,10 +87,11 @@ constexpr std::array<RangeRow, 4> kOverlapRows{{
     {4, 5, "late", "wins"},
     {8, 8, "eight", "last"},
 }};
-constexpr RangeTable kOverlap{8, kOverlapRows};
+constexpr auto kOverlapData = MakeTable<8, kOverlapRows>();
+constexpr RangeTable kOverlap = kOverlapData.table();
 static_assert(!kOverlap.CoversEveryRoll());  // 7 is left out
 
-class FixedRoll : public RandomSource {
+class FixedRoll : public RollSource {
  public:
   explicit FixedRoll(int roll) : roll_(roll) {}
   int RollDie(int) override { return roll_; }
@@ -137,61 +138,137 @@ TEST_P(TableRollTest, RollGivesRow) {
 }
 
 // A roll that no row covers leaves the pick as it was: empty at the start
-// of a run, or the row of another table. Names built from such picks join,
-// capitalise and gloss their pieces as every other name does, and replace
-// what the reused result held before.
+// of a name, or the row of the piece before. Names built from such picks
+// join, capitalise and gloss their pieces as every other name does, and
+// replace what the reused result held before.
 TEST(UncoveredRollTest, NamesFromLeftOverPicks) {
+  static constexpr std::array<RaceTable, 1> kTables{{{&kOverlap, "T", "T"}}};
+  static constexpr std::array<Piece, 3> kPieces{{
+      Piece::Word(kOverlap, "a"),
+      Piece::Continue(kOverlap, "b"),
+      Piece::Word(kOverlap, "c"),
+  }};
+  static constexpr std::array<Shape, 1> kShapes{{{0, 0, kPieces}}};
+  static constexpr RaceDescription kRace{.id = "gaps",
+                                         .title = "Gaps",
+                                         .tables = kTables,
+                                         .pattern_die = 0,
+                                         .shapes = kShapes,
+                                         .fixed_translation = {}};
   struct Case {
-    void (*generate)(RandomSource&, GeneratedName&);
     std::string_view script;
     std::string_view name;
     std::string_view translation;
   };
   const Case cases[] = {
-      {GenerateDragonName, "d20:1 d100:0", "", " = "},
-      {GenerateDragonName, "d20:19 d100:0,5,7,8", "alae Andaandusk",
-       " = . alae = Agile, bright, quick, lightning. Anda = Epic, great, "
-       "royal, vast. andusk = Dusk, evening, gloaming, twilight"},
-      {GenerateDragonName, "d20:19 d100:5,7,0,8", "Alaeanda Andaandusk",
-       "Alae = Agile, bright, quick, lightning. anda = Epic, great, royal, "
-       "vast. Anda = Epic, great, royal, vast. andusk = Dusk, evening, "
-       "gloaming, twilight"},
-      {GenerateDrowName, "d10:10 d49:3 d52:0 d19:4", "Ardarddyn",
-       "Ard = Stone, cavern, deep. ard = Stone, cavern, deep. dyn = the Vile"},
-      {GenerateDrowName, "d10:8 d49:0 d52:1 d49:3 d52:2", "'n Ardaer",
-       " = . 'n = Heroic, great, mighty. Ard = Stone, cavern, deep. aer = "
-       "Gold, treasure, jewel"},
-      {GenerateGnomishName, "d10:8 d100:1,0 d20:0", "Arumarum, arum",
-       "Arum = Great, hero, heroic, mighty. arum = Great, hero, heroic, "
-       "mighty"},
-      {GenerateHalflingName, "d20:20 d100:0,1 d20:0", "arv, arv",
-       " = . arv = Badger, fearless, fierce"},
-      {GenerateSundrakName, "d100:0 d11:1 d100:3", "ôht' Agân",
-       " = . ôht' = son of. Agân = Morning fire"},
-      {GenerateSundrakName, "d100:1 d11:0 d100:3", "Abazôrî Abazôrî Agân",
-       "Abazôrî = Steel sands. Abazôrî = Steel sands. Agân = Morning fire"},
+      {"d8:7,7,7", "", " = .  = .  = "},
+      {"d8:7,1,7", "one One", " = . one = first. One = first"},
+      {"d8:4,7,8", "Latelate Eight", "Late = wins. late = wins. Eight = last"},
   };
   for (const Case& c : cases) {
     testing::ScriptedSource source(c.script);
     GeneratedName out{"stale name", "stale translation"};
-    c.generate(source, out);
+    GenerateName(kRace, source, out);
     EXPECT_EQ(out.name, c.name) << c.script;
     EXPECT_EQ(out.translation, c.translation) << c.script;
     EXPECT_EQ(source.unused(), 0u) << c.script;
   }
 }
 
-TEST(CapitalizeFirstTest, ChangesOnlyALeadingLowerCaseLetter) {
-  EXPECT_EQ(CapitalizeFirst("wann"), "Wann");
-  EXPECT_EQ(CapitalizeFirst("callad"), "Callad");
-  EXPECT_EQ(CapitalizeFirst("a"), "A");
-  EXPECT_EQ(CapitalizeFirst("z"), "Z");
-  EXPECT_EQ(CapitalizeFirst(""), "");
-  EXPECT_EQ(CapitalizeFirst("'n"), "'n");
-  EXPECT_EQ(CapitalizeFirst("Arum"), "Arum");
-  EXPECT_EQ(CapitalizeFirst("\xc3\xa2ri"), "\xc3\xa2ri");  // "âri"
-  EXPECT_EQ(CapitalizeFirst("`x"), "`x");
-  EXPECT_EQ(CapitalizeFirst("{x"), "{x");
+// A source's roll off its die is an error that names the roll and the die,
+// never a name; the result keeps what it held.
+TEST(RollOutOfRangeTest, RollsOffTheDieThrow) {
+  struct Case {
+    void (*generate)(RollSource&, GeneratedName&);
+    std::string_view script;
+    int roll;
+    int die;
+  };
+  const Case cases[] = {
+      {GenerateDragonName, "d20:1 d100:0", 0, 100},
+      {GenerateDragonName, "d20:21", 21, 20},
+      {GenerateDrowName, "d10:8 d49:3 d52:53", 53, 52},
+      {GenerateSundrakName, "d100:1 d11:-1", -1, 11},
+      {GenerateEshkVarName, "d100:101", 101, 100},
+  };
+  for (const Case& c : cases) {
+    testing::ScriptedSource source(c.script);
+    GeneratedName out{"stale name", "stale translation"};
+    try {
+      c.generate(source, out);
+      ADD_FAILURE() << c.script << " made " << out.name;
+    } catch (const RollOutOfRange& e) {
+      EXPECT_EQ(e.roll(), c.roll) << c.script;
+      EXPECT_EQ(e.die(), c.die) << c.script;
+      EXPECT_EQ(std::string(e.what()),
+                "roll " + std::to_string(c.roll) + " is not on a d" +
+                    std::to_string(c.die) + ", which rolls 1 to " +
+                    std::to_string(c.die));
+    }
+    EXPECT_EQ(out.name, "stale name") << c.script;
+  }
+}
+
+// Texts that a word may start with, one a roll, to see what each
+// capitalisation rule makes of them.
+constexpr std::array<RangeRow, 9> kStartRows{{
+    {1, 1, "wann", "w"},
+    {2, 2, "a", "a"},
+    {3, 3, "z", "z"},
+    {4, 4, "'n", "n"},
+    {5, 5, "Arum", "A"},
+    {6, 6, "\xc3\xa2ri", "\xc3\xa2"},  // "âri"
+    {7, 7, "`x", "`"},
+    {8, 8, "{x", "{"},
+    {9, 9, "'", "'"},
+}};
+constexpr auto kStartData = MakeTable<9, kStartRows>();
+constexpr RangeTable kStarts = kStartData.table();
+constexpr std::array<RaceTable, 1> kStartTables{{{&kStarts, "Starts", "Text"}}};
+
+// A race of one glossed word from kStarts, capitalised by `capital`.
+struct OneWordRace {
+  explicit OneWordRace(Capital capital)
+      : pieces{Piece::Word(kStarts, "start").WithCapital(capital)},
+        shapes{Shape{0, 0, pieces}},
+        race{.id = "starts",
+             .title = "Starts",
+             .tables = kStartTables,
+             .pattern_die = 0,
+             .shapes = shapes,
+             .fixed_translation = {}} {}
+  std::array<Piece, 1> pieces;
+  std::array<Shape, 1> shapes;
+  RaceDescription race;
+};
+
+TEST(CapitalTest, EachRuleCapitalisesOnlyItsLetter) {
+  struct Case {
+    int roll;
+    std::string_view first;            // Capital::kFirst
+    std::string_view past_apostrophe;  // Capital::kFirstPastApostrophe
+  };
+  const Case cases[] = {
+      {1, "Wann", "Wann"}, {2, "A", "A"},       {3, "Z", "Z"},
+      {4, "'n", "'N"},     {5, "Arum", "Arum"}, {6, "\xc3\xa2ri", "\xc3\xa2ri"},
+      {7, "`x", "`x"},     {8, "{x", "{x"},     {9, "'", "'"},
+  };
+  const OneWordRace first(Capital::kFirst);
+  const OneWordRace past(Capital::kFirstPastApostrophe);
+  const OneWordRace stored(Capital::kAsStored);
+  for (const Case& c : cases) {
+    GeneratedName name;
+    FixedRoll roll(c.roll);
+    GenerateName(first.race, roll, name);
+    EXPECT_EQ(name.name, c.first) << "roll " << c.roll;
+    // The translation glosses the text as the name writes it.
+    EXPECT_TRUE(name.translation.starts_with(std::string(c.first) + " = "))
+        << name.translation;
+    GenerateName(past.race, roll, name);
+    EXPECT_EQ(name.name, c.past_apostrophe) << "roll " << c.roll;
+    GenerateName(stored.race, roll, name);
+    EXPECT_EQ(name.name, kStarts.RowForRoll(c.roll)->text) << "roll " << c.roll;
+  }
 }
 
 TEST(RacesTest, ParsesIdsAndTitlesInAnyCase) {

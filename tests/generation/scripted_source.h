@@ -45,7 +45,7 @@ inline std::vector<ScriptedRoll> ParseScript(std::string_view script) {
   return rolls;
 }
 
-class ScriptedSource : public RandomSource {
+class ScriptedSource : public RollSource {
  public:
   explicit ScriptedSource(std::string_view script)
       : script_(script), rolls_(ParseScript(script)) {}
@@ -84,7 +84,7 @@ inline void PrintTo(const RollCase& c, std::ostream* os) { *os << c.rolls; }
 
 // Runs a generator over the case's rolls and checks the result and that it
 // used every roll.
-inline void ExpectCase(GeneratedName (*generate)(RandomSource&),
+inline void ExpectCase(GeneratedName (*generate)(RollSource&),
                        const RollCase& c) {
   ScriptedSource source(c.rolls);
   const GeneratedName result = generate(source);

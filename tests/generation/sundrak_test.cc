@@ -5,6 +5,7 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 #include "scripted_source.h"
+#include "tests/support/built_in_table.h"
 
 namespace quillmarch {
 namespace {
@@ -49,16 +50,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     SundrakBorders, TableRollTest,
-    ::testing::Values(
-        TableRoll{&SundrakGivenNames, 1, "Abazôrî", "Steel sands"},
-        TableRoll{&SundrakGivenNames, 24, "Arbadân", "Lion of the wastes"},
-        TableRoll{&SundrakGivenNames, 25, "Ar-Badarân", "Keeper of the wells"},
-        TableRoll{&SundrakGivenNames, 81, "Rônê", "Pariah"},
-        TableRoll{&SundrakGivenNames, 100, "Zôrî", "Arrow's flight"},
-        TableRoll{&SundrakKinship, 1, "ôht'", "son of"},
-        TableRoll{&SundrakKinship, 4, "ôhte'", "bastard son of"},
-        TableRoll{&SundrakKinship, 7, "bâno'", "favoured nephew of"},
-        TableRoll{&SundrakKinship, 11, "êk'", "adopted son of"}));
+    ::testing::Values(TableRoll{testing::BuiltInTable("Sundrak given names"), 1,
+                                "Abazôrî", "Steel sands"},
+                      TableRoll{testing::BuiltInTable("Sundrak given names"),
+                                24, "Arbadân", "Lion of the wastes"},
+                      TableRoll{testing::BuiltInTable("Sundrak given names"),
+                                25, "Ar-Badarân", "Keeper of the wells"},
+                      TableRoll{testing::BuiltInTable("Sundrak given names"),
+                                81, "Rônê", "Pariah"},
+                      TableRoll{testing::BuiltInTable("Sundrak given names"),
+                                100, "Zôrî", "Arrow's flight"},
+                      TableRoll{testing::BuiltInTable("Sundrak kinship words"),
+                                1, "ôht'", "son of"},
+                      TableRoll{testing::BuiltInTable("Sundrak kinship words"),
+                                4, "ôhte'", "bastard son of"},
+                      TableRoll{testing::BuiltInTable("Sundrak kinship words"),
+                                7, "bâno'", "favoured nephew of"},
+                      TableRoll{testing::BuiltInTable("Sundrak kinship words"),
+                                11, "êk'", "adopted son of"}));
 
 }  // namespace
 }  // namespace quillmarch

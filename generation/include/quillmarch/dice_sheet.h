@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "quillmarch/generation.h"
 #include "quillmarch/races.h"
+#include "quillmarch/tables.h"
 
 namespace quillmarch {
 
@@ -47,11 +47,6 @@ struct DiceSheet {
 };
 
 const DiceSheet& DiceSheetFor(Race race);
-
-// The rolls of `table`'s die that give `row` once later rows have taken
-// theirs, as ascending ranges: "1-3", "100", "46-48, 52". Empty when no
-// roll gives the row.
-std::string RollsForRow(const RangeTable& table, const RangeRow& row);
 
 }  // namespace quillmarch
 

@@ -1,8 +1,8 @@
 // Names in bulk, as lines of text, for programs that print many of them.
 //
 // WriteNameLines makes the same names, in the same order, as as many calls
-// of the race's generator on the same source would, and writes them as
-// lines: "name\n", or "name\ttranslation\n". The lines reach a sink in large
+// of GenerateName on the same source would, and writes them as lines:
+// "name\n", or "name\ttranslation\n". The lines reach a sink in large
 // blocks of whole lines, and no name allocates anything on the way; with a
 // plain RandomSource the engine's rolls are inlined into the generator.
 //
@@ -22,10 +22,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "quillmarch/generation.h"
-#include "quillmarch/races.h"
+#include "quillmarch/race.h"
+#include "quillmarch/roll_source.h"
 
 namespace quillmarch {
+
+enum class Race;  // races.h
 
 enum class LineFormat {
   kName,                // the name
@@ -45,9 +47,11 @@ class LineSink {
 // lines in `format`. Returns how many lines the sink took: `count`, unless
 // the sink stopped the batch. A source that throws ends the batch with its
 // exception; the lines of the names before it have been written.
-std::uint64_t WriteNameLines(Race race, RandomSource& source,
+std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
                              std::uint64_t count, LineFormat format,
                              LineSink& sink);
+std::uint64_t WriteNameLines(Race race, RollSource& source, std::uint64_t count,
+                             LineFormat format, LineSink& sink);
 
 }  // namespace quillmarch
 

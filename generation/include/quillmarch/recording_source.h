@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "quillmarch/generation.h"
+#include "quillmarch/roll_source.h"
 
 namespace quillmarch {
 
@@ -18,10 +18,10 @@ struct DieRoll {
   friend bool operator==(const DieRoll&, const DieRoll&) = default;
 };
 
-class RecordingSource : public RandomSource {
+class RecordingSource final : public RollSource {
  public:
   // Rolls with `inner`, which must outlive this source.
-  explicit RecordingSource(RandomSource& inner) : inner_(inner) {}
+  explicit RecordingSource(RollSource& inner) : inner_(inner) {}
   RecordingSource(const RecordingSource&) = delete;
   RecordingSource& operator=(const RecordingSource&) = delete;
 
@@ -38,7 +38,7 @@ class RecordingSource : public RandomSource {
   void Clear() { rolls_.clear(); }
 
  private:
-  RandomSource& inner_;
+  RollSource& inner_;
   std::vector<DieRoll> rolls_;
 };
 

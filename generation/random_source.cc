@@ -1,10 +1,8 @@
-#include "quillmarch/generation.h"
-
 #include <bit>
 #include <chrono>
 #include <ctime>
 
-#include "name_builder.h"
+#include "quillmarch/roll_source.h"
 
 namespace quillmarch {
 
@@ -34,12 +32,6 @@ void RandomSource::SeedFromTimeOfDay() {
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
                          local.tm_sec + fraction.count();
   SeedFromSeconds(static_cast<float>(seconds));
-}
-
-std::string CapitalizeFirst(std::string_view s) {
-  std::string result(s);
-  internal::CapitalizeAt(result, 0);
-  return result;
 }
 
 }  // namespace quillmarch

@@ -1,0 +1,338 @@
+#include "engine.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "quillmarch/name_lines.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
+#include "quillmarch/tables.h"
+
+namespace quillmarch {
+namespace internal {
+
+void ThrowRollOutOfRange(int roll, int die) {
+  throw RollOutOfRange(roll, die);
+}
+
+}  // namespace internal
+
+namespace {
+
+const internal::BuiltInRace* CompiledFor(const RaceDescription& race) {
+  for (const RaceInfo& info : kRaces) {
+    if (&info.description() == &race) return info.built_in();
+  }
+  return nullptr;
+}
+
+std::string RollRange(int low, int high) {
+  return low == high ? std::to_string(low)
+                     : std::to_string(low) + "-" + std::to_string(high);
+}
+
+// The different texts that a roll of the table's die can give.
+std::vector<std::string_view> TextsGiven(const RangeTable& table) {
+  std::vector<std::string_view> texts;
+  for (int roll = 1; roll <= table.die(); ++roll) {
+    const RangeRow* row = table.RowForRoll(roll);
+    if (row != nullptr &&
+        std::find(texts.begin(), texts.end(), row->text) == texts.end()) {
+      texts.push_back(row->text);
+    }
+  }
+  return texts;
+}
+
+// Whether the earlier pieces that `piece` must differ from can, between
+// them, hold every text its table gives, so that no draw could end the
+// re-draw: a matching of those pieces to the texts that covers every text.
+bool RedrawCanStall(const Piece& piece, std::span<const Piece> pieces) {
+  const std::vector<std::string_view> texts = TextsGiven(*piece.table);
+  std::vector<std::vector<std::size_t>> can_hold;  // per earlier piece
+  for (std::size_t j = 0; j < pieces.size() && j < kMaxPieces; ++j) {
+    if (((piece.differs_from >> j) & 1u) == 0) continue;
+    const std::vector<std::string_view> theirs = TextsGiven(*pieces[j].table);
+    std::vector<std::size_t> holds;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+      if (std::find(theirs.begin(), theirs.end(), texts[t]) != theirs.end()) {
+        holds.push_back(t);
+      }
+    }
+    can_hold.push_back(std::move(holds));
+  }
+  if (can_hold.size() < texts.size()) return false;
+  // Kuhn's augmenting paths: texts matched to earlier pieces.
+  std::vector<int> holder(texts.size(), -1);
+  std::vector<bool> seen;
+  const auto augment = [&](auto& self, std::size_t p) -> bool {
+    for (const std::size_t t : can_hold[p]) {
+      if (seen[t]) continue;
+      seen[t] = true;
+      if (holder[t] < 0 ||
+          self(self, static_cast<std::size_t>(holder[t]))) {
+        holder[t] = static_cast<int>(p);
+        return true;
+      }
+    }
+    return false;
+  };
+  std::size_t matched = 0;
+  for (std::size_t p = 0; p < can_hold.size(); ++p) {
+    seen.assign(texts.size(), false);
+    if (augment(augment, p)) ++matched;
+  }
+  return matched == texts.size();
+}
+
+std::string ShapeName(const RaceDescription& race, std::size_t s) {
+  if (race.pattern_die == 0) return "the shape";
+  return "shape " + RollRange(race.shapes[s].low, race.shapes[s].high);
+}
+
+}  // namespace
+
+std::string CheckRows(int die, std::span<const RangeRow> rows) {
+  if (die < 1 || die > RangeTable::kMaxDie) {
+    return "the die d" + std::to_string(die) + " is not one of d1 to d" +
+           std::to_string(RangeTable::kMaxDie);
+  }
+  if (rows.empty()) return "the table has no rows";
+  std::vector<bool> covered(static_cast<std::size_t>(die) + 1, false);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RangeRow& row = rows[i];
+    const std::string which = "row " + std::to_string(i + 1) + " (\"" +
+                              std::string(row.text) + "\")";
+    if (row.low > row.high) {
+      return which + ": its rolls " + std::to_string(row.low) + "-" +
+             std::to_string(row.high) + " run backwards";
+    }
+    if (row.low < 1 || row.high > die) {
+      return which + ": its rolls " + RollRange(row.low, row.high) +
+             " are not all on a d" + std::to_string(die) +
+             ", which rolls 1 to " + std::to_string(die);
+    }
+    if (row.text.empty()) {
+      return "row " + std::to_string(i + 1) + " has an empty text";
+    }
+    for (int r = row.low; r <= row.high; ++r) {
+      covered[static_cast<std::size_t>(r)] = true;
+    }
+  }
+  for (int r = 1; r <= die; ++r) {
+    if (covered[static_cast<std::size_t>(r)]) continue;
+    int high = r;
+    while (high < die && !covered[static_cast<std::size_t>(high) + 1]) ++high;
+    return (r == high ? "the roll " : "the rolls ") + RollRange(r, high) +
+           " of the d" + std::to_string(die) + " give no row";
+  }
+  return {};
+}
+
+std::string CheckDescription(const RaceDescription& race) {
+  if (race.id.empty()) return "the race has no id";
+  if (race.title.empty()) return "the race has no title";
+  if (race.shapes.empty()) return "the race has no shape";
+  if (race.pattern_die == 0) {
+    if (race.shapes.size() != 1) {
+      return "a race without a pattern die has one shape";
+    }
+  } else {
+    if (race.pattern_die < 1 || race.pattern_die > RangeTable::kMaxDie) {
+      return "the pattern die d" + std::to_string(race.pattern_die) +
+             " is not one of d1 to d" + std::to_string(RangeTable::kMaxDie);
+    }
+    int next = 1;
+    for (const Shape& shape : race.shapes) {
+      if (shape.low != next || shape.high < shape.low) {
+        return "the shapes' pattern rolls must run from 1 up, each band "
+               "after the one before: " +
+               RollRange(shape.low, shape.high) + " does not follow " +
+               (next == 1 ? std::string("the start")
+                          : std::to_string(next - 1));
+      }
+      next = shape.high + 1;
+    }
+    if (next != race.pattern_die + 1) {
+      return "the shapes' pattern rolls end at " + std::to_string(next - 1) +
+             ", not at the d" + std::to_string(race.pattern_die) + "'s " +
+             std::to_string(race.pattern_die);
+    }
+  }
+  for (std::size_t s = 0; s < race.shapes.size(); ++s) {
+    const std::span<const Piece> pieces = race.shapes[s].pieces;
+    const std::string shape = ShapeName(race, s);
+    if (pieces.empty()) return shape + " has no pieces";
+    if (pieces.size() > kMaxPieces) {
+      return shape + " has " + std::to_string(pieces.size()) +
+             " pieces; a shape has at most " + std::to_string(kMaxPieces);
+    }
+    if (pieces.front().join != Join::kWord) {
+      return shape + ": its first piece must start a word";
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& piece = pieces[i];
+      const std::string which =
+          shape + ", piece " + std::to_string(i + 1) +
+          (piece.label.empty() ? "" : " (" + std::string(piece.label) + ")");
+      const auto owned = std::find_if(
+          race.tables.begin(), race.tables.end(),
+          [&](const RaceTable& t) { return t.table == piece.table; });
+      if (piece.table == nullptr || owned == race.tables.end()) {
+        return which + ": its table is not one of the race's tables";
+      }
+      if (piece.differs_from >> i != 0) {
+        return which + ": it can only differ from pieces before it";
+      }
+      if (piece.glossed && !race.fixed_translation.empty()) {
+        return which + ": it is glossed, but the race has a fixed "
+                       "translation";
+      }
+      if (piece.glossed) {
+        for (int r = 1; r <= piece.table->die(); ++r) {
+          const RangeRow* row = piece.table->RowForRoll(r);
+          if (row != nullptr && row->meaning.empty()) {
+            return which + ": it is glossed, but \"" + std::string(row->text) +
+                   "\" in " + std::string(owned->title) + " has no meaning";
+          }
+        }
+      }
+      if (piece.differs_from != 0 && RedrawCanStall(piece, pieces)) {
+        return which + ": it must differ from earlier pieces that can hold "
+                       "every text " +
+               std::string(owned->title) +
+               " gives, so it could be drawn again for ever";
+      }
+    }
+  }
+  return {};
+}
+
+const Shape* ShapeForRoll(const RaceDescription& race, int roll) {
+  if (race.pattern_die == 0) {
+    return race.shapes.empty() ? nullptr : &race.shapes.front();
+  }
+  for (const Shape& shape : race.shapes) {
+    if (roll >= shape.low && roll <= shape.high) return &shape;
+  }
+  return nullptr;
+}
+
+void GenerateName(const RaceDescription& race, RollSource& source,
+                  GeneratedName& out) {
+  if (const internal::BuiltInRace* compiled = CompiledFor(race)) {
+    compiled->generate(source, out);
+    return;
+  }
+  const internal::Room room = internal::RoomFor(race);
+  // Most names fit on the stack; a race file's long texts may not.
+  char stack[1024];
+  std::vector<char> heap;
+  char* name = stack;
+  char* translation = stack + room.name;
+  if (room.name + room.translation > sizeof stack) {
+    heap.resize(room.name + room.translation);
+    name = heap.data();
+    translation = heap.data() + room.name;
+  }
+  internal::WithRolls(source, [&](auto& rolls) {
+    internal::NameBuilder<true> builder(name, translation);
+    internal::RunSteps(race, rolls, builder);
+    out.name.assign(name, builder.name_size());
+    out.translation.assign(translation, builder.translation_size());
+  });
+}
+
+namespace {
+
+// A source's rolls, with the watcher told what they are for.
+class WatchedRolls {
+ public:
+  WatchedRolls(RollSource& source, DrawWatcher& watcher)
+      : source_(source), watcher_(watcher) {}
+  int RollDie(int n) { return source_.RollDie(n); }
+  void Drawing(const Piece* piece) { watcher_.Drawing(piece); }
+
+ private:
+  RollSource& source_;
+  DrawWatcher& watcher_;
+};
+
+}  // namespace
+
+void GenerateName(const RaceDescription& race, RollSource& source,
+                  GeneratedName& out, DrawWatcher& watcher) {
+  const internal::Room room = internal::RoomFor(race);
+  std::vector<char> buffer(room.name + room.translation);
+  WatchedRolls rolls(source, watcher);
+  internal::NameBuilder<true> builder(buffer.data(),
+                                      buffer.data() + room.name);
+  internal::RunSteps(race, rolls, builder);
+  out.name.assign(buffer.data(), builder.name_size());
+  out.translation.assign(buffer.data() + room.name, builder.translation_size());
+}
+
+std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
+                             std::uint64_t count, LineFormat format,
+                             LineSink& sink) {
+  if (const internal::BuiltInRace* compiled = CompiledFor(race)) {
+    return compiled->write_lines(source, count, format, sink);
+  }
+  return internal::WriteLines(source, count, format, sink,
+                              internal::RoomFor(race),
+                              [&race](auto& rolls, auto& builder) {
+                                internal::RunSteps(race, rolls, builder);
+                              });
+}
+
+std::uint64_t WriteNameLines(Race race, RollSource& source,
+                             std::uint64_t count, LineFormat format,
+                             LineSink& sink) {
+  return InfoFor(race).WriteLines(source, count, format, sink);
+}
+
+OwnedTable::OwnedTable(int die, const std::vector<RangeRow>& rows) {
+  texts_.reserve(2 * rows.size());  // no reallocation: views stay valid
+  const auto keep = [this](std::string_view text) -> std::string_view {
+    for (const std::string& kept : texts_) {
+      if (kept == text) return kept;
+    }
+    return texts_.emplace_back(text);
+  };
+  rows_.reserve(rows.size());
+  for (const RangeRow& row : rows) {
+    const std::string_view text = keep(row.text);
+    // A meaning is stored beside the texts but never shares a text's copy,
+    // so that equal texts alone share their characters.
+    const std::string_view meaning = texts_.emplace_back(row.meaning);
+    rows_.push_back({row.low, row.high, text, meaning});
+  }
+  entries_.resize(static_cast<std::size_t>(std::max(die, 0)) + 1);
+  pieces_.resize(internal::PieceBytes(rows_.data(), rows_.size()));
+  internal::TableFacts facts = internal::LayOut(
+      rows_.data(), rows_.size(), die, entries_.data(), pieces_.data());
+  facts.texts_stored_once = true;
+  table_ = RangeTable(die, rows_, entries_.data(), pieces_.data(), facts);
+}
+
+std::string RollsForRow(const RangeTable& table, const RangeRow& row) {
+  std::string rolls;
+  int roll = 1;
+  while (roll <= table.die()) {
+    if (table.RowForRoll(roll) != &row) {
+      ++roll;
+      continue;
+    }
+    const int low = roll;
+    while (roll + 1 <= table.die() && table.RowForRoll(roll + 1) == &row) {
+      ++roll;
+    }
+    if (!rolls.empty()) rolls += ", ";
+    rolls += RollRange(low, roll);
+    ++roll;
+  }
+  return rolls;
+}
+
+}  // namespace quillmarch

@@ -1,0 +1,477 @@
+// The engine: walks a race's description and builds each name and its
+// translation, for single names and for batches of lines.
+//
+// A built-in race's description is a constant, and Compile<kRace>() makes
+// the engine's steps for it with every shape, piece and re-draw rule
+// unrolled at compile time. A description known only at run time goes
+// through the same steps in loops (RunSteps). Either way a piece is drawn
+// by DrawPiece and written by the NameBuilder.
+#ifndef QUILLMARCH_GENERATION_ENGINE_H_
+#define QUILLMARCH_GENERATION_ENGINE_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+#include "quillmarch/internal/config.h"
+#include "quillmarch/internal/table_layout.h"
+#include "quillmarch/name_lines.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
+#include "quillmarch/roll_source.h"
+#include "quillmarch/tables.h"
+
+namespace quillmarch::internal {
+
+// a-z made A-Z, without a branch: names capitalise a random letter, which a
+// branch would mispredict.
+inline char CapitalOf(char c) {
+  return static_cast<char>(c - ((c >= 'a' && c <= 'z') ? 32 : 0));
+}
+
+// Where a piece's capital goes, or npos for none.
+QUILLMARCH_INLINE std::size_t CapitalAt(Capital capital,
+                                        std::string_view text) {
+  switch (capital) {
+    case Capital::kAsStored:
+      return std::string_view::npos;
+    case Capital::kFirst:
+      return 0;
+    case Capital::kFirstPastApostrophe:
+      return text.starts_with('\'') ? 1 : 0;
+  }
+  return std::string_view::npos;
+}
+
+// The piece of a pick that no lookup made, padded like a table's pieces.
+inline constexpr char kEmptyPiece[kPieceReadSize] = ".  = ";
+
+// The bytes a name and its translation can take, with room for the
+// fixed-size copies' tails.
+struct Room {
+  std::size_t name = 0;
+  std::size_t translation = 0;
+};
+
+constexpr Room RoomFor(const RaceDescription& race) {
+  Room room;
+  for (const Shape& shape : race.shapes) {
+    std::size_t name = 0;
+    std::size_t translation = 0;
+    for (const Piece& piece : shape.pieces) {
+      name += 2 + piece.table->longest_text();  // ", " or a blank first
+      if (piece.glossed) translation += piece.table->longest_piece();
+    }
+    room.name = std::max(room.name, name);
+    room.translation = std::max(room.translation, translation);
+  }
+  room.name += kTextCopySize;
+  room.translation += kPieceReadSize + race.fixed_translation.size();
+  return room;
+}
+
+// Writes a name into one character buffer and, when kTranslation, its
+// translation into another, each with room for RoomFor's bytes. Picks carry
+// their row's translation piece; for a table whose rows fit (kBlocks) the
+// builder copies a piece, or the text at its start, in one fixed-size block
+// and moves on by the real length: no capacity check per append and no libc
+// copy whose size dispatch mispredicts on random lengths. Other tables'
+// texts are copied exactly.
+template <bool kTranslation>
+class NameBuilder {
+ public:
+  // `translation` is not used when kTranslation is false.
+  NameBuilder(char* name, char* translation)
+      : name_start_(name),
+        name_(name),
+        translation_start_(translation),
+        translation_(translation) {}
+  NameBuilder(const NameBuilder&) = delete;
+  NameBuilder& operator=(const NameBuilder&) = delete;
+
+  std::size_t name_size() const {
+    return static_cast<std::size_t>(name_ - name_start_);
+  }
+  std::size_t translation_size() const {
+    return static_cast<std::size_t>(translation_ - translation_start_);
+  }
+
+  // Writes the pick's text into the name as the piece says and, when the
+  // piece is glossed, its translation piece.
+  template <bool kBlocks>
+  QUILLMARCH_INLINE void Add(const Pick& pick, const Piece& piece) {
+    const char* const from = pick.piece != nullptr ? pick.piece : kEmptyPiece;
+    bool blank = false;
+    switch (piece.join) {
+      case Join::kWord:
+        blank = has_text_;
+        break;
+      case Join::kContinue:
+        break;
+      case Join::kEpithet:
+        *name_++ = ',';
+        blank = true;
+        break;
+    }
+    char* const text = AddText<kBlocks>(pick, from, blank);
+    char* const written = piece.glossed ? AddPiece<kBlocks>(pick, from) : text;
+    const std::size_t at = CapitalAt(piece.capital, pick.text);
+    if (at < pick.text.size()) {
+      text[at] = CapitalOf(text[at]);
+      if constexpr (kTranslation) {
+        if (piece.glossed) written[at] = CapitalOf(written[at]);
+      }
+    }
+  }
+
+  // The whole translation, one fixed text.
+  void SetTranslation(std::string_view translation) {
+    if constexpr (kTranslation) {
+      std::memcpy(translation_start_, translation.data(), translation.size());
+      translation_ = translation_start_ + translation.size();
+    }
+  }
+
+ private:
+  // The piece is ". text = meaning"; from its second byte it reads
+  // " text", from its third "text". Returns where the text went.
+  template <bool kBlocks>
+  QUILLMARCH_INLINE char* AddText(const Pick& pick, const char* piece,
+                                  bool blank) {
+    const std::size_t lead = blank ? 1 : 0;
+    char* text;
+    if constexpr (kBlocks) {
+      std::memcpy(name_, piece + 2 - lead, kTextCopySize);
+      text = name_ + lead;
+    } else {
+      if (blank) *name_++ = ' ';
+      text = name_;
+      std::memcpy(text, pick.text.data(), pick.text.size());
+    }
+    name_ = text + pick.text.size();
+    has_text_ = has_text_ || !pick.text.empty();
+    return text;
+  }
+
+  // Glosses the pick, after ". " unless it is the first piece. Returns
+  // where the written text went (nullptr without a translation).
+  template <bool kBlocks>
+  QUILLMARCH_INLINE char* AddPiece(const Pick& pick, const char* piece) {
+    if constexpr (!kTranslation) {
+      return nullptr;
+    } else {
+      const std::size_t skip = has_piece_ ? 0 : kPieceLead.size();
+      char* const written = translation_ + kPieceLead.size() - skip;
+      const std::size_t size = pick.text.size() + kGlossSeparator.size() +
+                               pick.meaning.size();
+      if constexpr (kBlocks) {
+        std::memcpy(translation_, piece + skip, kPieceCopySize);
+      } else {
+        std::memcpy(translation_, kPieceLead.data(), kPieceLead.size() - skip);
+        char* at = written;
+        std::memcpy(at, pick.text.data(), pick.text.size());
+        at += pick.text.size();
+        std::memcpy(at, kGlossSeparator.data(), kGlossSeparator.size());
+        at += kGlossSeparator.size();
+        std::memcpy(at, pick.meaning.data(), pick.meaning.size());
+      }
+      translation_ = written + size;
+      has_piece_ = true;
+      return written;
+    }
+  }
+
+  char* const name_start_;
+  char* name_;
+  char* const translation_start_;
+  char* translation_;
+  // Whether the name holds any text yet: a word then starts after a blank.
+  bool has_text_ = false;
+  // Whether the translation holds a piece: the next one follows ". ".
+  bool has_piece_ = false;
+};
+
+// A RandomSource's own rolls, made on a copy of its engine without the
+// virtual call: every roll is then inlined, the engine's state can stay in
+// registers, and a roll is always on its die. The source gets the engine's
+// state back at the end.
+class DirectRolls {
+ public:
+  explicit DirectRolls(RandomSource& source)
+      : source_(source), engine_(source) {}
+  ~DirectRolls() { source_ = engine_; }
+  DirectRolls(const DirectRolls&) = delete;
+  DirectRolls& operator=(const DirectRolls&) = delete;
+
+  QUILLMARCH_INLINE int RollDie(int n) { return engine_.RollDie(n); }
+
+ private:
+  RandomSource& source_;
+  RandomSource engine_;
+};
+
+// Whether a source's rolls are known to lie on their die.
+template <typename Rolls>
+inline constexpr bool kTrustedRolls = std::is_same_v<Rolls, DirectRolls>;
+
+// Runs `run` on the source's rolls: on DirectRolls when the source is a
+// RandomSource, otherwise on the source itself.
+template <typename Run>
+decltype(auto) WithRolls(RollSource& source, Run run) {
+  if (typeid(source) == typeid(RandomSource)) {
+    DirectRolls rolls(static_cast<RandomSource&>(source));
+    return run(rolls);
+  }
+  return run(source);
+}
+
+// Whether two picks' texts are the same text. Equal texts of one table are
+// stored once, so there the same text is the same characters: comparing
+// where they are stored spares a memcmp in every re-draw check.
+QUILLMARCH_INLINE bool SameText(const RangeTable* a, const RangeTable* b,
+                                std::string_view x, std::string_view y) {
+  if (a == b && a->texts_stored_once()) {
+    return x.data() == y.data() && x.size() == y.size();
+  }
+  return x == y;
+}
+
+// The pattern roll, and the shape it gives.
+template <typename Rolls>
+QUILLMARCH_INLINE int PatternRoll(Rolls& rolls, int die) {
+  if constexpr (requires { rolls.Drawing(nullptr); }) rolls.Drawing(nullptr);
+  const int roll = rolls.RollDie(die);
+  if constexpr (!kTrustedRolls<Rolls>) {
+    if (static_cast<unsigned>(roll) - 1u >= static_cast<unsigned>(die)) {
+      ThrowRollOutOfRange(roll, die);
+    }
+  }
+  return roll;
+}
+
+// Draws piece `i` of `pieces` into the pick, again while `repeats` says it
+// repeats an earlier piece, remembers its text in texts[i] and writes it.
+template <bool kBlocks, typename Rolls, typename Builder, typename Repeats>
+QUILLMARCH_INLINE void DrawPiece(const Piece& piece, Rolls& rolls,
+                                 Builder& builder, Pick& pick,
+                                 std::string_view* texts, std::size_t i,
+                                 Repeats repeats) {
+  // A source that wants to know what its rolls are for (a replay that
+  // names the draw in its messages) is told before the piece's first roll.
+  if constexpr (requires { rolls.Drawing(&piece); }) rolls.Drawing(&piece);
+  do {
+    piece.table->template Lookup<kTrustedRolls<Rolls>>(rolls, pick);
+  } while (repeats(pick.text));
+  texts[i] = pick.text;
+  builder.template Add<kBlocks>(pick, piece);
+}
+
+// A description known at run time: its shape and pieces in loops.
+template <typename Rolls, typename Builder>
+void RunSteps(const RaceDescription& race, Rolls& rolls, Builder& builder) {
+  const Shape* shape = &race.shapes.front();
+  if (race.pattern_die != 0) {
+    shape = ShapeForRoll(race, PatternRoll(rolls, race.pattern_die));
+  }
+  Pick pick;
+  std::string_view texts[kMaxPieces];
+  const std::span<const Piece> pieces = shape->pieces;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    const auto repeats = [&](std::string_view text) {
+      for (std::uint32_t mask = piece.differs_from; mask != 0;
+           mask &= mask - 1) {
+        const int j = __builtin_ctz(mask);
+        if (SameText(piece.table, pieces[static_cast<std::size_t>(j)].table,
+                     text, texts[j])) {
+          return true;
+        }
+      }
+      return false;
+    };
+    if (piece.table->fits_blocks()) {
+      DrawPiece<true>(piece, rolls, builder, pick, texts, i, repeats);
+    } else {
+      DrawPiece<false>(piece, rolls, builder, pick, texts, i, repeats);
+    }
+  }
+  if (!race.fixed_translation.empty()) {
+    builder.SetTranslation(race.fixed_translation);
+  }
+}
+
+// A constant description: the same steps, unrolled.
+template <const RaceDescription& kRace, std::size_t kShape>
+struct CompiledShape {
+  static constexpr std::span<const Piece> kPieces = kRace.shapes[kShape].pieces;
+
+  template <std::size_t kPiece, typename Rolls, typename Builder>
+  QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder,
+                                     Pick& pick, std::string_view* texts) {
+    static constexpr Piece kThis = kPieces[kPiece];
+    const auto repeats = [&](std::string_view text) QUILLMARCH_LAMBDA_INLINE {
+      return [&]<std::size_t... J>(std::index_sequence<J...>)
+                 QUILLMARCH_LAMBDA_INLINE {
+                   return ((((kThis.differs_from >> J) & 1u) != 0 &&
+                            SameText(kThis.table, kPieces[J].table, text,
+                                     texts[J])) ||
+                           ...);
+                 }(std::make_index_sequence<kPiece>{});
+    };
+    DrawPiece<kThis.table->fits_blocks()>(kThis, rolls, builder, pick, texts,
+                                          kPiece, repeats);
+  }
+
+  template <typename Rolls, typename Builder>
+  QUILLMARCH_INLINE static void Run(Rolls& rolls, Builder& builder) {
+    Pick pick;
+    std::string_view texts[kPieces.size()];
+    [&]<std::size_t... I>(std::index_sequence<I...>) QUILLMARCH_LAMBDA_INLINE {
+      (Draw<I>(rolls, builder, pick, texts), ...);
+    }(std::make_index_sequence<kPieces.size()>{});
+  }
+};
+
+template <const RaceDescription& kRace, typename Rolls, typename Builder>
+QUILLMARCH_INLINE void CompiledSteps(Rolls& rolls, Builder& builder) {
+  if constexpr (kRace.pattern_die == 0) {
+    CompiledShape<kRace, 0>::Run(rolls, builder);
+  } else {
+    const int p = PatternRoll(rolls, kRace.pattern_die);
+    // The bands run up from 1 in order, so the first whose top holds the
+    // roll is its shape.
+    [&]<std::size_t... S>(std::index_sequence<S...>) QUILLMARCH_LAMBDA_INLINE {
+      (void)((p <= kRace.shapes[S].high
+                  ? (CompiledShape<kRace, S>::Run(rolls, builder), true)
+                  : false) ||
+             ...);
+    }(std::make_index_sequence<kRace.shapes.size()>{});
+  }
+  if constexpr (!kRace.fixed_translation.empty()) {
+    builder.SetTranslation(kRace.fixed_translation);
+  }
+}
+
+// Gathers whole lines and hands them to the sink block by block.
+class LineBlock {
+ public:
+  // Lines are handed on once a block holds this many bytes.
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  // `line_room`: the most one line takes.
+  LineBlock(LineSink& sink, std::size_t line_room)
+      : sink_(sink), data_(new char[kBlockSize + line_room]) {}
+
+  // Where the next line goes, with room for one line.
+  char* end() { return data_.get() + size_; }
+  // Counts the line just written at end(), `size` bytes. False when the
+  // sink stopped the batch.
+  bool Add(std::size_t size) {
+    size_ += size;
+    ++lines_;
+    return size_ < kBlockSize || Hand();
+  }
+  // Hands what is gathered to the sink. False when it stopped the batch.
+  // The block counts as handed over before the sink sees it, so that a
+  // sink that throws is never given the same lines twice.
+  bool Hand() {
+    if (size_ == 0) return true;
+    const std::string_view lines(data_.get(), size_);
+    const std::uint64_t count = lines_;
+    size_ = 0;
+    lines_ = 0;
+    if (!sink_.Write(lines)) return false;
+    taken_ += count;
+    return true;
+  }
+  std::uint64_t taken() const { return taken_; }
+
+ private:
+  LineSink& sink_;
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::uint64_t lines_ = 0;  // lines gathered since the last hand-over
+  std::uint64_t taken_ = 0;  // lines the sink took
+};
+
+// One line per name: the name written where the line starts; with
+// kTranslation, the translation built beside it and copied in after a tab.
+template <bool kTranslation, typename Rolls, typename Steps>
+void WriteLinesWith(Rolls& rolls, std::uint64_t count, LineBlock& block,
+                    char* translation, Steps steps) {
+  using Builder = NameBuilder<kTranslation>;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    char* const line = block.end();
+    Builder builder(line, translation);
+    steps(rolls, builder);
+    char* end = line + builder.name_size();
+    if constexpr (kTranslation) {
+      *end++ = '\t';
+      std::memcpy(end, translation, builder.translation_size());
+      end += builder.translation_size();
+    }
+    *end++ = '\n';
+    if (!block.Add(static_cast<std::size_t>(end - line))) return;
+  }
+}
+
+template <typename Steps>
+std::uint64_t WriteLines(RollSource& source, std::uint64_t count,
+                         LineFormat format, LineSink& sink, Room room,
+                         Steps steps) {
+  LineBlock block(sink, room.name + 1 + room.translation + 1);
+  const std::unique_ptr<char[]> translation(new char[room.translation]);
+  try {
+    WithRolls(source, [&](auto& rolls) {
+      if (format == LineFormat::kName) {
+        WriteLinesWith<false>(rolls, count, block, translation.get(), steps);
+      } else {
+        WriteLinesWith<true>(rolls, count, block, translation.get(), steps);
+      }
+    });
+  } catch (...) {
+    // The names made before the failed roll still go out.
+    block.Hand();
+    throw;
+  }
+  block.Hand();
+  return block.taken();
+}
+
+template <const RaceDescription& kRace>
+void GenerateCompiled(RollSource& source, GeneratedName& out) {
+  static constexpr Room kRoom = RoomFor(kRace);
+  char name[kRoom.name];
+  char translation[kRoom.translation];
+  WithRolls(source, [&](auto& rolls) {
+    NameBuilder<true> builder(name, translation);
+    CompiledSteps<kRace>(rolls, builder);
+    out.name.assign(name, builder.name_size());
+    out.translation.assign(translation, builder.translation_size());
+  });
+}
+
+template <const RaceDescription& kRace>
+std::uint64_t WriteLinesCompiled(RollSource& source, std::uint64_t count,
+                                 LineFormat format, LineSink& sink) {
+  return WriteLines(
+      source, count, format, sink, RoomFor(kRace),
+      [](auto& rolls, auto& builder)
+          QUILLMARCH_LAMBDA_INLINE { CompiledSteps<kRace>(rolls, builder); });
+}
+
+// The engine specialised for a constant description, for the registry.
+template <const RaceDescription& kRace>
+consteval BuiltInRace Compile() {
+  return {&kRace, &GenerateCompiled<kRace>, &WriteLinesCompiled<kRace>};
+}
+
+}  // namespace quillmarch::internal
+
+#endif  // QUILLMARCH_GENERATION_ENGINE_H_
