@@ -65,6 +65,24 @@ void BM_WriteNameLines(benchmark::State& state,
   state.SetBytesProcessed(static_cast<std::int64_t>(sink.bytes));
 }
 
+// The same batch through the engine's run-time path, which a race known
+// only at run time (a race file's) takes: a copy of the built-in
+// description is not the registry's, so nothing is specialised for it.
+void BM_WriteNameLinesRunTime(benchmark::State& state,
+                              const quillmarch::RaceInfo& race,
+                              quillmarch::LineFormat format) {
+  constexpr std::uint64_t kLinesPerRun = 100000;
+  const quillmarch::RaceDescription copy = race.description();
+  quillmarch::RandomSource source(1);
+  DroppingSink sink;
+  for (auto _ : state) {
+    quillmarch::WriteNameLines(copy, source, kLinesPerRun, format, sink);
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(kLinesPerRun));
+  state.SetBytesProcessed(static_cast<std::int64_t>(sink.bytes));
+}
+
 // The engine alone: one RollDie(100).
 void BM_RollDie(benchmark::State& state) {
   quillmarch::RandomSource source(1);
@@ -90,6 +108,16 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(
         ("BM_WriteNameLines/" + std::string(race.id()) + "/tsv").c_str(),
         BM_WriteNameLines, race, quillmarch::LineFormat::kNameTabTranslation);
+  }
+  for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
+    benchmark::RegisterBenchmark(
+        ("BM_WriteNameLinesRunTime/" + std::string(race.id()) + "/name")
+            .c_str(),
+        BM_WriteNameLinesRunTime, race, quillmarch::LineFormat::kName);
+    benchmark::RegisterBenchmark(
+        ("BM_WriteNameLinesRunTime/" + std::string(race.id()) + "/tsv").c_str(),
+        BM_WriteNameLinesRunTime, race,
+        quillmarch::LineFormat::kNameTabTranslation);
   }
   return true;
 }();

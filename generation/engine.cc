@@ -12,9 +12,7 @@
 namespace quillmarch {
 namespace internal {
 
-void ThrowRollOutOfRange(int roll, int die) {
-  throw RollOutOfRange(roll, die);
-}
+void ThrowRollOutOfRange(int roll, int die) { throw RollOutOfRange(roll, die); }
 
 }  // namespace internal
 
@@ -70,8 +68,7 @@ bool RedrawCanStall(const Piece& piece, std::span<const Piece> pieces) {
     for (const std::size_t t : can_hold[p]) {
       if (seen[t]) continue;
       seen[t] = true;
-      if (holder[t] < 0 ||
-          self(self, static_cast<std::size_t>(holder[t]))) {
+      if (holder[t] < 0 || self(self, static_cast<std::size_t>(holder[t]))) {
         holder[t] = static_cast<int>(p);
         return true;
       }
@@ -102,8 +99,8 @@ std::string CheckRows(int die, std::span<const RangeRow> rows) {
   std::vector<bool> covered(static_cast<std::size_t>(die) + 1, false);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const RangeRow& row = rows[i];
-    const std::string which = "row " + std::to_string(i + 1) + " (\"" +
-                              std::string(row.text) + "\")";
+    const std::string which =
+        "row " + std::to_string(i + 1) + " (\"" + std::string(row.text) + "\")";
     if (row.low > row.high) {
       return which + ": its rolls " + std::to_string(row.low) + "-" +
              std::to_string(row.high) + " run backwards";
@@ -186,8 +183,9 @@ std::string CheckDescription(const RaceDescription& race) {
         return which + ": it can only differ from pieces before it";
       }
       if (piece.glossed && !race.fixed_translation.empty()) {
-        return which + ": it is glossed, but the race has a fixed "
-                       "translation";
+        return which +
+               ": it is glossed, but the race has a fixed "
+               "translation";
       }
       if (piece.glossed) {
         for (int r = 1; r <= piece.table->die(); ++r) {
@@ -199,8 +197,9 @@ std::string CheckDescription(const RaceDescription& race) {
         }
       }
       if (piece.differs_from != 0 && RedrawCanStall(piece, pieces)) {
-        return which + ": it must differ from earlier pieces that can hold "
-                       "every text " +
+        return which +
+               ": it must differ from earlier pieces that can hold "
+               "every text " +
                std::string(owned->title) +
                " gives, so it could be drawn again for ever";
       }
@@ -238,7 +237,8 @@ void GenerateName(const RaceDescription& race, RollSource& source,
   }
   internal::WithRolls(source, [&](auto& rolls) {
     internal::NameBuilder<true> builder(name, translation);
-    internal::RunSteps(race, rolls, builder);
+    internal::RunSteps(race, rolls, builder,
+                       [&race](int roll) { return ShapeForRoll(race, roll); });
     out.name.assign(name, builder.name_size());
     out.translation.assign(translation, builder.translation_size());
   });
@@ -266,9 +266,9 @@ void GenerateName(const RaceDescription& race, RollSource& source,
   const internal::Room room = internal::RoomFor(race);
   std::vector<char> buffer(room.name + room.translation);
   WatchedRolls rolls(source, watcher);
-  internal::NameBuilder<true> builder(buffer.data(),
-                                      buffer.data() + room.name);
-  internal::RunSteps(race, rolls, builder);
+  internal::NameBuilder<true> builder(buffer.data(), buffer.data() + room.name);
+  internal::RunSteps(race, rolls, builder,
+                     [&race](int roll) { return ShapeForRoll(race, roll); });
   out.name.assign(buffer.data(), builder.name_size());
   out.translation.assign(buffer.data() + room.name, builder.translation_size());
 }
@@ -279,16 +279,16 @@ std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
   if (const internal::BuiltInRace* compiled = CompiledFor(race)) {
     return compiled->write_lines(source, count, format, sink);
   }
-  return internal::WriteLines(source, count, format, sink,
-                              internal::RoomFor(race),
-                              [&race](auto& rolls, auto& builder) {
-                                internal::RunSteps(race, rolls, builder);
-                              });
+  const internal::ShapeForRollTable shapes(race);
+  return internal::WriteLines(
+      source, count, format, sink, internal::RoomFor(race),
+      [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
+        internal::RunSteps(race, rolls, builder, shapes);
+      });
 }
 
-std::uint64_t WriteNameLines(Race race, RollSource& source,
-                             std::uint64_t count, LineFormat format,
-                             LineSink& sink) {
+std::uint64_t WriteNameLines(Race race, RollSource& source, std::uint64_t count,
+                             LineFormat format, LineSink& sink) {
   return InfoFor(race).WriteLines(source, count, format, sink);
 }
 

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "quillmarch/internal/config.h"
 #include "quillmarch/internal/table_layout.h"
@@ -168,8 +169,8 @@ class NameBuilder {
     } else {
       const std::size_t skip = has_piece_ ? 0 : kPieceLead.size();
       char* const written = translation_ + kPieceLead.size() - skip;
-      const std::size_t size = pick.text.size() + kGlossSeparator.size() +
-                               pick.meaning.size();
+      const std::size_t size =
+          pick.text.size() + kGlossSeparator.size() + pick.meaning.size();
       if constexpr (kBlocks) {
         std::memcpy(translation_, piece + skip, kPieceCopySize);
       } else {
@@ -255,32 +256,74 @@ QUILLMARCH_INLINE int PatternRoll(Rolls& rolls, int die) {
   return roll;
 }
 
+// The texts of a name's pieces so far, for the re-draw rules.
+template <std::size_t kCount>
+class RememberedTexts {
+ public:
+  RememberedTexts() {}  // NOLINT: deliberately not zeroed
+  QUILLMARCH_INLINE void Set(std::size_t i, std::string_view text) {
+    data_[i] = text.data();
+    size_[i] = text.size();
+  }
+  QUILLMARCH_INLINE std::string_view operator[](std::size_t i) const {
+    return {data_[i], size_[i]};
+  }
+
+ private:
+  const char* data_[kCount];
+  std::size_t size_[kCount];
+};
+
 // Draws piece `i` of `pieces` into the pick, again while `repeats` says it
 // repeats an earlier piece, remembers its text in texts[i] and writes it.
-template <bool kBlocks, typename Rolls, typename Builder, typename Repeats>
+template <bool kBlocks, typename Rolls, typename Builder, typename Texts,
+          typename Repeats>
 QUILLMARCH_INLINE void DrawPiece(const Piece& piece, Rolls& rolls,
-                                 Builder& builder, Pick& pick,
-                                 std::string_view* texts, std::size_t i,
-                                 Repeats repeats) {
+                                 Builder& builder, Pick& pick, Texts& texts,
+                                 std::size_t i, Repeats repeats) {
   // A source that wants to know what its rolls are for (a replay that
   // names the draw in its messages) is told before the piece's first roll.
   if constexpr (requires { rolls.Drawing(&piece); }) rolls.Drawing(&piece);
   do {
     piece.table->template Lookup<kTrustedRolls<Rolls>>(rolls, pick);
   } while (repeats(pick.text));
-  texts[i] = pick.text;
+  texts.Set(i, pick.text);
   builder.template Add<kBlocks>(pick, piece);
 }
 
+// The shape of each pattern roll of a race known at run time, worked out
+// once for a batch: a search through the bands for every name would cost
+// it a mispredicted branch or two.
+class ShapeForRollTable {
+ public:
+  explicit ShapeForRollTable(const RaceDescription& race)
+      : shapes_(static_cast<std::size_t>(race.pattern_die) + 1, nullptr) {
+    for (int roll = 1; roll <= race.pattern_die; ++roll) {
+      shapes_[static_cast<std::size_t>(roll)] = ShapeForRoll(race, roll);
+    }
+  }
+  const Shape* operator()(int roll) const {
+    return shapes_[static_cast<std::size_t>(roll)];
+  }
+
+ private:
+  std::vector<const Shape*> shapes_;
+};
+
 // A description known at run time: its shape and pieces in loops.
-template <typename Rolls, typename Builder>
-void RunSteps(const RaceDescription& race, Rolls& rolls, Builder& builder) {
+// `shape_for_roll(p)` gives the shape of a pattern roll p, on the die.
+template <typename Rolls, typename Builder, typename ShapeFinder>
+QUILLMARCH_INLINE void RunSteps(const RaceDescription& race, Rolls& rolls,
+                                Builder& builder,
+                                const ShapeFinder& shape_for_roll) {
   const Shape* shape = &race.shapes.front();
   if (race.pattern_die != 0) {
-    shape = ShapeForRoll(race, PatternRoll(rolls, race.pattern_die));
+    shape = shape_for_roll(PatternRoll(rolls, race.pattern_die));
   }
   Pick pick;
-  std::string_view texts[kMaxPieces];
+  // Left uninitialised: a piece's text is stored before a later piece reads
+  // it, and zeroing room for the longest shape would cost every name.
+  RememberedTexts<kMaxPieces> texts;
   const std::span<const Piece> pieces = shape->pieces;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
@@ -311,18 +354,19 @@ template <const RaceDescription& kRace, std::size_t kShape>
 struct CompiledShape {
   static constexpr std::span<const Piece> kPieces = kRace.shapes[kShape].pieces;
 
-  template <std::size_t kPiece, typename Rolls, typename Builder>
-  QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder,
-                                     Pick& pick, std::string_view* texts) {
+  template <std::size_t kPiece, typename Rolls, typename Builder,
+            typename Texts>
+  QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder, Pick& pick,
+                                     Texts& texts) {
     static constexpr Piece kThis = kPieces[kPiece];
     const auto repeats = [&](std::string_view text) QUILLMARCH_LAMBDA_INLINE {
       return [&]<std::size_t... J>(std::index_sequence<J...>)
-                 QUILLMARCH_LAMBDA_INLINE {
-                   return ((((kThis.differs_from >> J) & 1u) != 0 &&
-                            SameText(kThis.table, kPieces[J].table, text,
-                                     texts[J])) ||
-                           ...);
-                 }(std::make_index_sequence<kPiece>{});
+          QUILLMARCH_LAMBDA_INLINE {
+        return ((((kThis.differs_from >> J) & 1u) != 0 &&
+                 SameText(kThis.table, kPieces[J].table, text, texts[J])) ||
+                ...);
+      }
+      (std::make_index_sequence<kPiece>{});
     };
     DrawPiece<kThis.table->fits_blocks()>(kThis, rolls, builder, pick, texts,
                                           kPiece, repeats);
@@ -331,10 +375,11 @@ struct CompiledShape {
   template <typename Rolls, typename Builder>
   QUILLMARCH_INLINE static void Run(Rolls& rolls, Builder& builder) {
     Pick pick;
-    std::string_view texts[kPieces.size()];
+    RememberedTexts<kPieces.size()> texts;
     [&]<std::size_t... I>(std::index_sequence<I...>) QUILLMARCH_LAMBDA_INLINE {
       (Draw<I>(rolls, builder, pick, texts), ...);
-    }(std::make_index_sequence<kPieces.size()>{});
+    }
+    (std::make_index_sequence<kPieces.size()>{});
   }
 };
 
@@ -351,7 +396,8 @@ QUILLMARCH_INLINE void CompiledSteps(Rolls& rolls, Builder& builder) {
                   ? (CompiledShape<kRace, S>::Run(rolls, builder), true)
                   : false) ||
              ...);
-    }(std::make_index_sequence<kRace.shapes.size()>{});
+    }
+    (std::make_index_sequence<kRace.shapes.size()>{});
   }
   if constexpr (!kRace.fixed_translation.empty()) {
     builder.SetTranslation(kRace.fixed_translation);
@@ -460,10 +506,10 @@ void GenerateCompiled(RollSource& source, GeneratedName& out) {
 template <const RaceDescription& kRace>
 std::uint64_t WriteLinesCompiled(RollSource& source, std::uint64_t count,
                                  LineFormat format, LineSink& sink) {
-  return WriteLines(
-      source, count, format, sink, RoomFor(kRace),
-      [](auto& rolls, auto& builder)
-          QUILLMARCH_LAMBDA_INLINE { CompiledSteps<kRace>(rolls, builder); });
+  return WriteLines(source, count, format, sink, RoomFor(kRace),
+                    [](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
+                      CompiledSteps<kRace>(rolls, builder);
+                    });
 }
 
 // The engine specialised for a constant description, for the registry.

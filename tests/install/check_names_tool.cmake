@@ -4,17 +4,23 @@
 #   PREFIX    the installed tree
 #   MAN_PAGE  the manual page source
 #   VERSION   the project version
+#   BUILT     the names tool of the build tree, whose races the installed
+#             one must list
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 set(tool ${PREFIX}/bin/quillmarch-names)
 
 run_checked(COMMAND ${tool} --list OUTPUT_VARIABLE races)
-# Each line starts with the race's id; what follows a tab is extra.
-string(REGEX REPLACE "\t[^\n]*" "" races "${races}")
-string(REGEX MATCHALL "[^\n]+" races "${races}")
-set(expected gnomish halfling dragon sundrak eshkvar drow)
-if(NOT races STREQUAL expected)
+run_checked(COMMAND ${BUILT} --list OUTPUT_VARIABLE expected)
+if(NOT races STREQUAL expected OR races STREQUAL "")
   message(FATAL_ERROR "--list gives \"${races}\", not \"${expected}\"")
 endif()
+# Each race listed makes a name.
+string(REGEX REPLACE "\t[^\n]*" "" ids "${races}")
+string(REGEX MATCHALL "[^\n]+" ids "${ids}")
+foreach(id IN LISTS ids)
+  run_checked(COMMAND ${tool} ${id} --seed 1 OUTPUT_VARIABLE name)
+  expect_contains("${name}" "(Translation - " "a ${id} name")
+endforeach()
 
 run_checked(COMMAND ${tool} --version OUTPUT_VARIABLE version)
 expect_contains("${version}" "${VERSION}" "--version")

@@ -44,7 +44,10 @@ run_checked(COMMAND ${root}/usr/bin/quillmarch-names --version
 expect_contains("${version}" "${VERSION}" "the packaged --version")
 run_checked(COMMAND ${root}/usr/bin/quillmarch-names --list
   OUTPUT_VARIABLE races)
-expect_contains("${races}" "eshkvar" "the packaged --list")
+run_checked(COMMAND ${BUILT} --list OUTPUT_VARIABLE expected)
+if(NOT races STREQUAL expected)
+  message(FATAL_ERROR "the packaged --list gives \"${races}\", not \"${expected}\"")
+endif()
 
 # Lintian's errors fail the test; its warnings are only shown.
 run_checked(COMMAND lintian --fail-on error ${runtime} ${development}

@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 
-
 namespace quillmarch {
 
 // A source of die rolls. RollDie(n) must return a whole number from 1 to n;
