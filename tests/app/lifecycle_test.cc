@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "form1.h"
-#include "frm_splash.h"
+#include "main_window.h"
+#include "splash_window.h"
 
-using quillmarch::Form1;
-using quillmarch::frmSplash;
+using quillmarch::MainWindow;
+using quillmarch::SplashWindow;
 
 namespace {
 
@@ -64,7 +64,7 @@ class LifecycleTest : public QObject {
 };
 
 void LifecycleTest::keyPressOnSplashEndsProgram() {
-  frmSplash splash;
+  SplashWindow splash;
   QVERIFY(ShowActive(splash));
   const int status = RunEventLoop(
       [&] { QTest::keyClick(splash.windowHandle(), Qt::Key_Escape); });
@@ -73,7 +73,7 @@ void LifecycleTest::keyPressOnSplashEndsProgram() {
 }
 
 void LifecycleTest::frameClickKeepsProgramRunning() {
-  frmSplash splash;
+  SplashWindow splash;
   QVERIFY(ShowActive(splash));
   bool main_window_shown = false;
   const int status = RunEventLoop([&] {
@@ -92,7 +92,7 @@ void LifecycleTest::frameClickKeepsProgramRunning() {
 }
 
 void LifecycleTest::quitEndsAtOnce() {
-  Form1 form;
+  MainWindow form;
   QVERIFY(ShowActive(form));
   form.findChild<QPlainTextEdit*>("Text1")->setPlainText("Arum");
   const WindowEvents events(&form);
@@ -108,7 +108,7 @@ void LifecycleTest::quitEndsAtOnce() {
 }
 
 void LifecycleTest::closingMainWindowEndsProgram() {
-  Form1 form;
+  MainWindow form;
   QVERIFY(ShowActive(form));
   const int status = RunEventLoop([&] { form.close(); });
   QCOMPARE(status, 0);

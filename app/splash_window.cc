@@ -1,4 +1,4 @@
-#include "frm_splash.h"
+#include "splash_window.h"
 
 #include <QEventLoopLocker>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 #include "app_info.h"
 #include "artwork.h"
 #include "fonts.h"
-#include "form1.h"
+#include "main_window.h"
 #include "twips.h"
 
 namespace quillmarch {
@@ -97,7 +97,7 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
+SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
   setObjectName("frmSplash");
   // No title bar and no task-bar entry; the user cannot move, resize or
   // close it with the mouse.
@@ -143,14 +143,14 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
                          TwipsRect(4560, 3270, 2415, 255), ArialFont({8.4}),
                          Qt::AlignLeft, Fit::kBox);
 
-  connect(Frame1, &ClickableFrame::clicked, this, &frmSplash::Frame1_Click);
+  connect(Frame1, &ClickableFrame::clicked, this, &SplashWindow::Frame1_Click);
 
   Form_Load();
 }
 
-frmSplash::~frmSplash() = default;
+SplashWindow::~SplashWindow() = default;
 
-bool frmSplash::event(QEvent* event) {
+bool SplashWindow::event(QEvent* event) {
   // The window sees every key press before its controls do, Tab, Enter and
   // Escape included.
   if (event->type() == QEvent::KeyPress) {
@@ -163,22 +163,22 @@ bool frmSplash::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void frmSplash::Form_Load() {
+void SplashWindow::Form_Load() {
   SetTextSizedToFit(lblVersion, "Version " + VersionNumbers());
   SetTextSizedToFit(lblProductName, kApplicationTitle);
 }
 
-void frmSplash::Form_KeyPress(int /*key_code*/) {
+void SplashWindow::Form_KeyPress(int /*key_code*/) {
   // Which key does not matter. The main window is not opened; with no
   // window left, the program ends.
   close();
 }
 
-void frmSplash::Frame1_Click() {
+void SplashWindow::Frame1_Click() {
   // For a moment no window is open; the program must not end then.
   const QEventLoopLocker keep_running;
   close();
-  if (!main_window_) main_window_ = std::make_unique<Form1>();
+  if (!main_window_) main_window_ = std::make_unique<MainWindow>();
   main_window_->show();
 }
 

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -117,7 +117,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
 
 }  // namespace
 
-Form1::Form1(std::unique_ptr<RandomSource> source, QWidget* parent)
+MainWindow::MainWindow(std::unique_ptr<RandomSource> source, QWidget* parent)
     : QMainWindow(parent), source_(std::move(source)) {
   if (!source_) source_ = std::make_unique<RandomSource>();
 
@@ -151,9 +151,9 @@ Form1::Form1(std::unique_ptr<RandomSource> source, QWidget* parent)
   Command1->setFocus();
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::CreateControls() {
+void MainWindow::CreateControls() {
   QWidget* client = centralWidget();
 
   Command1 = MakeButton(client, "Command1", "&Gnomish",
@@ -206,7 +206,7 @@ void Form1::CreateControls() {
   }
 }
 
-void Form1::CreateMenu() {
+void MainWindow::CreateMenu() {
   // The menu bar stays inside the window, as the layout above it assumes,
   // also on desktops with a global menu.
   menuBar()->setNativeMenuBar(false);
@@ -234,21 +234,22 @@ void Form1::CreateMenu() {
   }
 }
 
-void Form1::ConnectHandlers() {
-  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-  connect(commando, &QPushButton::clicked, this, &Form1::commando_Click);
-  connect(Gothbut, &QPushButton::clicked, this, &Form1::Gothbut_Click);
-  connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
-  connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
-  connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-  connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-  connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-  connect(instructmen, &QAction::triggered, this, &Form1::instructmen_Click);
-  connect(makemen, &QAction::triggered, this, &Form1::makemen_Click);
+void MainWindow::ConnectHandlers() {
+  connect(Command1, &QPushButton::clicked, this, &MainWindow::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
+  connect(commando, &QPushButton::clicked, this, &MainWindow::commando_Click);
+  connect(Gothbut, &QPushButton::clicked, this, &MainWindow::Gothbut_Click);
+  connect(Command6, &QPushButton::clicked, this, &MainWindow::Command6_Click);
+  connect(Command7, &QPushButton::clicked, this, &MainWindow::Command7_Click);
+  connect(Command3, &QPushButton::clicked, this, &MainWindow::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &MainWindow::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &MainWindow::Command5_Click);
+  connect(instructmen, &QAction::triggered, this,
+          &MainWindow::instructmen_Click);
+  connect(makemen, &QAction::triggered, this, &MainWindow::makemen_Click);
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Shortcut) {
     const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
     const auto buttons = centralWidget()->findChildren<QPushButton*>(
@@ -264,26 +265,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void Form1::ShowResult(const GeneratedName& g) {
+void MainWindow::ShowResult(const GeneratedName& g) {
   Text1->clear();
   Text2->clear();
   Text1->setPlainText(QString::fromStdString(g.name));
   Text2->setPlainText(QString::fromStdString(g.translation));
 }
 
-void Form1::GeneratorClick(Generator generate) {
+void MainWindow::GeneratorClick(Generator generate) {
   source_->SeedFromTimeOfDay();
   ShowResult(generate(*source_));
 }
 
-void Form1::Command1_Click() { GeneratorClick(GenerateGnomishName); }
-void Form1::Command2_Click() { GeneratorClick(GenerateHalflingName); }
-void Form1::commando_Click() { GeneratorClick(GenerateDragonName); }
-void Form1::Gothbut_Click() { GeneratorClick(GenerateSundrakName); }
-void Form1::Command6_Click() { GeneratorClick(GenerateEshkVarName); }
-void Form1::Command7_Click() { GeneratorClick(GenerateDrowName); }
+void MainWindow::Command1_Click() { GeneratorClick(GenerateGnomishName); }
+void MainWindow::Command2_Click() { GeneratorClick(GenerateHalflingName); }
+void MainWindow::commando_Click() { GeneratorClick(GenerateDragonName); }
+void MainWindow::Gothbut_Click() { GeneratorClick(GenerateSundrakName); }
+void MainWindow::Command6_Click() { GeneratorClick(GenerateEshkVarName); }
+void MainWindow::Command7_Click() { GeneratorClick(GenerateDrowName); }
 
-void Form1::Command3_Click() {
+void MainWindow::Command3_Click() {
   const QString text =
       Text1->toPlainText() + ": (Translation - " + Text2->toPlainText() + ").";
   QClipboard* clipboard = QGuiApplication::clipboard();
@@ -291,23 +292,23 @@ void Form1::Command3_Click() {
   clipboard->setText(text);
 }
 
-void Form1::Command4_Click() {
+void MainWindow::Command4_Click() {
   Text1->clear();
   Text2->clear();
 }
 
-void Form1::Command5_Click() {
+void MainWindow::Command5_Click() {
   // Ends the event loop at once: no window is closed and nothing is asked.
   // The program then leaves main, which lets the platform hand what the
   // program put on the clipboard over to the desktop's clipboard keeper.
   QCoreApplication::exit(0);
 }
 
-void Form1::instructmen_Click() { ShowMessage(kInstructions); }
+void MainWindow::instructmen_Click() { ShowMessage(kInstructions); }
 
-void Form1::makemen_Click() { ShowMessage(kMakingAName); }
+void MainWindow::makemen_Click() { ShowMessage(kMakingAName); }
 
-void Form1::ShowMessage(const QString& prompt) {
+void MainWindow::ShowMessage(const QString& prompt) {
   QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, prompt,
                   QMessageBox::Ok, this);
   box.setObjectName("message");

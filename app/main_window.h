@@ -2,8 +2,8 @@
 // Translation boxes that show it, the Clipboard, Clear and Quit commands and
 // a Help menu with two messages. Its logic is thin: each handler runs one
 // generator of the generation library or one small command.
-#ifndef QUILLMARCH_APP_FORM1_H_
-#define QUILLMARCH_APP_FORM1_H_
+#ifndef QUILLMARCH_APP_MAIN_WINDOW_H_
+#define QUILLMARCH_APP_MAIN_WINDOW_H_
 
 #include <QMainWindow>
 #include <memory>
@@ -18,15 +18,15 @@ class QPushButton;
 
 namespace quillmarch {
 
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   // The window owns the random source that every generator click reseeds
   // from the clock and draws from; without one it makes its own.
-  explicit Form1(std::unique_ptr<RandomSource> source = nullptr,
-                 QWidget* parent = nullptr);
-  ~Form1() override;
+  explicit MainWindow(std::unique_ptr<RandomSource> source = nullptr,
+                      QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Empties both boxes, then shows the name in the Name box and the
   // translation in the Translation box.
@@ -84,4 +84,4 @@ class Form1 : public QMainWindow {
 
 }  // namespace quillmarch
 
-#endif  // QUILLMARCH_APP_FORM1_H_
+#endif  // QUILLMARCH_APP_MAIN_WINDOW_H_

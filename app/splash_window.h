@@ -1,8 +1,8 @@
 // The splash window that the program opens with: it names the program and
 // its version and waits. A click on its frame opens the main window; a key
 // press closes it, and with no other window open the program ends.
-#ifndef QUILLMARCH_APP_FRM_SPLASH_H_
-#define QUILLMARCH_APP_FRM_SPLASH_H_
+#ifndef QUILLMARCH_APP_SPLASH_WINDOW_H_
+#define QUILLMARCH_APP_SPLASH_WINDOW_H_
 
 #include <QFrame>
 #include <QWidget>
@@ -12,7 +12,7 @@ class QLabel;
 
 namespace quillmarch {
 
-class Form1;
+class MainWindow;
 
 // A caption-less frame that reports a click on its own surface. A click on
 // one of its children (a label, the picture) is not a click on the frame,
@@ -34,15 +34,15 @@ class ClickableFrame : public QFrame {
   bool pressed_on_surface_ = false;
 };
 
-class frmSplash : public QWidget {
+class SplashWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmSplash(QWidget* parent = nullptr);
-  ~frmSplash() override;
+  explicit SplashWindow(QWidget* parent = nullptr);
+  ~SplashWindow() override;
 
   // The main window, once a click on the frame has opened it.
-  Form1* main_window() const { return main_window_.get(); }
+  MainWindow* main_window() const { return main_window_.get(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -52,7 +52,7 @@ class frmSplash : public QWidget {
   void Form_KeyPress(int key_code);
   void Frame1_Click();
 
-  std::unique_ptr<Form1> main_window_;
+  std::unique_ptr<MainWindow> main_window_;
 
   ClickableFrame* Frame1 = nullptr;
   QLabel* imgLogo = nullptr;
@@ -67,4 +67,4 @@ class frmSplash : public QWidget {
 
 }  // namespace quillmarch
 
-#endif  // QUILLMARCH_APP_FRM_SPLASH_H_
+#endif  // QUILLMARCH_APP_SPLASH_WINDOW_H_
