@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "quillmarch/generation.h"
+#include "quillmarch/races.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,50 +36,30 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  using Generator = GeneratedName (*)(RandomSource&);
-
   void CreateControls();
   void CreateMenu();
   void ConnectHandlers();
 
-  void Command1_Click();
-  void Command2_Click();
-  void commando_Click();
-  void Gothbut_Click();
-  void Command6_Click();
-  void Command7_Click();
-  void Command3_Click();
-  void Command4_Click();
-  void Command5_Click();
-  void instructmen_Click();
-  void makemen_Click();
-
-  // Reseeds the source from the clock, runs the generator and shows its
-  // result.
-  void GeneratorClick(Generator generate);
+  // Reseeds the source from the clock, runs the race's generator and shows
+  // its result.
+  void MakeName(Race race);
+  void CopyToClipboard();
+  void ClearBoxes();
+  void Quit();
+  void ShowInstructions();
+  void ShowMakingAName();
   void ShowMessage(const QString& prompt);
 
   std::unique_ptr<RandomSource> source_;
 
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QPushButton* commando = nullptr;
-  QPushButton* Gothbut = nullptr;
-  QPushButton* Command6 = nullptr;
-  QPushButton* Command7 = nullptr;
-  QPushButton* Command3 = nullptr;
-  QPushButton* Command4 = nullptr;
-  QPushButton* Command5 = nullptr;
-  QPlainTextEdit* Text1 = nullptr;
-  QPlainTextEdit* Text2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label5 = nullptr;
-  QMenu* helpmen = nullptr;
-  QAction* instructmen = nullptr;
-  QAction* makemen = nullptr;
+  QPushButton* clipboard_button_ = nullptr;
+  QPushButton* clear_button_ = nullptr;
+  QPushButton* quit_button_ = nullptr;
+  QPlainTextEdit* name_box_ = nullptr;
+  QPlainTextEdit* translation_box_ = nullptr;
+  QMenu* help_menu_ = nullptr;
+  QAction* instructions_action_ = nullptr;
+  QAction* making_a_name_action_ = nullptr;
 };
 
 }  // namespace quillmarch

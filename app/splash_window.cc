@@ -108,44 +108,41 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
                                     where->availableGeometry()));
   }
 
-  Frame1 = new ClickableFrame(this);
-  Frame1->setObjectName("Frame1");
-  Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  Frame1->setGeometry(TwipsRect(150, 60, 7080, 4050));
+  auto* frame = new ClickableFrame(this);
+  frame->setObjectName("Frame1");
+  frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  frame->setGeometry(TwipsRect(150, 60, 7080, 4050));
 
-  imgLogo = new QLabel(Frame1);
-  imgLogo->setObjectName("imgLogo");
-  imgLogo->setGeometry(TwipsRect(360, 795, 1815, 2385));
-  imgLogo->setScaledContents(true);
-  imgLogo->setPixmap(
-      artwork::IconPixmap(imgLogo->size(), imgLogo->devicePixelRatioF()));
+  auto* logo = new QLabel(frame);
+  logo->setObjectName("imgLogo");
+  logo->setGeometry(TwipsRect(360, 795, 1815, 2385));
+  logo->setScaledContents(true);
+  logo->setPixmap(artwork::IconPixmap(logo->size(), logo->devicePixelRatioF()));
 
-  lblCompanyProduct =
-      MakeLabel(Frame1, "lblCompanyProduct", "Kelvaris Presents",
-                TwipsRect(2352, 708, 3528, 420), ArialFont({18, true}),
-                Qt::AlignLeft, Fit::kText);
-  lblProductName = MakeLabel(Frame1, "lblProductName", QString(),
-                             TwipsRect(2520, 1140, 4452, 936),
-                             BatmosFont({36, true}), Qt::AlignLeft, Fit::kText);
-  lblPlatform = MakeLabel(Frame1, "lblPlatform", "Windows 98",
-                          TwipsRect(5040, 2340, 1812, 360),
-                          ArialFont({15.6, true}), Qt::AlignRight, Fit::kText);
-  lblVersion = MakeLabel(Frame1, "lblVersion", QString(),
-                         TwipsRect(5592, 2700, 1272, 288),
-                         ArialFont({12, true}), Qt::AlignRight, Fit::kText);
-  lblLicenseTo = MakeLabel(Frame1, "lblLicenseTo", "1999 v 1.1",
-                           TwipsRect(120, 240, 6855, 255), ArialFont({8.4}),
-                           Qt::AlignRight, Fit::kBox);
-  lblCopyright = MakeLabel(Frame1, "lblCopyright", "Copyright © 1999 Kelvaris",
-                           TwipsRect(4560, 3060, 2415, 255), ArialFont({8.4}),
-                           Qt::AlignLeft, Fit::kBox);
-  lblCompany = MakeLabel(Frame1, "lblCompany", "www.kelvaris.net",
-                         TwipsRect(4560, 3270, 2415, 255), ArialFont({8.4}),
-                         Qt::AlignLeft, Fit::kBox);
+  MakeLabel(frame, "lblCompanyProduct", "Kelvaris Presents",
+            TwipsRect(2352, 708, 3528, 420), ArialFont({18, true}),
+            Qt::AlignLeft, Fit::kText);
+  title_label_ = MakeLabel(frame, "lblProductName", QString(),
+                           TwipsRect(2520, 1140, 4452, 936),
+                           BatmosFont({36, true}), Qt::AlignLeft, Fit::kText);
+  MakeLabel(frame, "lblPlatform", "Windows 98",
+            TwipsRect(5040, 2340, 1812, 360), ArialFont({15.6, true}),
+            Qt::AlignRight, Fit::kText);
+  version_label_ = MakeLabel(frame, "lblVersion", QString(),
+                             TwipsRect(5592, 2700, 1272, 288),
+                             ArialFont({12, true}), Qt::AlignRight, Fit::kText);
+  MakeLabel(frame, "lblLicenseTo", "1999 v 1.1", TwipsRect(120, 240, 6855, 255),
+            ArialFont({8.4}), Qt::AlignRight, Fit::kBox);
+  MakeLabel(frame, "lblCopyright", "Copyright © 1999 Kelvaris",
+            TwipsRect(4560, 3060, 2415, 255), ArialFont({8.4}), Qt::AlignLeft,
+            Fit::kBox);
+  MakeLabel(frame, "lblCompany", "www.kelvaris.net",
+            TwipsRect(4560, 3270, 2415, 255), ArialFont({8.4}), Qt::AlignLeft,
+            Fit::kBox);
 
-  connect(Frame1, &ClickableFrame::clicked, this, &SplashWindow::Frame1_Click);
+  connect(frame, &ClickableFrame::clicked, this, &SplashWindow::OpenMainWindow);
 
-  Form_Load();
+  ShowVersionAndTitle();
 }
 
 SplashWindow::~SplashWindow() = default;
@@ -154,27 +151,26 @@ bool SplashWindow::event(QEvent* event) {
   // The window sees every key press before its controls do, Tab, Enter and
   // Escape included.
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (!IsModifierKey(key)) {
-      Form_KeyPress(key);
+    if (!IsModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+      CloseOnKeyPress();
       return true;
     }
   }
   return QWidget::event(event);
 }
 
-void SplashWindow::Form_Load() {
-  SetTextSizedToFit(lblVersion, "Version " + VersionNumbers());
-  SetTextSizedToFit(lblProductName, kApplicationTitle);
+void SplashWindow::ShowVersionAndTitle() {
+  SetTextSizedToFit(version_label_, "Version " + VersionNumbers());
+  SetTextSizedToFit(title_label_, kApplicationTitle);
 }
 
-void SplashWindow::Form_KeyPress(int /*key_code*/) {
+void SplashWindow::CloseOnKeyPress() {
   // Which key does not matter. The main window is not opened; with no
   // window left, the program ends.
   close();
 }
 
-void SplashWindow::Frame1_Click() {
+void SplashWindow::OpenMainWindow() {
   // For a moment no window is open; the program must not end then.
   const QEventLoopLocker keep_running;
   close();

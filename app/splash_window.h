@@ -48,21 +48,14 @@ class SplashWindow : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  void Form_Load();
-  void Form_KeyPress(int key_code);
-  void Frame1_Click();
+  void ShowVersionAndTitle();
+  void CloseOnKeyPress();
+  void OpenMainWindow();
 
   std::unique_ptr<MainWindow> main_window_;
 
-  ClickableFrame* Frame1 = nullptr;
-  QLabel* imgLogo = nullptr;
-  QLabel* lblCompanyProduct = nullptr;
-  QLabel* lblProductName = nullptr;
-  QLabel* lblPlatform = nullptr;
-  QLabel* lblVersion = nullptr;
-  QLabel* lblLicenseTo = nullptr;
-  QLabel* lblCopyright = nullptr;
-  QLabel* lblCompany = nullptr;
+  QLabel* title_label_ = nullptr;
+  QLabel* version_label_ = nullptr;
 };
 
 }  // namespace quillmarch

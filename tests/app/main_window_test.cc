@@ -22,11 +22,13 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "artwork.h"
+#include "quillmarch/races.h"
 #include "scripted_rolls.h"
 
 using quillmarch::MainWindow;
@@ -118,6 +120,7 @@ class MainWindowTest : public QObject {
 
   void raceButtons_data();
   void raceButtons();
+  void raceButtonForEveryRace();
   void clipboard_data();
   void clipboard();
   void clear();
@@ -231,6 +234,7 @@ void MainWindowTest::layout() {
 
 void MainWindowTest::window() {
   MainWindow form;
+  QCOMPARE(form.objectName(), QString("Form1"));
   QCOMPARE(form.windowTitle(), QString("Kelvaris' Quillmarch"));
   QVERIFY(!form.windowIcon().isNull());
   const Qt::WindowFlags flags = form.windowFlags();
@@ -430,6 +434,21 @@ void MainWindowTest::raceButtons() {
     QCOMPARE(source.unused(), std::size_t{0});
     QCOMPARE(source.unscripted(), 0);
   }
+}
+
+void MainWindowTest::raceButtonForEveryRace() {
+  // Every race of the registry has one button, captioned with its title.
+  MainWindow form;
+  const auto buttons = form.centralWidget()->findChildren<QPushButton*>();
+  for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
+    const QString title =
+        QString::fromUtf8(race.title.data(), qsizetype(race.title.size()));
+    const auto shown = std::count_if(
+        buttons.begin(), buttons.end(),
+        [&](const QPushButton* b) { return b->accessibleName() == title; });
+    QVERIFY2(shown == 1, qPrintable(title));
+  }
+  QCOMPARE(buttons.size(), qsizetype(quillmarch::kRaces.size() + 3));
 }
 
 void MainWindowTest::clipboard_data() {

@@ -147,6 +147,7 @@ void SplashWindowTest::fonts() {
 
 void SplashWindowTest::window() {
   SplashWindow splash;
+  QCOMPARE(splash.objectName(), QString("frmSplash"));
   QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
   QCOMPARE(splash.windowType(), Qt::Dialog);  // no task-bar entry
   // 7,380 x 4,236 twips, not resizable.
