@@ -1,11 +1,14 @@
 #include "splash_window.h"
 
+#include <QApplication>
 #include <QEventLoopLocker>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleHints>
 
 #include "app_info.h"
 #include "artwork.h"
@@ -69,6 +72,58 @@ bool IsModifierKey(int key) {
   }
 }
 
+// The frame lies where the main window opens, so the second click of a
+// double-click that opened the main window lands on whatever lies there
+// now, the Quit button say. This guard swallows that click: a press on the
+// window within the double-click interval of the press that opened it, and
+// the double-click and release events that come with it. The first press
+// on the window after that interval is the user's own and ends the guard.
+class SecondClickGuard : public QObject {
+ public:
+  SecondClickGuard(QWidget* window, quint64 opened_by_press_at)
+      : QObject(window), window_(window), opened_at_(opened_by_press_at) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease) {
+      return false;
+    }
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != window_) return false;
+    if (type == QEvent::MouseButtonRelease) {
+      if (!swallowing_) return false;
+      Finish();
+      return true;
+    }
+    if (swallowing_) return true;
+    // Server time stamps in milliseconds; an earlier one is no second click.
+    const quint64 at = static_cast<QInputEvent*>(event)->timestamp();
+    const auto interval = static_cast<quint64>(
+        QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (at >= opened_at_ && at - opened_at_ <= interval) {
+      swallowing_ = true;
+      return true;
+    }
+    Finish();
+    return false;
+  }
+
+ private:
+  void Finish() {
+    qApp->removeEventFilter(this);
+    deleteLater();
+  }
+
+  QWidget* window_;
+  quint64 opened_at_;
+  bool swallowing_ = false;
+};
+
 }  // namespace
 
 ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {}
@@ -79,6 +134,7 @@ void ClickableFrame::mousePressEvent(QMouseEvent* event) {
   pressed_on_surface_ = event->button() == Qt::LeftButton &&
                         childAt(event->position().toPoint()) == nullptr;
   if (pressed_on_surface_) {
+    pressed_at_ = event->timestamp();
     event->accept();
   } else {
     event->ignore();
@@ -91,7 +147,7 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent* event) {
   pressed_on_surface_ = false;
   if (click) {
     event->accept();
-    emit clicked();
+    emit clicked(pressed_at_);
   } else {
     event->ignore();
   }
@@ -170,11 +226,12 @@ void SplashWindow::CloseOnKeyPress() {
   close();
 }
 
-void SplashWindow::OpenMainWindow() {
+void SplashWindow::OpenMainWindow(quint64 pressed_at) {
   // For a moment no window is open; the program must not end then.
   const QEventLoopLocker keep_running;
   close();
   if (!main_window_) main_window_ = std::make_unique<MainWindow>();
+  new SecondClickGuard(main_window_.get(), pressed_at);  // owned by it
   main_window_->show();
 }
 

@@ -16,7 +16,8 @@ class MainWindow;
 
 // A caption-less frame that reports a click on its own surface. A click on
 // one of its children (a label, the picture) is not a click on the frame,
-// although Qt hands the child's unhandled mouse events on to it.
+// although Qt hands the child's unhandled mouse events on to it. The signal
+// carries the time stamp of the click's press.
 class ClickableFrame : public QFrame {
   Q_OBJECT
 
@@ -24,7 +25,7 @@ class ClickableFrame : public QFrame {
   explicit ClickableFrame(QWidget* parent = nullptr);
 
  signals:
-  void clicked();
+  void clicked(quint64 pressed_at);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -32,6 +33,7 @@ class ClickableFrame : public QFrame {
 
  private:
   bool pressed_on_surface_ = false;
+  quint64 pressed_at_ = 0;
 };
 
 class SplashWindow : public QWidget {
@@ -50,7 +52,7 @@ class SplashWindow : public QWidget {
  private:
   void ShowVersionAndTitle();
   void CloseOnKeyPress();
-  void OpenMainWindow();
+  void OpenMainWindow(quint64 pressed_at);
 
   std::unique_ptr<MainWindow> main_window_;
 

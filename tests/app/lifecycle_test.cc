@@ -1,8 +1,10 @@
 // When the program ends and when it must not: each case runs the real
 // event loop, which a watchdog ends should the program fail to.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -36,6 +38,24 @@ int RunEventLoop(const std::function<void()>& action) {
   return QApplication::exec();
 }
 
+// Sends `widget` a left-button press at `pressed_at` ms, a double-click
+// event with it if asked, and the release 60 ms later, at `at`.
+void Click(QWidget* widget, QPoint at, quint64 pressed_at, bool double_click) {
+  const QPointF local(at);
+  const QPointF global(widget->mapToGlobal(at));
+  auto send = [&](QEvent::Type type, quint64 timestamp) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease
+                                      ? Qt::NoButton
+                                      : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, local, global, Qt::LeftButton, held, {});
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(widget, &event);
+  };
+  send(QEvent::MouseButtonPress, pressed_at);
+  if (double_click) send(QEvent::MouseButtonDblClick, pressed_at);
+  send(QEvent::MouseButtonRelease, pressed_at + 60);
+}
+
 // Counts the close and hide events that a window receives.
 class WindowEvents : public QObject {
  public:
@@ -59,6 +79,8 @@ class LifecycleTest : public QObject {
  private slots:
   void keyPressOnSplashEndsProgram();
   void frameClickKeepsProgramRunning();
+  void secondClickOfDoubleClickOnSplash_data();
+  void secondClickOfDoubleClickOnSplash();
   void quitEndsAtOnce();
   void closingMainWindowEndsProgram();
 };
@@ -89,6 +111,42 @@ void LifecycleTest::frameClickKeepsProgramRunning() {
   QCOMPARE(status, kEndedByTest);
   QVERIFY(main_window_shown);
   QVERIFY(!splash.isVisible());
+}
+
+void LifecycleTest::secondClickOfDoubleClickOnSplash_data() {
+  QTest::addColumn<int>("after");  // ms from the frame's press
+  QTest::addColumn<bool>("quits");
+
+  const int interval =
+      QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  QTest::newRow("second click of a double-click") << 120 << false;
+  QTest::newRow("at the end of the interval") << interval << false;
+  QTest::newRow("a click after the interval") << interval + 1 << true;
+}
+
+// The splash's frame lies where the main window's Quit button appears: the
+// second click of the double-click that opened the main window must not
+// press it, a later click does.
+void LifecycleTest::secondClickOfDoubleClickOnSplash() {
+  QFETCH(int, after);
+  QFETCH(bool, quits);
+
+  SplashWindow splash;
+  QVERIFY(ShowActive(splash));
+  constexpr quint64 kPressedAt = 50'000;
+  bool main_window_shown = false;
+  const int status = RunEventLoop([&] {
+    Click(splash.findChild<QWidget*>("Frame1"), QPoint(12, 100), kPressedAt,
+          false);
+    QWidget* quit = splash.main_window()->findChild<QWidget*>("Command5");
+    Click(quit, quit->rect().center(), kPressedAt + after, !quits);
+    QTimer::singleShot(300, [&] {
+      main_window_shown = splash.main_window()->isVisible();
+      QCoreApplication::exit(kEndedByTest);
+    });
+  });
+  QCOMPARE(status, quits ? 0 : kEndedByTest);
+  QVERIFY(quits || main_window_shown);
 }
 
 void LifecycleTest::quitEndsAtOnce() {

@@ -8,6 +8,9 @@
 # which is read while the program still owns it; Alt+Q ends the program.
 # Run 2: Escape on the splash ends the program with status 0, and the main
 # window never shows.
+# Run 3: a double-click on the splash where the main window's Quit button
+# will appear opens the main window, and its second click does not press
+# Quit; a click there a moment later does.
 #
 # Every wait has a time limit, and the X server and the program are ended
 # on every way out.
@@ -21,6 +24,11 @@ readonly main_title="Kelvaris' Quillmarch"
 readonly splash_width=492
 readonly frame_click_x=$((150 / 15 + 200))
 readonly frame_click_y=$((60 / 15 + 245))
+# The main window's client area is 262 pixels high, below the menu bar; the
+# centre of its Quit button (6960,3480 twips, 972 x 372) in the client area.
+readonly main_client_height=262
+readonly quit_x=$((6960 / 15 + 65 / 2))
+readonly quit_y=$((3480 / 15 + 25 / 2))
 
 for tool in Xvfb xdotool xclip timeout; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -113,6 +121,9 @@ xdotool mousemove --window "$splash" "$frame_click_x" "$frame_click_y" click 1
 main=$(timeout 10 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1) ||
   fail "no main window within 10 s of the frame click"
 [ -n "$main" ] || fail "no main window after the frame click"
+eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(X|Y|HEIGHT)=')"
+quit_screen_x=$((X + quit_x))
+quit_screen_y=$((Y + HEIGHT - main_client_height + quit_y))
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+d
 xdotool key --clearmodifiers alt+l
@@ -175,5 +186,25 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status after Escape"
+
+# --- Run 3: a double-click on the splash does not press Quit --------------
+start_app run3
+splash=$(wait_for_splash)
+xdotool mousemove "$quit_screen_x" "$quit_screen_y" click --repeat 2 --delay 120 1
+# Well past the double-click interval, the program still runs and shows
+# its main window.
+sleep 1
+kill -0 "$app_pid" 2>/dev/null ||
+  fail "the second click of the double-click on the splash pressed Quit"
+[ -n "$(main_windows)" ] || fail "no main window after the double-click on the splash"
+# The pointer is still over Quit: a click now, long after, ends the program.
+xdotool click 1
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "a click on Quit did not end the program within 5 s"
+wait "$app_pid" || true
+app_pid=""
 
 echo "PASS"
