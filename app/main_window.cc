@@ -104,6 +104,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name,
                         const QString& caption, const QRect& geometry) {
   auto* button = new CommandButton(caption, parent);
   button->setObjectName(name);
+  button->SetBackdrop(kNavy);
   button->setGeometry(geometry);
   // The sword pointer is the background's; buttons keep the system's.
   button->setCursor(Qt::ArrowCursor);
@@ -138,6 +139,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);
   label->setAutoFillBackground(true);
+  // Under the buttons and boxes: the Name and Translation labels overlap
+  // the buttons above them by a pixel, which the buttons' focus ring needs.
+  label->lower();
   return label;
 }
 

@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -102,6 +103,61 @@ class MessageBoxCloser {
   QTimer timer_;
 };
 
+// Contrast ratio of two colours as the Web Content Accessibility Guidelines
+// define it, from 1 (equal) to 21 (black on white).
+double Contrast(QColor a, QColor b) {
+  auto luminance = [](QColor c) {
+    auto channel = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The weakest contrast of a focus ring two pixels wide along the edges of
+// `button` in `shown`, against the pixels just outside it and just inside
+// it, at the middle of each edge; 1 where the four edges differ in colour,
+// as they do where no ring is drawn.
+double RingContrast(const QImage& shown, const QRect& button) {
+  const QPoint c = button.center();
+  struct Edge {
+    QPoint outer, inner_ring, outside, inside;
+  };
+  const Edge edges[] = {
+      {{button.left(), c.y()},
+       {button.left() + 1, c.y()},
+       {button.left() - 1, c.y()},
+       {button.left() + 2, c.y()}},
+      {{button.right(), c.y()},
+       {button.right() - 1, c.y()},
+       {button.right() + 1, c.y()},
+       {button.right() - 2, c.y()}},
+      {{c.x(), button.top()},
+       {c.x(), button.top() + 1},
+       {c.x(), button.top() - 1},
+       {c.x(), button.top() + 2}},
+      {{c.x(), button.bottom()},
+       {c.x(), button.bottom() - 1},
+       {c.x(), button.bottom() + 1},
+       {c.x(), button.bottom() - 2}},
+  };
+  const QColor ring = shown.pixelColor(edges[0].outer);
+  double weakest = 21;
+  for (const Edge& edge : edges) {
+    if (shown.pixelColor(edge.outer) != ring ||
+        shown.pixelColor(edge.inner_ring) != ring) {
+      return 1;
+    }
+    weakest = std::min({weakest, Contrast(ring, shown.pixelColor(edge.outside)),
+                        Contrast(ring, shown.pixelColor(edge.inside))});
+  }
+  return weakest;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -128,6 +184,7 @@ class MainWindowTest : public QObject {
   void enterClicksFocusedButton_data();
   void enterClicksFocusedButton();
   void tabOrder();
+  void focusMark();
   void accessKeys_data();
   void accessKeys();
 
@@ -594,6 +651,32 @@ void MainWindowTest::tabOrder() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
                   Qt::ShiftModifier);
   QCOMPARE(QApplication::focusWidget()->objectName(), QString("Command7"));
+}
+
+void MainWindowTest::focusMark() {
+  MainWindow form;
+  QVERIFY(ShowActive(form));
+  auto contrast_of = [&form](const char* name) {
+    const QImage shown = form.centralWidget()->grab().toImage().convertToFormat(
+        QImage::Format_RGB32);
+    return RingContrast(shown, Child<QWidget>(form, name)->geometry());
+  };
+
+  // From the start, before any key: a ring that stands out at least 3:1
+  // against the button's face and the navy around it, on the focused
+  // button only.
+  QCOMPARE(QApplication::focusWidget(), Child<QWidget>(form, "Command1"));
+  QVERIFY2(contrast_of("Command1") >= 3.0,
+           qPrintable(QString::number(contrast_of("Command1"))));
+  QCOMPARE(contrast_of("Command2"), 1.0);
+
+  // It follows the focus, by Tab or by the mouse.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QVERIFY(contrast_of("Command2") >= 3.0);
+  QCOMPARE(contrast_of("Command1"), 1.0);
+  QTest::mouseClick(Child<QWidget>(form, "Command4"), Qt::LeftButton);
+  QVERIFY(contrast_of("Command4") >= 3.0);
+  QCOMPARE(contrast_of("Command2"), 1.0);
 }
 
 void MainWindowTest::accessKeys_data() {
