@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
@@ -158,7 +159,9 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
   // No title bar and no task-bar entry; the user cannot move, resize or
   // close it with the mouse.
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setFixedSize(TwipsSize(7380, 4236));
+  // The client area of 7,380 by 4,236 twips inside the thin border.
+  setFixedSize(TwipsSize(7380, 4236) +
+               QSize(2 * kBorderWidth, 2 * kBorderWidth));
   if (const QScreen* where = screen()) {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     where->availableGeometry()));
@@ -167,7 +170,8 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
   auto* frame = new ClickableFrame(this);
   frame->setObjectName("Frame1");
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  frame->setGeometry(TwipsRect(150, 60, 7080, 4050));
+  frame->setGeometry(
+      TwipsRect(150, 60, 7080, 4050).translated(kBorderWidth, kBorderWidth));
 
   auto* logo = new QLabel(frame);
   logo->setObjectName("imgLogo");
@@ -213,6 +217,24 @@ bool SplashWindow::event(QEvent* event) {
     }
   }
   return QWidget::event(event);
+}
+
+void SplashWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // The thin dialog border, raised: a dark outer line all round, which
+  // shows the window's edge on a light desktop, and inside it a light line
+  // at the top and left and a darker one at the bottom and right.
+  QPainter painter(this);
+  const QRect outer = rect();
+  painter.setPen(palette().color(QPalette::Shadow));
+  painter.drawRect(outer.adjusted(0, 0, -1, -1));
+  const QRect inner = outer.adjusted(1, 1, -1, -1);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawLine(inner.topLeft(), inner.topRight());
+  painter.drawLine(inner.topLeft(), inner.bottomLeft());
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+  painter.drawLine(inner.topRight(), inner.bottomRight());
 }
 
 void SplashWindow::ShowVersionAndTitle() {

@@ -46,8 +46,12 @@ class SplashWindow : public QWidget {
   // The main window, once a click on the frame has opened it.
   MainWindow* main_window() const { return main_window_.get(); }
 
+  // The thin dialog border around the client area, in pixels.
+  static constexpr int kBorderWidth = 2;
+
  protected:
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void ShowVersionAndTitle();

@@ -23,16 +23,17 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "artwork.h"
+#include "contrast.h"
 #include "quillmarch/races.h"
 #include "scripted_rolls.h"
 
 using quillmarch::MainWindow;
+using quillmarch::testing::Contrast;
 using quillmarch::testing::ScriptedRolls;
 
 namespace {
@@ -102,21 +103,6 @@ class MessageBoxCloser {
   SeenMessage& seen_;
   QTimer timer_;
 };
-
-// Contrast ratio of two colours as the Web Content Accessibility Guidelines
-// define it, from 1 (equal) to 21 (black on white).
-double Contrast(QColor a, QColor b) {
-  auto luminance = [](QColor c) {
-    auto channel = [](double v) {
-      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The weakest contrast of a focus ring two pixels wide along the edges of
 // `button` in `shown`, against the pixels just outside it and just inside

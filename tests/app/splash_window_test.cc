@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include "contrast.h"
 #include "main_window.h"
 
 using quillmarch::SplashWindow;
+using quillmarch::testing::Contrast;
 
 namespace {
 
@@ -38,6 +40,7 @@ class SplashWindowTest : public QObject {
   void fonts_data();
   void fonts();
   void window();
+  void border();
   void frameClickOpensMainWindow();
   void clicksThatDoNothing_data();
   void clicksThatDoNothing();
@@ -55,7 +58,8 @@ void SplashWindowTest::layout_data() {
 
   const int left = Qt::AlignLeft;
   const int right = Qt::AlignRight;
-  QTest::newRow("frame") << "Frame1" << QRect(10, 4, 472, 270) << "" << 0
+  // Inside the window's border of two pixels.
+  QTest::newRow("frame") << "Frame1" << QRect(12, 6, 472, 270) << "" << 0
                          << false;
   QTest::newRow("logo") << "imgLogo" << QRect(24, 53, 121, 159) << "" << 0
                         << false;
@@ -150,18 +154,46 @@ void SplashWindowTest::window() {
   QCOMPARE(splash.objectName(), QString("frmSplash"));
   QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
   QCOMPARE(splash.windowType(), Qt::Dialog);  // no task-bar entry
-  // 7,380 x 4,236 twips, not resizable.
-  QCOMPARE(splash.minimumSize(), QSize(492, 282));
-  QCOMPARE(splash.maximumSize(), QSize(492, 282));
+  // 7,380 x 4,236 twips inside a border of two pixels, not resizable.
+  QCOMPARE(splash.minimumSize(), QSize(496, 286));
+  QCOMPARE(splash.maximumSize(), QSize(496, 286));
   // The system's colours.
   QCOMPARE(splash.palette(), QApplication::palette(&splash));
 
   QVERIFY(ShowActive(splash));
-  QCOMPARE(splash.size(), QSize(492, 282));
+  QCOMPARE(splash.size(), QSize(496, 286));
   const QPoint offset = splash.frameGeometry().center() -
                         splash.screen()->availableGeometry().center();
   QVERIFY2(offset.manhattanLength() <= 2, "the splash opens centred");
   QCOMPARE(splash.main_window(), nullptr);
+}
+
+void SplashWindowTest::border() {
+  SplashWindow splash;
+  QVERIFY(ShowActive(splash));
+  const QImage shown = splash.grab().toImage();
+  const QRect edge = shown.rect();
+  // Its outermost line stands out against a white desktop all round.
+  const QColor white(255, 255, 255);
+  for (int x = 0; x < edge.width(); ++x) {
+    for (const int y : {edge.top(), edge.bottom()}) {
+      QVERIFY2(Contrast(shown.pixelColor(x, y), white) >= 3.0,
+               qPrintable(QString("at %1,%2").arg(x).arg(y)));
+    }
+  }
+  for (int y = 0; y < edge.height(); ++y) {
+    for (const int x : {edge.left(), edge.right()}) {
+      QVERIFY2(Contrast(shown.pixelColor(x, y), white) >= 3.0,
+               qPrintable(QString("at %1,%2").arg(x).arg(y)));
+    }
+  }
+  // Inside it, raised: lighter at the top left than at the bottom right.
+  const QColor top_left = shown.pixelColor(1, edge.height() / 2);
+  const QColor bottom_right =
+      shown.pixelColor(edge.right() - 1, edge.height() / 2);
+  QVERIFY(top_left.lightness() > bottom_right.lightness());
+  // Between the border and the frame: the window's own colour.
+  QCOMPARE(shown.pixelColor(6, 140), splash.palette().color(QPalette::Window));
 }
 
 void SplashWindowTest::frameClickOpensMainWindow() {

@@ -18,12 +18,14 @@ set -euo pipefail
 
 readonly app=${1:?usage: quillmarch_e2e.sh PATH_TO_QUILLMARCH}
 readonly main_title="Kelvaris' Quillmarch"
-# The splash window: 7380 by 4236 twips; Frame1 at 150,60 within it. A point
-# of the frame's own surface, below the logo and the labels and between the
-# logo and the notice lines (frame coordinates 200,245 pixels).
-readonly splash_width=492
-readonly frame_click_x=$((150 / 15 + 200))
-readonly frame_click_y=$((60 / 15 + 245))
+# The splash window: 7380 by 4236 twips inside a border of 2 pixels; Frame1
+# at 150,60 within it. A point of the frame's own surface, below the logo
+# and the labels and between the logo and the notice lines (frame
+# coordinates 200,245 pixels).
+readonly splash_border=2
+readonly splash_width=$((7380 / 15 + 2 * splash_border))
+readonly frame_click_x=$((splash_border + 150 / 15 + 200))
+readonly frame_click_y=$((splash_border + 60 / 15 + 245))
 # The main window's client area is 262 pixels high, below the menu bar; the
 # centre of its Quit button (6960,3480 twips, 972 x 372) in the client area.
 readonly main_client_height=262
