@@ -11,6 +11,8 @@
 # Run 3: a double-click on the splash where the main window's Quit button
 # will appear opens the main window, and its second click does not press
 # Quit; a click there a moment later does.
+# Run 4: at a scale factor of 3 the window icon reaches the X server, its
+# smallest size 16 logical pixels at 3 device pixels each.
 #
 # Every wait has a time limit, and the X server and the program are ended
 # on every way out.
@@ -32,7 +34,7 @@ readonly main_client_height=262
 readonly quit_x=$((6960 / 15 + 65 / 2))
 readonly quit_y=$((3480 / 15 + 25 / 2))
 
-for tool in Xvfb xdotool xclip timeout; do
+for tool in Xvfb xdotool xclip xprop timeout; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "FAIL: $tool is missing; scripts/setup installs it" >&2
     exit 1
@@ -207,6 +209,34 @@ for _ in $(seq 50); do
 done
 kill -0 "$app_pid" 2>/dev/null && fail "a click on Quit did not end the program within 5 s"
 wait "$app_pid" || true
+app_pid=""
+
+# --- Run 4: the window icon at a scale factor of 3 -------------------------
+QT_SCALE_FACTOR=3 start_app run4
+wid=""
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its splash showed at scale 3"
+  wid=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window within 10 s at scale 3"
+# The icon comes after the splash's first frame.
+icons=""
+for _ in $(seq 50); do
+  icons=$(xprop -len 100000000 -id "$wid" _NET_WM_ICON 2>/dev/null |
+    grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+  [ -n "$icons" ] && break
+  sleep 0.1
+done
+echo "window icon at scale 3:" $icons
+! grep -q "Ignoring window icon" "$tmp/run4.log" ||
+  fail "the X server was sent a window icon longer than it takes"
+[ -n "$icons" ] || fail "no window icon at scale 3 within 5 s"
+[ "$(head -n 1 <<<"$icons")" = "Icon (48 x 48)" ] ||
+  fail "the smallest window icon at scale 3 is not 48 x 48 device pixels"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
 echo "PASS"
