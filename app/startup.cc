@@ -13,7 +13,7 @@
 
 #include "app_info.h"
 #include "artwork.h"
-#include "frm_splash.h"
+#include "splash_window.h"
 
 namespace quillmarch {
 namespace {
@@ -97,7 +97,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
   qInstallMessageHandler(previous_handler);
   font_configuration.join();
 
-  frmSplash splash;
+  SplashWindow splash;
   SetWindowIconAfterFirstFrame(splash);
   splash.show();
   return QApplication::exec();

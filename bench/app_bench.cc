@@ -100,7 +100,7 @@ Clock::time_point frame_clicked;
 void Install() {
   std::printf("qapp_ms %.3f\n", quillmarch::bench::MillisecondsSinceStart());
   auto* main_watcher = new quillmarch::bench::FirstPaintWatcher(
-      "quillmarch::Form1",
+      "quillmarch::MainWindow",
       [](QWidget* main_window) {
         std::printf("main_window_ms %.3f\n",
                     MicrosecondsSince(frame_clicked) / 1e3);
@@ -110,7 +110,7 @@ void Install() {
       },
       qApp);
   auto* splash_watcher = new quillmarch::bench::FirstPaintWatcher(
-      "quillmarch::frmSplash",
+      "quillmarch::SplashWindow",
       [](QWidget* splash) {
         std::printf("splash_ms %.3f\n",
                     quillmarch::bench::MillisecondsSinceStart());

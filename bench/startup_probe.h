@@ -33,7 +33,7 @@ inline double MillisecondsSinceStart() {
 }
 
 // Calls `shown` with the window once the first paint of a top-level widget
-// of class `class_name` ("quillmarch::frmSplash") has been handled, that is
+// of class `class_name` ("quillmarch::SplashWindow") has been handled, that is
 // when its first frame has gone to the screen.
 class FirstPaintWatcher : public QObject {
  public:

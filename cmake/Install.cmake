@@ -72,8 +72,10 @@ if(TARGET quillmarch)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
 
   # The icon: the window icon's vector drawing as the scalable icon, and
-  # rendered at the fixed sizes of the hicolor theme.
+  # rendered at the fixed sizes of the hicolor theme, the sizes below 32
+  # from its simplified drawing as the window icon does.
   set(icon_svg ${PROJECT_SOURCE_DIR}/app/artwork/icon.svg)
+  set(icon_small_svg ${PROJECT_SOURCE_DIR}/app/artwork/icon_small.svg)
   set(QUILLMARCH_ICON_SIZES 16 22 24 32 48 64 128 256)
   if(EXISTS ${icon_svg})
     find_program(RSVG_CONVERT_EXECUTABLE rsvg-convert REQUIRED)
@@ -81,14 +83,18 @@ if(TARGET quillmarch)
     install(FILES ${icon_svg} RENAME ${QUILLMARCH_APP_ID}.svg
       DESTINATION ${icons_dir}/scalable/apps COMPONENT Runtime)
     foreach(size IN LISTS QUILLMARCH_ICON_SIZES)
+      set(drawing ${icon_svg})
+      if(size LESS 32)
+        set(drawing ${icon_small_svg})
+      endif()
       set(png ${QUILLMARCH_STAGING_DIR}/icons/${size}/${QUILLMARCH_APP_ID}.png)
       add_custom_command(
         OUTPUT ${png}
         COMMAND ${CMAKE_COMMAND} -E make_directory
                 ${QUILLMARCH_STAGING_DIR}/icons/${size}
         COMMAND ${RSVG_CONVERT_EXECUTABLE} --width ${size} --height ${size}
-                --format png --output ${png} ${icon_svg}
-        DEPENDS ${icon_svg}
+                --format png --output ${png} ${drawing}
+        DEPENDS ${drawing}
         COMMENT "Rendering the ${size}x${size} icon"
         VERBATIM)
       list(APPEND staged_files ${png})

@@ -7,6 +7,12 @@
 #include <QRectF>
 #include <QString>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <limits>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 // The pictures live in the library as Qt resources. A static library's
 // resources must be registered by hand, from the global namespace (the
@@ -23,16 +29,22 @@ static void RegisterResources() {
 namespace quillmarch::artwork {
 namespace {
 
-// Sizes put into the window icon; the platform picks the nearest.
+// Sizes offered in the window icon, smallest first; the platform picks the
+// nearest.
 constexpr int kWindowIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
 
-// Renders the SVG resource at `path` to fill `size` logical pixels, so that
-// the picture is stretched to the size it is given, on a transparent
-// pixmap of `device_pixel_ratio` device pixels per logical pixel.
-QPixmap Render(const QString& path, QSize size, qreal device_pixel_ratio) {
+// Pictures of the emblem smaller than this many device pixels come from its
+// small drawing, which stays clear where the full one blurs.
+constexpr int kSmallIconLimit = 32;
+
+// Renders the SVG resource at `path` to fill a pixmap of `device_size`
+// device pixels, so that the picture is stretched to the size it is given,
+// transparent around it and marked with `device_pixel_ratio` device pixels
+// per logical pixel.
+QPixmap RenderDevicePixels(const QString& path, QSize device_size,
+                           qreal device_pixel_ratio) {
   RegisterResources();
-  if (device_pixel_ratio <= 0) device_pixel_ratio = 1.0;
-  QPixmap pixmap(size * device_pixel_ratio);
+  QPixmap pixmap(device_size);
   if (pixmap.isNull()) return pixmap;
   pixmap.setDevicePixelRatio(device_pixel_ratio);
   pixmap.fill(Qt::transparent);
@@ -42,6 +54,41 @@ QPixmap Render(const QString& path, QSize size, qreal device_pixel_ratio) {
   renderer.render(&painter,
                   QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()));
   return pixmap;
+}
+
+// The same for `size` logical pixels.
+QPixmap Render(const QString& path, QSize size, qreal device_pixel_ratio) {
+  if (device_pixel_ratio <= 0) device_pixel_ratio = 1.0;
+  return RenderDevicePixels(path, size * device_pixel_ratio,
+                            device_pixel_ratio);
+}
+
+// The emblem at `device_size` device pixels, from the drawing that suits
+// that size.
+QPixmap IconDevicePixels(QSize device_size, qreal device_pixel_ratio) {
+  if (device_pixel_ratio <= 0) device_pixel_ratio = 1.0;
+  const bool small =
+      std::min(device_size.width(), device_size.height()) < kSmallIconLimit;
+  return RenderDevicePixels(small ? QStringLiteral(":/artwork/icon_small.svg")
+                                  : QStringLiteral(":/artwork/icon.svg"),
+                            device_size, device_pixel_ratio);
+}
+
+// The longest request the display server takes, in 32-bit units: X11 sends
+// the window icon, every size of it at once, in one request, and drops it
+// when it is longer. Other platforms set no such limit.
+quint64 LongestRequestUnits() {
+#if QT_CONFIG(xcb)
+  if (const auto* x11 =
+          qGuiApp != nullptr
+              ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+              : nullptr) {
+    if (xcb_connection_t* connection = x11->connection()) {
+      return xcb_get_maximum_request_length(connection);
+    }
+  }
+#endif
+  return std::numeric_limits<quint64>::max();
 }
 
 // Renders the icon at the size asked for, when it is asked for: drawing
@@ -57,7 +104,8 @@ class IconEngine : public QIconEngine {
   }
 
   // The same picture in every mode and state: a window icon is never
-  // shown disabled or selected.
+  // shown disabled or selected. QIcon asks for `size` in device pixels,
+  // the logical size already multiplied by `scale`.
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State,
                        qreal scale) override {
     const QString key = QStringLiteral("quillmarch-icon-%1x%2@%3")
@@ -66,7 +114,7 @@ class IconEngine : public QIconEngine {
                             .arg(scale);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) return pixmap;
-    pixmap = IconPixmap(size, scale);
+    pixmap = IconDevicePixels(size, scale);
     QPixmapCache::insert(key, pixmap);
     return pixmap;
   }
@@ -76,13 +124,15 @@ class IconEngine : public QIconEngine {
     const qreal dpr = painter->device() != nullptr
                           ? painter->device()->devicePixelRatioF()
                           : 1.0;
-    painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, dpr));
+    painter->drawPixmap(rect,
+                        scaledPixmap(rect.size() * dpr, mode, state, dpr));
   }
 
+  // At the device pixel ratio that the platform renders the window icon
+  // at, within the display server's longest request.
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    QList<QSize> sizes;
-    for (int side : kWindowIconSizes) sizes.append(QSize(side, side));
-    return sizes;
+    const qreal dpr = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    return WindowIconSizes(dpr, LongestRequestUnits());
   }
 };
 
@@ -90,8 +140,24 @@ class IconEngine : public QIconEngine {
 
 QIcon WindowIcon() { return QIcon(new IconEngine); }
 
+QList<QSize> WindowIconSizes(qreal device_pixel_ratio,
+                             quint64 longest_request_units) {
+  QList<QSize> sizes;
+  // Each size takes its width and height and then its pixels, a unit each.
+  quint64 units = 0;
+  for (int side : kWindowIconSizes) {
+    const QSize device = QSize(side, side) * device_pixel_ratio;
+    units += 2 + static_cast<quint64>(device.width()) *
+                     static_cast<quint64>(device.height());
+    if (units > longest_request_units && !sizes.isEmpty()) break;
+    sizes.append(QSize(side, side));
+  }
+  return sizes;
+}
+
 QPixmap IconPixmap(QSize size, qreal device_pixel_ratio) {
-  return Render(QStringLiteral(":/artwork/icon.svg"), size, device_pixel_ratio);
+  if (device_pixel_ratio <= 0) device_pixel_ratio = 1.0;
+  return IconDevicePixels(size * device_pixel_ratio, device_pixel_ratio);
 }
 
 QPixmap BannerPixmap(qreal device_pixel_ratio) {

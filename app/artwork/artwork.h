@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QList>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
@@ -17,8 +18,18 @@ namespace quillmarch::artwork {
 // inside a dark red pentagon outline.
 QIcon WindowIcon();
 
+// The sizes, in logical pixels, that the window icon offers on a screen of
+// the given device pixel ratio, smallest first. X11 sends all of them, at
+// that ratio, in one request, and ignores the icon when the request is
+// longer than the server takes: the largest are left out until the rest
+// fit in `longest_request_units` 32-bit units. The smallest always stays.
+QList<QSize> WindowIconSizes(qreal device_pixel_ratio,
+                             quint64 longest_request_units);
+
 // The icon picture rendered at `size` logical pixels (the splash logo
 // stretches it to its box) for a screen of the given device pixel ratio.
+// Below 32 device pixels it comes from a simplified drawing that stays
+// clear at 16 by 16.
 QPixmap IconPixmap(QSize size, qreal device_pixel_ratio);
 
 // The main window's 364 by 81 banner: the maker's lettering and a strapline.

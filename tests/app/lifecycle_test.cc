@@ -1,17 +1,19 @@
 // When the program ends and when it must not: each case runs the real
 // event loop, which a watchdog ends should the program fail to.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
-#include "form1.h"
-#include "frm_splash.h"
+#include "main_window.h"
+#include "splash_window.h"
 
-using quillmarch::Form1;
-using quillmarch::frmSplash;
+using quillmarch::MainWindow;
+using quillmarch::SplashWindow;
 
 namespace {
 
@@ -34,6 +36,24 @@ int RunEventLoop(const std::function<void()>& action) {
   watchdog.start(10'000);
   QTimer::singleShot(0, action);
   return QApplication::exec();
+}
+
+// Sends `widget` a left-button press at `pressed_at` ms, a double-click
+// event with it if asked, and the release 60 ms later, at `at`.
+void Click(QWidget* widget, QPoint at, quint64 pressed_at, bool double_click) {
+  const QPointF local(at);
+  const QPointF global(widget->mapToGlobal(at));
+  auto send = [&](QEvent::Type type, quint64 timestamp) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease
+                                      ? Qt::NoButton
+                                      : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, local, global, Qt::LeftButton, held, {});
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(widget, &event);
+  };
+  send(QEvent::MouseButtonPress, pressed_at);
+  if (double_click) send(QEvent::MouseButtonDblClick, pressed_at);
+  send(QEvent::MouseButtonRelease, pressed_at + 60);
 }
 
 // Counts the close and hide events that a window receives.
@@ -59,12 +79,14 @@ class LifecycleTest : public QObject {
  private slots:
   void keyPressOnSplashEndsProgram();
   void frameClickKeepsProgramRunning();
+  void secondClickOfDoubleClickOnSplash_data();
+  void secondClickOfDoubleClickOnSplash();
   void quitEndsAtOnce();
   void closingMainWindowEndsProgram();
 };
 
 void LifecycleTest::keyPressOnSplashEndsProgram() {
-  frmSplash splash;
+  SplashWindow splash;
   QVERIFY(ShowActive(splash));
   const int status = RunEventLoop(
       [&] { QTest::keyClick(splash.windowHandle(), Qt::Key_Escape); });
@@ -73,7 +95,7 @@ void LifecycleTest::keyPressOnSplashEndsProgram() {
 }
 
 void LifecycleTest::frameClickKeepsProgramRunning() {
-  frmSplash splash;
+  SplashWindow splash;
   QVERIFY(ShowActive(splash));
   bool main_window_shown = false;
   const int status = RunEventLoop([&] {
@@ -91,8 +113,44 @@ void LifecycleTest::frameClickKeepsProgramRunning() {
   QVERIFY(!splash.isVisible());
 }
 
+void LifecycleTest::secondClickOfDoubleClickOnSplash_data() {
+  QTest::addColumn<int>("after");  // ms from the frame's press
+  QTest::addColumn<bool>("quits");
+
+  const int interval =
+      QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  QTest::newRow("second click of a double-click") << 120 << false;
+  QTest::newRow("at the end of the interval") << interval << false;
+  QTest::newRow("a click after the interval") << interval + 1 << true;
+}
+
+// The splash's frame lies where the main window's Quit button appears: the
+// second click of the double-click that opened the main window must not
+// press it, a later click does.
+void LifecycleTest::secondClickOfDoubleClickOnSplash() {
+  QFETCH(int, after);
+  QFETCH(bool, quits);
+
+  SplashWindow splash;
+  QVERIFY(ShowActive(splash));
+  constexpr quint64 kPressedAt = 50'000;
+  bool main_window_shown = false;
+  const int status = RunEventLoop([&] {
+    Click(splash.findChild<QWidget*>("Frame1"), QPoint(12, 100), kPressedAt,
+          false);
+    QWidget* quit = splash.main_window()->findChild<QWidget*>("Command5");
+    Click(quit, quit->rect().center(), kPressedAt + after, !quits);
+    QTimer::singleShot(300, [&] {
+      main_window_shown = splash.main_window()->isVisible();
+      QCoreApplication::exit(kEndedByTest);
+    });
+  });
+  QCOMPARE(status, quits ? 0 : kEndedByTest);
+  QVERIFY(quits || main_window_shown);
+}
+
 void LifecycleTest::quitEndsAtOnce() {
-  Form1 form;
+  MainWindow form;
   QVERIFY(ShowActive(form));
   form.findChild<QPlainTextEdit*>("Text1")->setPlainText("Arum");
   const WindowEvents events(&form);
@@ -108,7 +166,7 @@ void LifecycleTest::quitEndsAtOnce() {
 }
 
 void LifecycleTest::closingMainWindowEndsProgram() {
-  Form1 form;
+  MainWindow form;
   QVERIFY(ShowActive(form));
   const int status = RunEventLoop([&] { form.close(); });
   QCOMPARE(status, 0);

@@ -3,12 +3,15 @@
 #include "artwork.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QRect>
 #include <QString>
 #include <QSvgRenderer>
 #include <QTest>
+#include <cstdlib>
+#include <limits>
 
 namespace artwork = quillmarch::artwork;
 
@@ -135,6 +138,78 @@ class ArtworkTest : public QObject {
     QVERIFY(sizes.contains(QSize(256, 256)));
     const QPixmap large = artwork::WindowIcon().pixmap(QSize(256, 256));
     QVERIFY(IsYellowOrWhite(At(large, {128, 138})));
+  }
+
+  // X11 drops a window icon whose sizes, all sent in one request at the
+  // screen's pixel ratio, are longer than the server takes: the X11 core
+  // protocol's 65,535 units of 32 bits, or with big requests (the usual
+  // case) 4,194,303.
+  void WindowIconSizesFitTheLongestRequest_data() {
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<quint64>("longest");
+    QTest::addColumn<int>("largest");
+    const quint64 any = std::numeric_limits<quint64>::max();
+    QTest::newRow("@1, no limit") << 1.0 << any << 256;
+    QTest::newRow("@1, core protocol") << 1.0 << quint64{65535} << 128;
+    QTest::newRow("@3, big requests") << 3.0 << quint64{4194303} << 256;
+    QTest::newRow("@3, core protocol") << 3.0 << quint64{65535} << 48;
+    QTest::newRow("@1.5, core protocol") << 1.5 << quint64{65535} << 128;
+    QTest::newRow("@8, big requests") << 8.0 << quint64{4194303} << 128;
+    QTest::newRow("@8, less than the smallest") << 8.0 << quint64{100} << 16;
+  }
+  void WindowIconSizesFitTheLongestRequest() {
+    QFETCH(qreal, dpr);
+    QFETCH(quint64, longest);
+    QFETCH(int, largest);
+    const QList<QSize> sizes = artwork::WindowIconSizes(dpr, longest);
+    QVERIFY(!sizes.isEmpty());
+    QCOMPARE(sizes.first(), QSize(16, 16));
+    QCOMPARE(sizes.last(), QSize(largest, largest));
+    // What the icon renders at those sizes and that ratio, as X11 asks for
+    // it: each size once at the ratio, and all of them together fit.
+    const QIcon icon = artwork::WindowIcon();
+    quint64 units = 0;
+    for (const QSize& size : sizes) {
+      const QPixmap pixmap = icon.pixmap(size, dpr);
+      QCOMPARE(pixmap.size(), size * dpr);
+      units += 2 + quint64(pixmap.width()) * quint64(pixmap.height());
+    }
+    if (sizes.size() > 1) QVERIFY(units <= longest);
+  }
+
+  // Below 32 device pixels the emblem is a simplified drawing: one flat red
+  // where the large one has two facets on each arm, either side of its
+  // axis.
+  void SmallSizesAreTheSimplifiedDrawing_data() {
+    QTest::addColumn<int>("side");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<bool>("faceted");
+    QTest::newRow("16@1") << 16 << 1.0 << false;
+    QTest::newRow("24@1") << 24 << 1.0 << false;
+    QTest::newRow("16@2, 32 device pixels") << 16 << 2.0 << true;
+    QTest::newRow("32@1") << 32 << 1.0 << true;
+    QTest::newRow("64@1") << 64 << 1.0 << true;
+  }
+  void SmallSizesAreTheSimplifiedDrawing() {
+    QFETCH(int, side);
+    QFETCH(qreal, dpr);
+    QFETCH(bool, faceted);
+    const QPixmap icon = artwork::IconPixmap(QSize(side, side), dpr);
+    const qreal s = side / 32.0;
+    const QColor left = At(icon, {15.2 * s, 10 * s});
+    const QColor right = At(icon, {16.4 * s, 10 * s});
+    QVERIFY2(IsRed(left) && IsRed(right),
+             qPrintable(left.name() + " " + right.name()));
+    const int difference = std::abs(left.red() - right.red()) +
+                           std::abs(left.green() - right.green()) +
+                           std::abs(left.blue() - right.blue());
+    QVERIFY2(faceted ? difference > 40 : difference < 12,
+             qPrintable(left.name() + " " + right.name()));
+    // The pentagon's bottom edge is a solid dark red line.
+    const QColor edge = At(icon, {16 * s, 29 * s});
+    QVERIFY2(edge.alpha() > 200 && edge.red() > 100 && edge.red() < 200 &&
+                 edge.green() < 60,
+             qPrintable(edge.name(QColor::HexArgb)));
   }
 
   void SwordHotSpotIsTheTip_data() {

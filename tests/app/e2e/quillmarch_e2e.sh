@@ -8,6 +8,11 @@
 # which is read while the program still owns it; Alt+Q ends the program.
 # Run 2: Escape on the splash ends the program with status 0, and the main
 # window never shows.
+# Run 3: a double-click on the splash where the main window's Quit button
+# will appear opens the main window, and its second click does not press
+# Quit; a click there a moment later does.
+# Run 4: at a scale factor of 3 the window icon reaches the X server, its
+# smallest size 16 logical pixels at 3 device pixels each.
 #
 # Every wait has a time limit, and the X server and the program are ended
 # on every way out.
@@ -15,14 +20,21 @@ set -euo pipefail
 
 readonly app=${1:?usage: quillmarch_e2e.sh PATH_TO_QUILLMARCH}
 readonly main_title="Kelvaris' Quillmarch"
-# The splash window: 7380 by 4236 twips; Frame1 at 150,60 within it. A point
-# of the frame's own surface, below the logo and the labels and between the
-# logo and the notice lines (frame coordinates 200,245 pixels).
-readonly splash_width=492
-readonly frame_click_x=$((150 / 15 + 200))
-readonly frame_click_y=$((60 / 15 + 245))
+# The splash window: 7380 by 4236 twips inside a border of 2 pixels; Frame1
+# at 150,60 within it. A point of the frame's own surface, below the logo
+# and the labels and between the logo and the notice lines (frame
+# coordinates 200,245 pixels).
+readonly splash_border=2
+readonly splash_width=$((7380 / 15 + 2 * splash_border))
+readonly frame_click_x=$((splash_border + 150 / 15 + 200))
+readonly frame_click_y=$((splash_border + 60 / 15 + 245))
+# The main window's client area is 262 pixels high, below the menu bar; the
+# centre of its Quit button (6960,3480 twips, 972 x 372) in the client area.
+readonly main_client_height=262
+readonly quit_x=$((6960 / 15 + 65 / 2))
+readonly quit_y=$((3480 / 15 + 25 / 2))
 
-for tool in Xvfb xdotool xclip timeout; do
+for tool in Xvfb xdotool xclip xprop timeout; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "FAIL: $tool is missing; scripts/setup installs it" >&2
     exit 1
@@ -113,6 +125,9 @@ xdotool mousemove --window "$splash" "$frame_click_x" "$frame_click_y" click 1
 main=$(timeout 10 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1) ||
   fail "no main window within 10 s of the frame click"
 [ -n "$main" ] || fail "no main window after the frame click"
+eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(X|Y|HEIGHT)=')"
+quit_screen_x=$((X + quit_x))
+quit_screen_y=$((Y + HEIGHT - main_client_height + quit_y))
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+d
 xdotool key --clearmodifiers alt+l
@@ -175,5 +190,53 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status after Escape"
+
+# --- Run 3: a double-click on the splash does not press Quit --------------
+start_app run3
+splash=$(wait_for_splash)
+xdotool mousemove "$quit_screen_x" "$quit_screen_y" click --repeat 2 --delay 120 1
+# Well past the double-click interval, the program still runs and shows
+# its main window.
+sleep 1
+kill -0 "$app_pid" 2>/dev/null ||
+  fail "the second click of the double-click on the splash pressed Quit"
+[ -n "$(main_windows)" ] || fail "no main window after the double-click on the splash"
+# The pointer is still over Quit: a click now, long after, ends the program.
+xdotool click 1
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "a click on Quit did not end the program within 5 s"
+wait "$app_pid" || true
+app_pid=""
+
+# --- Run 4: the window icon at a scale factor of 3 -------------------------
+QT_SCALE_FACTOR=3 start_app run4
+wid=""
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its splash showed at scale 3"
+  wid=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window within 10 s at scale 3"
+# The icon comes after the splash's first frame.
+icons=""
+for _ in $(seq 50); do
+  icons=$(xprop -len 100000000 -id "$wid" _NET_WM_ICON 2>/dev/null |
+    grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+  [ -n "$icons" ] && break
+  sleep 0.1
+done
+echo "window icon at scale 3:" $icons
+! grep -q "Ignoring window icon" "$tmp/run4.log" ||
+  fail "the X server was sent a window icon longer than it takes"
+[ -n "$icons" ] || fail "no window icon at scale 3 within 5 s"
+[ "$(head -n 1 <<<"$icons")" = "Icon (48 x 48)" ] ||
+  fail "the smallest window icon at scale 3 is not 48 x 48 device pixels"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
 
 echo "PASS"

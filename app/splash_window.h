@@ -1,8 +1,8 @@
 // The splash window that the program opens with: it names the program and
 // its version and waits. A click on its frame opens the main window; a key
 // press closes it, and with no other window open the program ends.
-#ifndef QUILLMARCH_APP_FRM_SPLASH_H_
-#define QUILLMARCH_APP_FRM_SPLASH_H_
+#ifndef QUILLMARCH_APP_SPLASH_WINDOW_H_
+#define QUILLMARCH_APP_SPLASH_WINDOW_H_
 
 #include <QFrame>
 #include <QWidget>
@@ -12,11 +12,12 @@ class QLabel;
 
 namespace quillmarch {
 
-class Form1;
+class MainWindow;
 
 // A caption-less frame that reports a click on its own surface. A click on
 // one of its children (a label, the picture) is not a click on the frame,
-// although Qt hands the child's unhandled mouse events on to it.
+// although Qt hands the child's unhandled mouse events on to it. The signal
+// carries the time stamp of the click's press.
 class ClickableFrame : public QFrame {
   Q_OBJECT
 
@@ -24,7 +25,7 @@ class ClickableFrame : public QFrame {
   explicit ClickableFrame(QWidget* parent = nullptr);
 
  signals:
-  void clicked();
+  void clicked(quint64 pressed_at);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -32,39 +33,37 @@ class ClickableFrame : public QFrame {
 
  private:
   bool pressed_on_surface_ = false;
+  quint64 pressed_at_ = 0;
 };
 
-class frmSplash : public QWidget {
+class SplashWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmSplash(QWidget* parent = nullptr);
-  ~frmSplash() override;
+  explicit SplashWindow(QWidget* parent = nullptr);
+  ~SplashWindow() override;
 
   // The main window, once a click on the frame has opened it.
-  Form1* main_window() const { return main_window_.get(); }
+  MainWindow* main_window() const { return main_window_.get(); }
+
+  // The thin dialog border around the client area, in pixels.
+  static constexpr int kBorderWidth = 2;
 
  protected:
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  void Form_Load();
-  void Form_KeyPress(int key_code);
-  void Frame1_Click();
+  void ShowVersionAndTitle();
+  void CloseOnKeyPress();
+  void OpenMainWindow(quint64 pressed_at);
 
-  std::unique_ptr<Form1> main_window_;
+  std::unique_ptr<MainWindow> main_window_;
 
-  ClickableFrame* Frame1 = nullptr;
-  QLabel* imgLogo = nullptr;
-  QLabel* lblCompanyProduct = nullptr;
-  QLabel* lblProductName = nullptr;
-  QLabel* lblPlatform = nullptr;
-  QLabel* lblVersion = nullptr;
-  QLabel* lblLicenseTo = nullptr;
-  QLabel* lblCopyright = nullptr;
-  QLabel* lblCompany = nullptr;
+  QLabel* title_label_ = nullptr;
+  QLabel* version_label_ = nullptr;
 };
 
 }  // namespace quillmarch
 
-#endif  // QUILLMARCH_APP_FRM_SPLASH_H_
+#endif  // QUILLMARCH_APP_SPLASH_WINDOW_H_

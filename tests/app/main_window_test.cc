@@ -1,6 +1,6 @@
 // The main window: its layout and look, the race buttons, the commands, the
 // keyboard and the Help messages.
-#include "form1.h"
+#include "main_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,14 +22,18 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "artwork.h"
+#include "contrast.h"
+#include "quillmarch/races.h"
 #include "scripted_rolls.h"
 
-using quillmarch::Form1;
+using quillmarch::MainWindow;
+using quillmarch::testing::Contrast;
 using quillmarch::testing::ScriptedRolls;
 
 namespace {
@@ -50,10 +54,10 @@ T* Child(const QWidget& window, const QString& name) {
   return window.findChild<T*>(name);
 }
 
-QPlainTextEdit* NameBox(const Form1& form) {
+QPlainTextEdit* NameBox(const MainWindow& form) {
   return Child<QPlainTextEdit>(form, "Text1");
 }
-QPlainTextEdit* TranslationBox(const Form1& form) {
+QPlainTextEdit* TranslationBox(const MainWindow& form) {
   return Child<QPlainTextEdit>(form, "Text2");
 }
 
@@ -100,9 +104,49 @@ class MessageBoxCloser {
   QTimer timer_;
 };
 
+// The weakest contrast of a focus ring two pixels wide along the edges of
+// `button` in `shown`, against the pixels just outside it and just inside
+// it, at the middle of each edge; 1 where the four edges differ in colour,
+// as they do where no ring is drawn.
+double RingContrast(const QImage& shown, const QRect& button) {
+  const QPoint c = button.center();
+  struct Edge {
+    QPoint outer, inner_ring, outside, inside;
+  };
+  const Edge edges[] = {
+      {{button.left(), c.y()},
+       {button.left() + 1, c.y()},
+       {button.left() - 1, c.y()},
+       {button.left() + 2, c.y()}},
+      {{button.right(), c.y()},
+       {button.right() - 1, c.y()},
+       {button.right() + 1, c.y()},
+       {button.right() - 2, c.y()}},
+      {{c.x(), button.top()},
+       {c.x(), button.top() + 1},
+       {c.x(), button.top() - 1},
+       {c.x(), button.top() + 2}},
+      {{c.x(), button.bottom()},
+       {c.x(), button.bottom() - 1},
+       {c.x(), button.bottom() + 1},
+       {c.x(), button.bottom() - 2}},
+  };
+  const QColor ring = shown.pixelColor(edges[0].outer);
+  double weakest = 21;
+  for (const Edge& edge : edges) {
+    if (shown.pixelColor(edge.outer) != ring ||
+        shown.pixelColor(edge.inner_ring) != ring) {
+      return 1;
+    }
+    weakest = std::min({weakest, Contrast(ring, shown.pixelColor(edge.outside)),
+                        Contrast(ring, shown.pixelColor(edge.inside))});
+  }
+  return weakest;
+}
+
 }  // namespace
 
-class Form1Test : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -118,6 +162,7 @@ class Form1Test : public QObject {
 
   void raceButtons_data();
   void raceButtons();
+  void raceButtonForEveryRace();
   void clipboard_data();
   void clipboard();
   void clear();
@@ -125,6 +170,7 @@ class Form1Test : public QObject {
   void enterClicksFocusedButton_data();
   void enterClicksFocusedButton();
   void tabOrder();
+  void focusMark();
   void accessKeys_data();
   void accessKeys();
 
@@ -133,7 +179,7 @@ class Form1Test : public QObject {
   void helpMenuFromKeyboard();
 };
 
-void Form1Test::layout_data() {
+void MainWindowTest::layout_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QRect>("geometry");  // pixels, 15 twips each
   QTest::addColumn<QString>("caption");
@@ -196,14 +242,14 @@ void Form1Test::layout_data() {
                           << "";
 }
 
-void Form1Test::layout() {
+void MainWindowTest::layout() {
   QFETCH(QString, name);
   QFETCH(QRect, geometry);
   QFETCH(QString, caption);
   QFETCH(QString, accessibleName);
   QFETCH(QString, toolTip);
 
-  Form1 form;
+  MainWindow form;
   QWidget* control = Child<QWidget>(form, name);
   QVERIFY(control != nullptr);
   QCOMPARE(control->parentWidget(), form.centralWidget());
@@ -229,8 +275,9 @@ void Form1Test::layout() {
   QCOMPARE(control->geometry(), geometry);
 }
 
-void Form1Test::window() {
-  Form1 form;
+void MainWindowTest::window() {
+  MainWindow form;
+  QCOMPARE(form.objectName(), QString("Form1"));
   QCOMPARE(form.windowTitle(), QString("Kelvaris' Quillmarch"));
   QVERIFY(!form.windowIcon().isNull());
   const Qt::WindowFlags flags = form.windowFlags();
@@ -248,7 +295,7 @@ void Form1Test::window() {
   QVERIFY2(offset.manhattanLength() <= 2, "the window opens centred");
 }
 
-void Form1Test::appearance_data() {
+void MainWindowTest::appearance_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QStringList>("families");  // any of them will do
   QTest::addColumn<qreal>("points");
@@ -271,7 +318,7 @@ void Form1Test::appearance_data() {
                           << green;
 }
 
-void Form1Test::appearance() {
+void MainWindowTest::appearance() {
   QFETCH(QString, name);
   QFETCH(QStringList, families);
   QFETCH(qreal, points);
@@ -279,7 +326,7 @@ void Form1Test::appearance() {
   QFETCH(bool, underline);
   QFETCH(QColor, color);
 
-  Form1 form;
+  MainWindow form;
   auto* label = Child<QLabel>(form, name);
   QVERIFY(label != nullptr);
   const QFont font = label->font();
@@ -301,8 +348,8 @@ void Form1Test::appearance() {
   }
 }
 
-void Form1Test::backgroundAndBanner() {
-  Form1 form;
+void MainWindowTest::backgroundAndBanner() {
+  MainWindow form;
   QVERIFY(ShowActive(form));
   form.resize(700, 420);
   QTRY_COMPARE(form.centralWidget()->width(), 700);
@@ -327,8 +374,8 @@ void Form1Test::backgroundAndBanner() {
   }
 }
 
-void Form1Test::cursors() {
-  Form1 form;
+void MainWindowTest::cursors() {
+  MainWindow form;
   // The sword over the background and the labels.
   QCOMPARE(form.centralWidget()->cursor().shape(), Qt::BitmapCursor);
   for (QLabel* label : form.centralWidget()->findChildren<QLabel*>()) {
@@ -346,15 +393,15 @@ void Form1Test::cursors() {
   QCOMPARE(form.menuBar()->cursor().shape(), Qt::ArrowCursor);
 }
 
-void Form1Test::textBoxes_data() {
+void MainWindowTest::textBoxes_data() {
   QTest::addColumn<QString>("name");
   QTest::newRow("Name box") << "Text1";
   QTest::newRow("Translation box") << "Text2";
 }
 
-void Form1Test::textBoxes() {
+void MainWindowTest::textBoxes() {
   QFETCH(QString, name);
-  Form1 form;
+  MainWindow form;
   auto* box = Child<QPlainTextEdit>(form, name);
   QVERIFY(ShowActive(form));
 
@@ -381,7 +428,7 @@ void Form1Test::textBoxes() {
   QVERIFY(!box->horizontalScrollBar()->isVisible());
 }
 
-void Form1Test::raceButtons_data() {
+void MainWindowTest::raceButtons_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QList<int>>("rolls");
   QTest::addColumn<QString>("name");
@@ -408,7 +455,7 @@ void Form1Test::raceButtons_data() {
                            "treasure, jewel";
 }
 
-void Form1Test::raceButtons() {
+void MainWindowTest::raceButtons() {
   QFETCH(QString, button);
   QFETCH(QList<int>, rolls);
   QFETCH(QString, name);
@@ -416,7 +463,7 @@ void Form1Test::raceButtons() {
 
   auto owned = std::make_unique<ScriptedRolls>();
   ScriptedRolls& source = *owned;
-  Form1 form(std::move(owned));
+  MainWindow form(std::move(owned));
   QTest::keyClicks(NameBox(form), "typed name");
   QTest::keyClicks(TranslationBox(form), "typed translation");
 
@@ -432,7 +479,22 @@ void Form1Test::raceButtons() {
   }
 }
 
-void Form1Test::clipboard_data() {
+void MainWindowTest::raceButtonForEveryRace() {
+  // Every race of the registry has one button, captioned with its title.
+  MainWindow form;
+  const auto buttons = form.centralWidget()->findChildren<QPushButton*>();
+  for (const quillmarch::RaceInfo& race : quillmarch::kRaces) {
+    const QString title =
+        QString::fromUtf8(race.title().data(), qsizetype(race.title().size()));
+    const auto shown = std::count_if(
+        buttons.begin(), buttons.end(),
+        [&](const QPushButton* b) { return b->accessibleName() == title; });
+    QVERIFY2(shown == 1, qPrintable(title));
+  }
+  QCOMPARE(buttons.size(), qsizetype(quillmarch::kRaces.size() + 3));
+}
+
+void MainWindowTest::clipboard_data() {
   QTest::addColumn<QString>("button");  // a generator click first, or none
   QTest::addColumn<QList<int>>("rolls");
   QTest::addColumn<QString>("typedName");  // then typed at the boxes' ends
@@ -461,7 +523,7 @@ void Form1Test::clipboard_data() {
          "brave).";
 }
 
-void Form1Test::clipboard() {
+void MainWindowTest::clipboard() {
   QFETCH(QString, button);
   QFETCH(QList<int>, rolls);
   QFETCH(QString, typedName);
@@ -469,7 +531,7 @@ void Form1Test::clipboard() {
   QFETCH(QString, expected);
 
   auto owned = std::make_unique<ScriptedRolls>(ToVector(rolls));
-  Form1 form(std::move(owned));
+  MainWindow form(std::move(owned));
   if (!button.isEmpty()) Child<QPushButton>(form, button)->click();
   for (auto [box, typed] :
        {std::pair{NameBox(form), typedName},
@@ -495,9 +557,9 @@ void Form1Test::clipboard() {
   QCOMPARE(TranslationBox(form)->toPlainText(), translation_before);
 }
 
-void Form1Test::clear() {
+void MainWindowTest::clear() {
   auto owned = std::make_unique<ScriptedRolls>(std::vector<int>{3, 2});
-  Form1 form(std::move(owned));
+  MainWindow form(std::move(owned));
   Child<QPushButton>(form, "Command1")->click();
   QTest::keyClicks(NameBox(form), "more");
   QGuiApplication::clipboard()->setText("kept");
@@ -510,7 +572,7 @@ void Form1Test::clear() {
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
 }
 
-void Form1Test::enterClicksFocusedButton_data() {
+void MainWindowTest::enterClicksFocusedButton_data() {
   QTest::addColumn<QString>("button");  // Command1 has the focus at open
   QTest::addColumn<int>("key");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -528,7 +590,7 @@ void Form1Test::enterClicksFocusedButton_data() {
       << "Agyrtatar Ruwyr";
 }
 
-void Form1Test::enterClicksFocusedButton() {
+void MainWindowTest::enterClicksFocusedButton() {
   QFETCH(QString, button);
   QFETCH(int, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -537,7 +599,7 @@ void Form1Test::enterClicksFocusedButton() {
   auto owned = std::make_unique<ScriptedRolls>(
       button == "commando" ? std::vector<int>{20, 3, 16, 72, 72, 98}
                            : std::vector<int>{3, 2});
-  Form1 form(std::move(owned));
+  MainWindow form(std::move(owned));
   NameBox(form)->setPlainText("before");
   QVERIFY(ShowActive(form));
   // No button is a default button that Enter would click elsewhere.
@@ -553,8 +615,8 @@ void Form1Test::enterClicksFocusedButton() {
   QCOMPARE(NameBox(form)->toPlainText(), name);
 }
 
-void Form1Test::tabOrder() {
-  Form1 form;
+void MainWindowTest::tabOrder() {
+  MainWindow form;
   QVERIFY(ShowActive(form));
   const QStringList order = {"Command1", "Command2", "commando", "Gothbut",
                              "Command3", "Command4", "Command5", "Text1",
@@ -577,7 +639,33 @@ void Form1Test::tabOrder() {
   QCOMPARE(QApplication::focusWidget()->objectName(), QString("Command7"));
 }
 
-void Form1Test::accessKeys_data() {
+void MainWindowTest::focusMark() {
+  MainWindow form;
+  QVERIFY(ShowActive(form));
+  auto contrast_of = [&form](const char* name) {
+    const QImage shown = form.centralWidget()->grab().toImage().convertToFormat(
+        QImage::Format_RGB32);
+    return RingContrast(shown, Child<QWidget>(form, name)->geometry());
+  };
+
+  // From the start, before any key: a ring that stands out at least 3:1
+  // against the button's face and the navy around it, on the focused
+  // button only.
+  QCOMPARE(QApplication::focusWidget(), Child<QWidget>(form, "Command1"));
+  QVERIFY2(contrast_of("Command1") >= 3.0,
+           qPrintable(QString::number(contrast_of("Command1"))));
+  QCOMPARE(contrast_of("Command2"), 1.0);
+
+  // It follows the focus, by Tab or by the mouse.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QVERIFY(contrast_of("Command2") >= 3.0);
+  QCOMPARE(contrast_of("Command1"), 1.0);
+  QTest::mouseClick(Child<QWidget>(form, "Command4"), Qt::LeftButton);
+  QVERIFY(contrast_of("Command4") >= 3.0);
+  QCOMPARE(contrast_of("Command2"), 1.0);
+}
+
+void MainWindowTest::accessKeys_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("button");
   // Quit's Alt+Q ends the event loop; the lifecycle test presses it.
@@ -591,11 +679,11 @@ void Form1Test::accessKeys_data() {
   QTest::newRow("Alt+C") << int{Qt::Key_C} << "Command4";
 }
 
-void Form1Test::accessKeys() {
+void MainWindowTest::accessKeys() {
   QFETCH(int, key);
   QFETCH(QString, button);
 
-  Form1 form;
+  MainWindow form;
   QVERIFY(ShowActive(form));
   std::vector<std::unique_ptr<QSignalSpy>> spies;
   for (const QString& name : kButtons) {
@@ -616,7 +704,7 @@ void Form1Test::accessKeys() {
   }
 }
 
-void Form1Test::helpMessages_data() {
+void MainWindowTest::helpMessages_data() {
   QTest::addColumn<QString>("item");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("text");
@@ -641,12 +729,12 @@ void Form1Test::helpMessages_data() {
          "the Dark'.";
 }
 
-void Form1Test::helpMessages() {
+void MainWindowTest::helpMessages() {
   QFETCH(QString, item);
   QFETCH(QString, caption);
   QFETCH(QString, text);
 
-  Form1 form;
+  MainWindow form;
   QVERIFY(ShowActive(form));
   auto* help = Child<QMenu>(form, "helpmen");
   QVERIFY(help != nullptr);
@@ -670,8 +758,8 @@ void Form1Test::helpMessages() {
   QCOMPARE(seen.button_count, 1);
 }
 
-void Form1Test::helpMenuFromKeyboard() {
-  Form1 form;
+void MainWindowTest::helpMenuFromKeyboard() {
+  MainWindow form;
   QVERIFY(ShowActive(form));
   auto* help = Child<QMenu>(form, "helpmen");
 
@@ -697,5 +785,5 @@ void Form1Test::helpMenuFromKeyboard() {
   QTest::keyClick(help, Qt::Key_Escape);
 }
 
-QTEST_MAIN(Form1Test)
-#include "form1_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -15,9 +15,9 @@
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QStyle>
-#include <cstddef>
-#include <iterator>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "app_info.h"
 #include "artwork.h"
@@ -34,6 +34,32 @@ constexpr QColor kYellow(255, 255, 0);
 
 const char kSundrakTip[] =
     "Cor Sundrak is a desert continent on the World of Vethmar";
+
+// One race button: the race whose names it makes, its layout name, its
+// caption with the access key marked by "&", its top left corner in twips,
+// its place in the order of the Tab key and its tooltip, if any. The race's
+// generator comes from the registry; moving a button is one row.
+struct RaceButton {
+  Race race;
+  const char* name;
+  const char* caption;
+  int left;
+  int top;
+  int tab_index;
+  const char* tool_tip;
+};
+
+constexpr RaceButton kRaceButtons[] = {
+    {Race::kGnomish, "Command1", "&Gnomish", 120, 1080, 0, nullptr},
+    {Race::kHalfling, "Command2", "&Halfling", 1200, 1080, 1, nullptr},
+    {Race::kDragon, "commando", "&Dragon", 2280, 1080, 2, nullptr},
+    {Race::kSundrak, "Gothbut", "&Sundrak", 3360, 1080, 3, kSundrakTip},
+    {Race::kEshkVar, "Command6", "&Eshk'Var", 4440, 1080, 9, kSundrakTip},
+    {Race::kDrow, "Command7", "D&row", 5520, 1080, 10, nullptr},
+};
+
+// Every button is 972 by 372 twips.
+QRect ButtonRect(int left, int top) { return TwipsRect(left, top, 972, 372); }
 
 const char kInstructions[] =
     "Fairly simple to use, really. Click the appropriate race type (for "
@@ -78,6 +104,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name,
                         const QString& caption, const QRect& geometry) {
   auto* button = new CommandButton(caption, parent);
   button->setObjectName(name);
+  button->SetBackdrop(kNavy);
   button->setGeometry(geometry);
   // The sword pointer is the background's; buttons keep the system's.
   button->setCursor(Qt::ArrowCursor);
@@ -112,12 +139,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);
   label->setAutoFillBackground(true);
+  // Under the buttons and boxes: the Name and Translation labels overlap
+  // the buttons above them by a pixel, which the buttons' focus ring needs.
+  label->lower();
   return label;
 }
 
 }  // namespace
 
-Form1::Form1(std::unique_ptr<RollSource> rolls, QWidget* parent)
+MainWindow::MainWindow(std::unique_ptr<RollSource> rolls, QWidget* parent)
     : QMainWindow(parent), rolls_(std::move(rolls)) {
   setObjectName("Form1");
   setWindowTitle("Kelvaris' Quillmarch");
@@ -145,108 +175,105 @@ Form1::Form1(std::unique_ptr<RollSource> rolls, QWidget* parent)
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     where->availableGeometry()));
   }
-
-  Command1->setFocus();
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::CreateControls() {
+void MainWindow::CreateControls() {
   QWidget* client = centralWidget();
+  // The controls that take the focus, by their place in the order of the
+  // Tab key.
+  std::vector<std::pair<int, QWidget*>> tab_order;
 
-  Command1 = MakeButton(client, "Command1", "&Gnomish",
-                        TwipsRect(120, 1080, 972, 372));
-  Command2 = MakeButton(client, "Command2", "&Halfling",
-                        TwipsRect(1200, 1080, 972, 372));
-  commando = MakeButton(client, "commando", "&Dragon",
-                        TwipsRect(2280, 1080, 972, 372));
-  Gothbut = MakeButton(client, "Gothbut", "&Sundrak",
-                       TwipsRect(3360, 1080, 972, 372));
-  Gothbut->setToolTip(kSundrakTip);
-  Command6 = MakeButton(client, "Command6", "&Eshk'Var",
-                        TwipsRect(4440, 1080, 972, 372));
-  Command6->setToolTip(kSundrakTip);
-  Command7 =
-      MakeButton(client, "Command7", "D&row", TwipsRect(5520, 1080, 972, 372));
-  Command3 = MakeButton(client, "Command3", "C&lipboard",
-                        TwipsRect(4800, 3480, 972, 372));
-  Command4 =
-      MakeButton(client, "Command4", "&Clear", TwipsRect(5880, 3480, 972, 372));
-  Command5 =
-      MakeButton(client, "Command5", "&Quit", TwipsRect(6960, 3480, 972, 372));
+  for (const RaceButton& row : kRaceButtons) {
+    QPushButton* button = MakeButton(client, row.name, row.caption,
+                                     ButtonRect(row.left, row.top));
+    if (row.tool_tip != nullptr) button->setToolTip(row.tool_tip);
+    const Race race = row.race;
+    connect(button, &QPushButton::clicked, this,
+            [this, race] { MakeName(race); });
+    tab_order.emplace_back(row.tab_index, button);
+  }
+  clipboard_button_ =
+      MakeButton(client, "Command3", "C&lipboard", ButtonRect(4800, 3480));
+  clear_button_ =
+      MakeButton(client, "Command4", "&Clear", ButtonRect(5880, 3480));
+  quit_button_ =
+      MakeButton(client, "Command5", "&Quit", ButtonRect(6960, 3480));
 
-  Text1 = MakeBox(client, "Text1", "Name", TwipsRect(120, 1800, 3852, 1572));
-  Text2 = MakeBox(client, "Text2", "Translation",
-                  TwipsRect(4080, 1800, 3852, 1572));
+  name_box_ =
+      MakeBox(client, "Text1", "Name", TwipsRect(120, 1800, 3852, 1572));
+  translation_box_ = MakeBox(client, "Text2", "Translation",
+                             TwipsRect(4080, 1800, 3852, 1572));
+  tab_order.insert(tab_order.end(), {{4, clipboard_button_},
+                                     {5, clear_button_},
+                                     {6, quit_button_},
+                                     {7, name_box_},
+                                     {8, translation_box_}});
 
   const QFont caption_font = ArialFont({13.8, true, true});
-  Label2 = MakeLabel(client, "Label2", "Name", TwipsRect(120, 1440, 972, 372),
-                     caption_font, kGreen);
-  Label5 = MakeLabel(client, "Label5", "Translation",
-                     TwipsRect(4080, 1440, 1572, 372), caption_font, kGreen);
-  Label3 = MakeLabel(client, "Label3", kApplicationTitle,
-                     TwipsRect(5040, 0, 3012, 852),
-                     BatmosFont({36, true, true}), kYellow);
-  Label1 = MakeLabel(client, "Label1", "www.kelvaris.net",
-                     TwipsRect(120, 3480, 2652, 252),
-                     ArialFont({10.2, false, true}), kGreen);
-  Label4 =
-      MakeLabel(client, "Label4", "Copyright © 1999 Kelvaris",
-                TwipsRect(5280, 840, 2652, 252), ArialFont({10.2}), kGreen);
+  MakeLabel(client, "Label2", "Name", TwipsRect(120, 1440, 972, 372),
+            caption_font, kGreen);
+  MakeLabel(client, "Label5", "Translation", TwipsRect(4080, 1440, 1572, 372),
+            caption_font, kGreen);
+  MakeLabel(client, "Label3", kApplicationTitle, TwipsRect(5040, 0, 3012, 852),
+            BatmosFont({36, true, true}), kYellow);
+  MakeLabel(client, "Label1", "www.kelvaris.net",
+            TwipsRect(120, 3480, 2652, 252), ArialFont({10.2, false, true}),
+            kGreen);
+  MakeLabel(client, "Label4", "Copyright © 1999 Kelvaris",
+            TwipsRect(5280, 840, 2652, 252), ArialFont({10.2}), kGreen);
 
-  // The order of the Tab key. No button is a default button, so Enter
-  // clicks whichever button has the focus.
-  QWidget* const order[] = {Command1, Command2, commando, Gothbut,
-                            Command3, Command4, Command5, Text1,
-                            Text2,    Command6, Command7};
-  for (std::size_t i = 1; i < std::size(order); ++i) {
-    setTabOrder(order[i - 1], order[i]);
+  // The order of the Tab key; the first control in it has the focus when
+  // the window opens. No button is a default button, so Enter clicks
+  // whichever button has the focus.
+  std::sort(tab_order.begin(), tab_order.end());
+  for (std::size_t i = 1; i < tab_order.size(); ++i) {
+    setTabOrder(tab_order[i - 1].second, tab_order[i].second);
   }
+  tab_order.front().second->setFocus();
 }
 
-void Form1::CreateMenu() {
+void MainWindow::CreateMenu() {
   // The menu bar stays inside the window, as the layout above it assumes,
   // also on desktops with a global menu.
   menuBar()->setNativeMenuBar(false);
-  helpmen = menuBar()->addMenu("&Help");
-  helpmen->setObjectName("helpmen");
-  instructmen = helpmen->addAction("Instructions");
-  instructmen->setObjectName("instructmen");
-  makemen = helpmen->addAction("Making a Name");
-  makemen->setObjectName("makemen");
+  help_menu_ = menuBar()->addMenu("&Help");
+  help_menu_->setObjectName("helpmen");
+  instructions_action_ = help_menu_->addAction("Instructions");
+  instructions_action_->setObjectName("instructmen");
+  making_a_name_action_ = help_menu_->addAction("Making a Name");
+  making_a_name_action_->setObjectName("makemen");
 
   // F10 opens the menu from the keyboard, as Alt does; Alt+H belongs to the
   // Halfling button (see eventFilter).
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
   connect(f10, &QShortcut::activated, this,
-          [this] { menuBar()->setActiveAction(helpmen->menuAction()); });
+          [this] { menuBar()->setActiveAction(help_menu_->menuAction()); });
 
   // Both the Halfling button and the Help menu claim Alt+H. Qt would treat
   // the key as ambiguous, alternating between the two and clicking neither;
   // the button wins instead, so that all six race buttons answer Alt and
   // their letter alike.
   menuBar()->installEventFilter(this);
-  for (QPushButton* button : {Command1, Command2, commando, Gothbut, Command6,
-                              Command7, Command3, Command4, Command5}) {
+  for (QPushButton* button : centralWidget()->findChildren<QPushButton*>(
+           QString(), Qt::FindDirectChildrenOnly)) {
     button->installEventFilter(this);
   }
 }
 
-void Form1::ConnectHandlers() {
-  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-  connect(commando, &QPushButton::clicked, this, &Form1::commando_Click);
-  connect(Gothbut, &QPushButton::clicked, this, &Form1::Gothbut_Click);
-  connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
-  connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
-  connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-  connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-  connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-  connect(instructmen, &QAction::triggered, this, &Form1::instructmen_Click);
-  connect(makemen, &QAction::triggered, this, &Form1::makemen_Click);
+void MainWindow::ConnectHandlers() {
+  connect(clipboard_button_, &QPushButton::clicked, this,
+          &MainWindow::CopyToClipboard);
+  connect(clear_button_, &QPushButton::clicked, this, &MainWindow::ClearBoxes);
+  connect(quit_button_, &QPushButton::clicked, this, &MainWindow::Quit);
+  connect(instructions_action_, &QAction::triggered, this,
+          &MainWindow::ShowInstructions);
+  connect(making_a_name_action_, &QAction::triggered, this,
+          &MainWindow::ShowMakingAName);
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Shortcut) {
     const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
     const auto buttons = centralWidget()->findChildren<QPushButton*>(
@@ -262,50 +289,46 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void Form1::ShowResult(const GeneratedName& g) {
-  Text1->clear();
-  Text2->clear();
-  Text1->setPlainText(QString::fromStdString(g.name));
-  Text2->setPlainText(QString::fromStdString(g.translation));
+void MainWindow::ShowResult(const GeneratedName& g) {
+  name_box_->clear();
+  translation_box_->clear();
+  name_box_->setPlainText(QString::fromStdString(g.name));
+  translation_box_->setPlainText(QString::fromStdString(g.translation));
 }
 
-void Form1::GeneratorClick(Generator generate) {
+void MainWindow::MakeName(Race race) {
   source_.SeedFromTimeOfDay();
-  ShowResult(generate(rolls_ ? *rolls_ : static_cast<RollSource&>(source_)));
+  GeneratedName g;
+  InfoFor(race).generate(rolls_ ? *rolls_ : static_cast<RollSource&>(source_),
+                         g);
+  ShowResult(g);
 }
 
-void Form1::Command1_Click() { GeneratorClick(GenerateGnomishName); }
-void Form1::Command2_Click() { GeneratorClick(GenerateHalflingName); }
-void Form1::commando_Click() { GeneratorClick(GenerateDragonName); }
-void Form1::Gothbut_Click() { GeneratorClick(GenerateSundrakName); }
-void Form1::Command6_Click() { GeneratorClick(GenerateEshkVarName); }
-void Form1::Command7_Click() { GeneratorClick(GenerateDrowName); }
-
-void Form1::Command3_Click() {
-  const QString text =
-      Text1->toPlainText() + ": (Translation - " + Text2->toPlainText() + ").";
+void MainWindow::CopyToClipboard() {
+  const QString text = name_box_->toPlainText() + ": (Translation - " +
+                       translation_box_->toPlainText() + ").";
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   clipboard->setText(text);
 }
 
-void Form1::Command4_Click() {
-  Text1->clear();
-  Text2->clear();
+void MainWindow::ClearBoxes() {
+  name_box_->clear();
+  translation_box_->clear();
 }
 
-void Form1::Command5_Click() {
+void MainWindow::Quit() {
   // Ends the event loop at once: no window is closed and nothing is asked.
   // The program then leaves main, which lets the platform hand what the
   // program put on the clipboard over to the desktop's clipboard keeper.
   QCoreApplication::exit(0);
 }
 
-void Form1::instructmen_Click() { ShowMessage(kInstructions); }
+void MainWindow::ShowInstructions() { ShowMessage(kInstructions); }
 
-void Form1::makemen_Click() { ShowMessage(kMakingAName); }
+void MainWindow::ShowMakingAName() { ShowMessage(kMakingAName); }
 
-void Form1::ShowMessage(const QString& prompt) {
+void MainWindow::ShowMessage(const QString& prompt) {
   QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, prompt,
                   QMessageBox::Ok, this);
   box.setObjectName("message");

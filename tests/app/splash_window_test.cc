@@ -1,6 +1,6 @@
 // The splash window: what it shows and where, and which clicks and keys
 // close it.
-#include "frm_splash.h"
+#include "splash_window.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QTest>
 
-#include "form1.h"
+#include "contrast.h"
+#include "main_window.h"
 
-using quillmarch::frmSplash;
+using quillmarch::SplashWindow;
+using quillmarch::testing::Contrast;
 
 namespace {
 
@@ -29,7 +31,7 @@ const QPoint kOnFrameSurface(12, 100);
 
 }  // namespace
 
-class FrmSplashTest : public QObject {
+class SplashWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -38,6 +40,7 @@ class FrmSplashTest : public QObject {
   void fonts_data();
   void fonts();
   void window();
+  void border();
   void frameClickOpensMainWindow();
   void clicksThatDoNothing_data();
   void clicksThatDoNothing();
@@ -45,7 +48,7 @@ class FrmSplashTest : public QObject {
   void keyPresses();
 };
 
-void FrmSplashTest::layout_data() {
+void SplashWindowTest::layout_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QRect>("geometry");  // pixels, 15 twips each
   QTest::addColumn<QString>("text");
@@ -55,7 +58,8 @@ void FrmSplashTest::layout_data() {
 
   const int left = Qt::AlignLeft;
   const int right = Qt::AlignRight;
-  QTest::newRow("frame") << "Frame1" << QRect(10, 4, 472, 270) << "" << 0
+  // Inside the window's border of two pixels.
+  QTest::newRow("frame") << "Frame1" << QRect(12, 6, 472, 270) << "" << 0
                          << false;
   QTest::newRow("logo") << "imgLogo" << QRect(24, 53, 121, 159) << "" << 0
                         << false;
@@ -78,14 +82,14 @@ void FrmSplashTest::layout_data() {
                                << "www.kelvaris.net" << left << false;
 }
 
-void FrmSplashTest::layout() {
+void SplashWindowTest::layout() {
   QFETCH(QString, name);
   QFETCH(QRect, geometry);
   QFETCH(QString, text);
   QFETCH(int, alignment);
   QFETCH(bool, sizedToText);
 
-  frmSplash splash;
+  SplashWindow splash;
   QWidget* control = Child(splash, name);
   QVERIFY(control != nullptr);
   QWidget* frame = Child(splash, "Frame1");
@@ -113,7 +117,7 @@ void FrmSplashTest::layout() {
   }
 }
 
-void FrmSplashTest::fonts_data() {
+void SplashWindowTest::fonts_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QStringList>("families");  // any of them will do
   QTest::addColumn<qreal>("points");
@@ -131,13 +135,13 @@ void FrmSplashTest::fonts_data() {
   QTest::newRow("web address") << "lblCompany" << arial << 8.4 << false;
 }
 
-void FrmSplashTest::fonts() {
+void SplashWindowTest::fonts() {
   QFETCH(QString, name);
   QFETCH(QStringList, families);
   QFETCH(qreal, points);
   QFETCH(bool, bold);
 
-  frmSplash splash;
+  SplashWindow splash;
   const QFont font = Child(splash, name)->font();
   QVERIFY2(families.contains(QFontInfo(font).family()),
            qPrintable(QFontInfo(font).family()));
@@ -145,38 +149,67 @@ void FrmSplashTest::fonts() {
   QCOMPARE(font.bold(), bold);
 }
 
-void FrmSplashTest::window() {
-  frmSplash splash;
+void SplashWindowTest::window() {
+  SplashWindow splash;
+  QCOMPARE(splash.objectName(), QString("frmSplash"));
   QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
   QCOMPARE(splash.windowType(), Qt::Dialog);  // no task-bar entry
-  // 7,380 x 4,236 twips, not resizable.
-  QCOMPARE(splash.minimumSize(), QSize(492, 282));
-  QCOMPARE(splash.maximumSize(), QSize(492, 282));
+  // 7,380 x 4,236 twips inside a border of two pixels, not resizable.
+  QCOMPARE(splash.minimumSize(), QSize(496, 286));
+  QCOMPARE(splash.maximumSize(), QSize(496, 286));
   // The system's colours.
   QCOMPARE(splash.palette(), QApplication::palette(&splash));
 
   QVERIFY(ShowActive(splash));
-  QCOMPARE(splash.size(), QSize(492, 282));
+  QCOMPARE(splash.size(), QSize(496, 286));
   const QPoint offset = splash.frameGeometry().center() -
                         splash.screen()->availableGeometry().center();
   QVERIFY2(offset.manhattanLength() <= 2, "the splash opens centred");
   QCOMPARE(splash.main_window(), nullptr);
 }
 
-void FrmSplashTest::frameClickOpensMainWindow() {
-  frmSplash splash;
+void SplashWindowTest::border() {
+  SplashWindow splash;
+  QVERIFY(ShowActive(splash));
+  const QImage shown = splash.grab().toImage();
+  const QRect edge = shown.rect();
+  // Its outermost line stands out against a white desktop all round.
+  const QColor white(255, 255, 255);
+  for (int x = 0; x < edge.width(); ++x) {
+    for (const int y : {edge.top(), edge.bottom()}) {
+      QVERIFY2(Contrast(shown.pixelColor(x, y), white) >= 3.0,
+               qPrintable(QString("at %1,%2").arg(x).arg(y)));
+    }
+  }
+  for (int y = 0; y < edge.height(); ++y) {
+    for (const int x : {edge.left(), edge.right()}) {
+      QVERIFY2(Contrast(shown.pixelColor(x, y), white) >= 3.0,
+               qPrintable(QString("at %1,%2").arg(x).arg(y)));
+    }
+  }
+  // Inside it, raised: lighter at the top left than at the bottom right.
+  const QColor top_left = shown.pixelColor(1, edge.height() / 2);
+  const QColor bottom_right =
+      shown.pixelColor(edge.right() - 1, edge.height() / 2);
+  QVERIFY(top_left.lightness() > bottom_right.lightness());
+  // Between the border and the frame: the window's own colour.
+  QCOMPARE(shown.pixelColor(6, 140), splash.palette().color(QPalette::Window));
+}
+
+void SplashWindowTest::frameClickOpensMainWindow() {
+  SplashWindow splash;
   QVERIFY(ShowActive(splash));
   QTest::mouseClick(Child(splash, "Frame1"), Qt::LeftButton, {},
                     kOnFrameSurface);
   QVERIFY(!splash.isVisible());
-  quillmarch::Form1* form = splash.main_window();
+  quillmarch::MainWindow* form = splash.main_window();
   QVERIFY(form != nullptr);
   QVERIFY(form->isVisible());
   QVERIFY(QTest::qWaitForWindowActive(form));
   QCOMPARE(QApplication::focusWidget(), form->findChild<QWidget*>("Command1"));
 }
 
-void FrmSplashTest::clicksThatDoNothing_data() {
+void SplashWindowTest::clicksThatDoNothing_data() {
   QTest::addColumn<QString>("target");
   QTest::addColumn<QPoint>("at");  // in the target; null for its centre
   QTest::addColumn<Qt::MouseButton>("button");
@@ -194,12 +227,12 @@ void FrmSplashTest::clicksThatDoNothing_data() {
       << "Frame1" << kOnFrameSurface << Qt::RightButton;
 }
 
-void FrmSplashTest::clicksThatDoNothing() {
+void SplashWindowTest::clicksThatDoNothing() {
   QFETCH(QString, target);
   QFETCH(QPoint, at);
   QFETCH(Qt::MouseButton, button);
 
-  frmSplash splash;
+  SplashWindow splash;
   QVERIFY(ShowActive(splash));
   QWidget* widget = target == "frmSplash" ? &splash : Child(splash, target);
   QVERIFY(widget != nullptr);
@@ -210,7 +243,7 @@ void FrmSplashTest::clicksThatDoNothing() {
   QCOMPARE(splash.main_window(), nullptr);
 }
 
-void FrmSplashTest::keyPresses_data() {
+void SplashWindowTest::keyPresses_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
   QTest::addColumn<bool>("closes");
@@ -233,12 +266,12 @@ void FrmSplashTest::keyPresses_data() {
   QTest::newRow("Caps Lock") << int{Qt::Key_CapsLock} << none << false;
 }
 
-void FrmSplashTest::keyPresses() {
+void SplashWindowTest::keyPresses() {
   QFETCH(int, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
   QFETCH(bool, closes);
 
-  frmSplash splash;
+  SplashWindow splash;
   QVERIFY(ShowActive(splash));
   // Through the window system, as the keyboard would.
   QTest::keyClick(splash.windowHandle(), static_cast<Qt::Key>(key), modifiers);
@@ -248,5 +281,5 @@ void FrmSplashTest::keyPresses() {
   QCOMPARE(splash.main_window(), nullptr);
 }
 
-QTEST_MAIN(FrmSplashTest)
-#include "frm_splash_test.moc"
+QTEST_MAIN(SplashWindowTest)
+#include "splash_window_test.moc"

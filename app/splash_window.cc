@@ -1,0 +1,260 @@
+#include "splash_window.h"
+
+#include <QApplication>
+#include <QEventLoopLocker>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleHints>
+
+#include "app_info.h"
+#include "artwork.h"
+#include "fonts.h"
+#include "main_window.h"
+#include "twips.h"
+
+namespace quillmarch {
+namespace {
+
+// A label "sized to its text" fits its box to the text, keeping the edge it
+// is aligned to: a right-aligned label grows and shrinks to the left, so
+// that it stays inside the frame.
+void FitToText(QLabel* label) {
+  const QRect before = label->geometry();
+  label->adjustSize();
+  if (label->alignment() & Qt::AlignRight) {
+    label->move(before.x() + before.width() - label->width(), before.y());
+  }
+}
+
+// A label in the system's colours, with its box or sized to its text.
+enum class Fit { kBox, kText };
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
+                  const QRect& geometry, const QFont& font,
+                  Qt::Alignment horizontal, Fit fit) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(horizontal | Qt::AlignTop);
+  label->setFont(font);
+  label->setGeometry(geometry);
+  if (fit == Fit::kText) FitToText(label);
+  return label;
+}
+
+void SetTextSizedToFit(QLabel* label, const QString& text) {
+  label->setText(text);
+  FitToText(label);
+}
+
+// Keys that only modify another key do not count as a key press.
+bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The frame lies where the main window opens, so the second click of a
+// double-click that opened the main window lands on whatever lies there
+// now, the Quit button say. This guard swallows that click: a press on the
+// window within the double-click interval of the press that opened it, and
+// the double-click and release events that come with it. The first press
+// on the window after that interval is the user's own and ends the guard.
+class SecondClickGuard : public QObject {
+ public:
+  SecondClickGuard(QWidget* window, quint64 opened_by_press_at)
+      : QObject(window), window_(window), opened_at_(opened_by_press_at) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease) {
+      return false;
+    }
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != window_) return false;
+    if (type == QEvent::MouseButtonRelease) {
+      if (!swallowing_) return false;
+      Finish();
+      return true;
+    }
+    if (swallowing_) return true;
+    // Server time stamps in milliseconds; an earlier one is no second click.
+    const quint64 at = static_cast<QInputEvent*>(event)->timestamp();
+    const auto interval = static_cast<quint64>(
+        QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (at >= opened_at_ && at - opened_at_ <= interval) {
+      swallowing_ = true;
+      return true;
+    }
+    Finish();
+    return false;
+  }
+
+ private:
+  void Finish() {
+    qApp->removeEventFilter(this);
+    deleteLater();
+  }
+
+  QWidget* window_;
+  quint64 opened_at_;
+  bool swallowing_ = false;
+};
+
+}  // namespace
+
+ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {}
+
+void ClickableFrame::mousePressEvent(QMouseEvent* event) {
+  // Children that leave a click unhandled pass it on to the frame, with the
+  // position mapped onto the frame; such a click lands on the child.
+  pressed_on_surface_ = event->button() == Qt::LeftButton &&
+                        childAt(event->position().toPoint()) == nullptr;
+  if (pressed_on_surface_) {
+    pressed_at_ = event->timestamp();
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void ClickableFrame::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_on_surface_ && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
+  pressed_on_surface_ = false;
+  if (click) {
+    event->accept();
+    emit clicked(pressed_at_);
+  } else {
+    event->ignore();
+  }
+}
+
+SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
+  setObjectName("frmSplash");
+  // No title bar and no task-bar entry; the user cannot move, resize or
+  // close it with the mouse.
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  // The client area of 7,380 by 4,236 twips inside the thin border.
+  setFixedSize(TwipsSize(7380, 4236) +
+               QSize(2 * kBorderWidth, 2 * kBorderWidth));
+  if (const QScreen* where = screen()) {
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    where->availableGeometry()));
+  }
+
+  auto* frame = new ClickableFrame(this);
+  frame->setObjectName("Frame1");
+  frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  frame->setGeometry(
+      TwipsRect(150, 60, 7080, 4050).translated(kBorderWidth, kBorderWidth));
+
+  auto* logo = new QLabel(frame);
+  logo->setObjectName("imgLogo");
+  logo->setGeometry(TwipsRect(360, 795, 1815, 2385));
+  logo->setScaledContents(true);
+  logo->setPixmap(artwork::IconPixmap(logo->size(), logo->devicePixelRatioF()));
+
+  MakeLabel(frame, "lblCompanyProduct", "Kelvaris Presents",
+            TwipsRect(2352, 708, 3528, 420), ArialFont({18, true}),
+            Qt::AlignLeft, Fit::kText);
+  title_label_ = MakeLabel(frame, "lblProductName", QString(),
+                           TwipsRect(2520, 1140, 4452, 936),
+                           BatmosFont({36, true}), Qt::AlignLeft, Fit::kText);
+  MakeLabel(frame, "lblPlatform", "Windows 98",
+            TwipsRect(5040, 2340, 1812, 360), ArialFont({15.6, true}),
+            Qt::AlignRight, Fit::kText);
+  version_label_ = MakeLabel(frame, "lblVersion", QString(),
+                             TwipsRect(5592, 2700, 1272, 288),
+                             ArialFont({12, true}), Qt::AlignRight, Fit::kText);
+  MakeLabel(frame, "lblLicenseTo", "1999 v 1.1", TwipsRect(120, 240, 6855, 255),
+            ArialFont({8.4}), Qt::AlignRight, Fit::kBox);
+  MakeLabel(frame, "lblCopyright", "Copyright © 1999 Kelvaris",
+            TwipsRect(4560, 3060, 2415, 255), ArialFont({8.4}), Qt::AlignLeft,
+            Fit::kBox);
+  MakeLabel(frame, "lblCompany", "www.kelvaris.net",
+            TwipsRect(4560, 3270, 2415, 255), ArialFont({8.4}), Qt::AlignLeft,
+            Fit::kBox);
+
+  connect(frame, &ClickableFrame::clicked, this, &SplashWindow::OpenMainWindow);
+
+  ShowVersionAndTitle();
+}
+
+SplashWindow::~SplashWindow() = default;
+
+bool SplashWindow::event(QEvent* event) {
+  // The window sees every key press before its controls do, Tab, Enter and
+  // Escape included.
+  if (event->type() == QEvent::KeyPress) {
+    if (!IsModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+      CloseOnKeyPress();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void SplashWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // The thin dialog border, raised: a dark outer line all round, which
+  // shows the window's edge on a light desktop, and inside it a light line
+  // at the top and left and a darker one at the bottom and right.
+  QPainter painter(this);
+  const QRect outer = rect();
+  painter.setPen(palette().color(QPalette::Shadow));
+  painter.drawRect(outer.adjusted(0, 0, -1, -1));
+  const QRect inner = outer.adjusted(1, 1, -1, -1);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawLine(inner.topLeft(), inner.topRight());
+  painter.drawLine(inner.topLeft(), inner.bottomLeft());
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+  painter.drawLine(inner.topRight(), inner.bottomRight());
+}
+
+void SplashWindow::ShowVersionAndTitle() {
+  SetTextSizedToFit(version_label_, "Version " + VersionNumbers());
+  SetTextSizedToFit(title_label_, kApplicationTitle);
+}
+
+void SplashWindow::CloseOnKeyPress() {
+  // Which key does not matter. The main window is not opened; with no
+  // window left, the program ends.
+  close();
+}
+
+void SplashWindow::OpenMainWindow(quint64 pressed_at) {
+  // For a moment no window is open; the program must not end then.
+  const QEventLoopLocker keep_running;
+  close();
+  if (!main_window_) main_window_ = std::make_unique<MainWindow>();
+  new SecondClickGuard(main_window_.get(), pressed_at);  // owned by it
+  main_window_->show();
+}
+
+}  // namespace quillmarch
