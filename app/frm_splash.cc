@@ -1,11 +1,14 @@
 #include "frm_splash.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEventLoopLocker>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <utility>
 
 #include "app_info.h"
 #include "artwork.h"
@@ -69,9 +72,51 @@ bool IsModifierKey(int key) {
   }
 }
 
+// On the accessibility bus the frame is a button whose press action is the
+// frame click, so that a screen-reader user can open the main window.
+class FrameAccessible : public QAccessibleWidget {
+ public:
+  explicit FrameAccessible(ClickableFrame* frame)
+      : QAccessibleWidget(frame, QAccessible::Button) {}
+
+  // Press first: clients take the first action as the default one.
+  QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      static_cast<ClickableFrame*>(widget())->click();
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+};
+
+QAccessibleInterface* FrameAccessibleFactory(const QString& class_name,
+                                             QObject* object) {
+  if (object != nullptr && object->isWidgetType() &&
+      class_name ==
+          QLatin1String(ClickableFrame::staticMetaObject.className())) {
+    return new FrameAccessible(static_cast<ClickableFrame*>(object));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {}
+ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(FrameAccessibleFactory);
+    return true;
+  }();
+  (void)factory_installed;
+}
+
+void ClickableFrame::click() {
+  // A closed splash's frame, still on the bus until it goes, opens nothing.
+  if (isVisible()) emit clicked();
+}
 
 void ClickableFrame::mousePressEvent(QMouseEvent* event) {
   // Children that leave a click unhandled pass it on to the frame, with the
@@ -100,8 +145,12 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent* event) {
 frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
   setObjectName("frmSplash");
   // No title bar and no task-bar entry; the user cannot move, resize or
-  // close it with the mouse.
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  // close it with the mouse. Marked as a splash screen, which task bars and
+  // pagers leave out and window managers neither decorate nor let move.
+  setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+  // Qt lets no splash screen end the program when it closes; this one is
+  // the program's only window until the frame is clicked.
+  setAttribute(Qt::WA_QuitOnClose);
   setFixedSize(TwipsSize(7380, 4236));
   if (const QScreen* where = screen()) {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
@@ -112,6 +161,15 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
   Frame1->setObjectName("Frame1");
   Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
   Frame1->setGeometry(TwipsRect(150, 60, 7080, 4050));
+  // The frame takes the focus, so that a screen reader announces it and its
+  // action when the splash opens; the keys it is given stay the window's
+  // (eventFilter).
+  Frame1->setFocusPolicy(Qt::StrongFocus);
+  Frame1->setAccessibleName("Open the main window");
+  Frame1->setAccessibleDescription(
+      "Any key closes the splash and ends the program");
+  Frame1->installEventFilter(this);
+  Frame1->setFocus();
 
   imgLogo = new QLabel(Frame1);
   imgLogo->setObjectName("imgLogo");
@@ -150,6 +208,10 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
 
 frmSplash::~frmSplash() = default;
 
+std::unique_ptr<QWidget> frmSplash::TakeMainWindow() {
+  return std::move(main_window_);
+}
+
 bool frmSplash::event(QEvent* event) {
   // The window sees every key press before its controls do, Tab, Enter and
   // Escape included.
@@ -163,9 +225,23 @@ bool frmSplash::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Frame1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (!IsModifierKey(key)) {
+      Form_KeyPress(key);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void frmSplash::Form_Load() {
   SetTextSizedToFit(lblVersion, "Version " + VersionNumbers());
   SetTextSizedToFit(lblProductName, kApplicationTitle);
+  // The window has no caption; a screen reader names it by title and
+  // version, as the labels show them.
+  setAccessibleName(lblProductName->text() + u' ' + lblVersion->text());
 }
 
 void frmSplash::Form_KeyPress(int /*key_code*/) {
@@ -180,6 +256,7 @@ void frmSplash::Frame1_Click() {
   close();
   if (!main_window_) main_window_ = std::make_unique<Form1>();
   main_window_->show();
+  emit mainWindowOpened();
 }
 
 }  // namespace quillmarch

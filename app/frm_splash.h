@@ -23,6 +23,10 @@ class ClickableFrame : public QFrame {
  public:
   explicit ClickableFrame(QWidget* parent = nullptr);
 
+  // Does what a click on the frame's surface does; the frame's accessible
+  // press action, which screen readers offer, calls it.
+  void click();
+
  signals:
   void clicked();
 
@@ -44,8 +48,17 @@ class frmSplash : public QWidget {
   // The main window, once a click on the frame has opened it.
   Form1* main_window() const { return main_window_.get(); }
 
+  // Hands the main window over to the caller, who keeps it open once the
+  // closed splash is gone.
+  std::unique_ptr<QWidget> TakeMainWindow();
+
+ signals:
+  // The frame click has closed the splash and shown the main window.
+  void mainWindowOpened();
+
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Form_Load();
