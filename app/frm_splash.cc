@@ -93,12 +93,18 @@ class FrameAccessible : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* FrameAccessibleFactory(const QString& class_name,
-                                             QObject* object) {
-  if (object != nullptr && object->isWidgetType() &&
-      class_name ==
-          QLatin1String(ClickableFrame::staticMetaObject.className())) {
+// The splash window is a window on the bus, as the main window is, rather
+// than the filler that Qt makes of a plain widget.
+QAccessibleInterface* SplashAccessibleFactory(const QString& class_name,
+                                              QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (class_name ==
+      QLatin1String(ClickableFrame::staticMetaObject.className())) {
     return new FrameAccessible(static_cast<ClickableFrame*>(object));
+  }
+  if (class_name == QLatin1String(frmSplash::staticMetaObject.className())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object),
+                                 QAccessible::Window);
   }
   return nullptr;
 }
@@ -107,7 +113,7 @@ QAccessibleInterface* FrameAccessibleFactory(const QString& class_name,
 
 ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {
   static const bool factory_installed = [] {
-    QAccessible::installFactory(FrameAccessibleFactory);
+    QAccessible::installFactory(SplashAccessibleFactory);
     return true;
   }();
   (void)factory_installed;

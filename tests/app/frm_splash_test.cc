@@ -259,6 +259,7 @@ void FrmSplashTest::accessibility() {
   QVERIFY(ShowActive(splash));
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&splash);
   QVERIFY(window != nullptr);
+  QCOMPARE(window->role(), QAccessible::Window);
   QCOMPARE(window->text(QAccessible::Name),
            QString("Quillmarch Version 1.1.0"));
 

@@ -90,8 +90,12 @@ wait_for_end() {  # PID WHAT
 # Starts a private X server and exports DISPLAY for it.
 start_x_server() {
   start xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display"
-  wait_until 10 test -s "$tmp/display" || fail "Xvfb gave no display number within 10 s"
+  # Xvfb ends the number with a line break once it is written in full.
+  wait_until 10 grep -q '^[0-9][0-9]*$' "$tmp/display" ||
+    fail "Xvfb gave no display number within 10 s"
   export DISPLAY=":$(tr -dc 0-9 <"$tmp/display")"
+  wait_until 10 sh -c 'xprop -root >/dev/null 2>&1' ||
+    fail "the X server on $DISPLAY does not answer within 10 s"
 }
 
 export XDG_RUNTIME_DIR="$tmp/runtime"
