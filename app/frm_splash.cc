@@ -152,7 +152,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
   setObjectName("frmSplash");
   // No title bar and no task-bar entry; the user cannot move, resize or
   // close it with the mouse. Marked as a splash screen, which task bars and
-  // pagers leave out and window managers neither decorate nor let move.
+  // pagers leave out and window managers neither decorate nor let minimise,
+  // maximise, resize or close.
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   // Qt lets no splash screen end the program when it closes; this one is
   // the program's only window until the frame is clicked.
