@@ -18,6 +18,9 @@ require_tools Xvfb xdotool xprop dbus-run-session dbus-send timeout
 "$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing; scripts/setup installs it"
 [ -x "$app" ] || fail "no program at $app"
 
+timeout 10 dbus-run-session -- true >"$tmp/dbus.log" 2>&1 ||
+  skip "no D-Bus session can start here: $(tail -n 3 "$tmp/dbus.log" | tr '\n' ' ')"
+
 export HOME="$tmp/home"
 mkdir -p "$HOME"
 start_x_server

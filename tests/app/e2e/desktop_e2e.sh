@@ -29,8 +29,11 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 start_x_server
 
 start openbox openbox --sm-disable
-wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+if ! wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+  kill -0 "$openbox_pid" 2>/dev/null ||
+    skip "openbox cannot run here: $(tail -n 3 "$tmp/openbox.log" | tr '\n' ' ')"
   fail "openbox did not start within 10 s"
+fi
 
 # A panel holding only the task bar, each task button a solid red box on
 # black, so that counting red pixels counts buttons.
@@ -72,7 +75,11 @@ TINT2
 start tint2 tint2 -c "$tmp/tint2rc"
 panel=""
 find_panel() { panel=$(xdotool search --class tint2 2>/dev/null | head -n 1); [ -n "$panel" ]; }
-wait_until 10 find_panel || fail "tint2 showed no panel within 10 s"
+if ! wait_until 10 find_panel; then
+  kill -0 "$tint2_pid" 2>/dev/null ||
+    skip "tint2 cannot run here: $(tail -n 3 "$tmp/tint2.log" | tr '\n' ' ')"
+  fail "tint2 showed no panel within 10 s"
+fi
 
 task_button_pixels() {
   import -silent -window "$panel" -depth 8 txt:- 2>/dev/null | grep -c '#FF0000' || true
