@@ -329,11 +329,16 @@ void MainWindow::ShowInstructions() { ShowMessage(kInstructions); }
 void MainWindow::ShowMakingAName() { ShowMessage(kMakingAName); }
 
 void MainWindow::ShowMessage(const QString& prompt) {
-  QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, prompt,
-                  QMessageBox::Ok, this);
-  box.setObjectName("message");
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  // Modal, but without an event loop of its own: the handler returns at
+  // once, so an action invoked through the accessibility bus returns too,
+  // and the box goes when it is closed.
+  auto* box = new QMessageBox(QMessageBox::NoIcon, kApplicationTitle, prompt,
+                              QMessageBox::Ok, this);
+  box->setObjectName("message");
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  box->show();
 }
 
 }  // namespace quillmarch

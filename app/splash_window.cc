@@ -1,5 +1,7 @@
 #include "splash_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEventLoopLocker>
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
+#include <utility>
 
 #include "app_info.h"
 #include "artwork.h"
@@ -125,9 +128,58 @@ class SecondClickGuard : public QObject {
   bool swallowing_ = false;
 };
 
+// On the accessibility bus the frame is a button whose press action is the
+// frame click, so that a screen-reader user can open the main window.
+class FrameAccessible : public QAccessibleWidget {
+ public:
+  explicit FrameAccessible(ClickableFrame* frame)
+      : QAccessibleWidget(frame, QAccessible::Button) {}
+
+  // Press first: clients take the first action as the default one.
+  QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      static_cast<ClickableFrame*>(widget())->click();
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+};
+
+// The splash window is a window on the bus, as the main window is, rather
+// than the filler that Qt makes of a plain widget.
+QAccessibleInterface* SplashAccessibleFactory(const QString& class_name,
+                                              QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (class_name ==
+      QLatin1String(ClickableFrame::staticMetaObject.className())) {
+    return new FrameAccessible(static_cast<ClickableFrame*>(object));
+  }
+  if (class_name == QLatin1String(SplashWindow::staticMetaObject.className())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object),
+                                 QAccessible::Window);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {}
+ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(SplashAccessibleFactory);
+    return true;
+  }();
+  (void)factory_installed;
+}
+
+void ClickableFrame::click() {
+  // A closed splash's frame, still on the bus until it goes, opens nothing.
+  // No press of a mouse made this click, so no second click follows it.
+  if (isVisible()) emit clicked(0);
+}
 
 void ClickableFrame::mousePressEvent(QMouseEvent* event) {
   // Children that leave a click unhandled pass it on to the frame, with the
@@ -157,8 +209,13 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent* event) {
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
   setObjectName("frmSplash");
   // No title bar and no task-bar entry; the user cannot move, resize or
-  // close it with the mouse.
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  // close it with the mouse. Marked as a splash screen, which task bars and
+  // pagers leave out and window managers neither decorate nor let minimise,
+  // maximise, resize or close.
+  setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+  // Qt lets no splash screen end the program when it closes; this one is
+  // the program's only window until the frame is clicked.
+  setAttribute(Qt::WA_QuitOnClose);
   // The client area of 7,380 by 4,236 twips inside the thin border.
   setFixedSize(TwipsSize(7380, 4236) +
                QSize(2 * kBorderWidth, 2 * kBorderWidth));
@@ -172,6 +229,16 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   frame->setGeometry(
       TwipsRect(150, 60, 7080, 4050).translated(kBorderWidth, kBorderWidth));
+  // The frame takes the focus, so that a screen reader announces it and its
+  // action when the splash opens; the keys it is given stay the window's
+  // (eventFilter).
+  frame->setFocusPolicy(Qt::StrongFocus);
+  frame->setAccessibleName("Open the main window");
+  frame->setAccessibleDescription(
+      "Any key closes the splash and ends the program");
+  frame->installEventFilter(this);
+  frame->setFocus();
+  frame_ = frame;
 
   auto* logo = new QLabel(frame);
   logo->setObjectName("imgLogo");
@@ -207,6 +274,10 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
 
 SplashWindow::~SplashWindow() = default;
 
+std::unique_ptr<QWidget> SplashWindow::TakeMainWindow() {
+  return std::move(main_window_);
+}
+
 bool SplashWindow::event(QEvent* event) {
   // The window sees every key press before its controls do, Tab, Enter and
   // Escape included.
@@ -217,6 +288,16 @@ bool SplashWindow::event(QEvent* event) {
     }
   }
   return QWidget::event(event);
+}
+
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == frame_ && event->type() == QEvent::KeyPress) {
+    if (!IsModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+      CloseOnKeyPress();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void SplashWindow::paintEvent(QPaintEvent* event) {
@@ -240,6 +321,9 @@ void SplashWindow::paintEvent(QPaintEvent* event) {
 void SplashWindow::ShowVersionAndTitle() {
   SetTextSizedToFit(version_label_, "Version " + VersionNumbers());
   SetTextSizedToFit(title_label_, kApplicationTitle);
+  // The window has no caption; a screen reader names it by title and
+  // version, as the labels show them.
+  setAccessibleName(title_label_->text() + u' ' + version_label_->text());
 }
 
 void SplashWindow::CloseOnKeyPress() {
@@ -255,6 +339,7 @@ void SplashWindow::OpenMainWindow(quint64 pressed_at) {
   if (!main_window_) main_window_ = std::make_unique<MainWindow>();
   new SecondClickGuard(main_window_.get(), pressed_at);  // owned by it
   main_window_->show();
+  emit mainWindowOpened();
 }
 
 }  // namespace quillmarch

@@ -24,6 +24,10 @@ class ClickableFrame : public QFrame {
  public:
   explicit ClickableFrame(QWidget* parent = nullptr);
 
+  // Does what a click on the frame's surface does; the frame's accessible
+  // press action, which screen readers offer, calls it.
+  void click();
+
  signals:
   void clicked(quint64 pressed_at);
 
@@ -49,9 +53,18 @@ class SplashWindow : public QWidget {
   // The thin dialog border around the client area, in pixels.
   static constexpr int kBorderWidth = 2;
 
+  // Hands the main window over to the caller, who keeps it open once the
+  // closed splash is gone.
+  std::unique_ptr<QWidget> TakeMainWindow();
+
+ signals:
+  // The frame click has closed the splash and shown the main window.
+  void mainWindowOpened();
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowVersionAndTitle();
@@ -60,6 +73,7 @@ class SplashWindow : public QWidget {
 
   std::unique_ptr<MainWindow> main_window_;
 
+  ClickableFrame* frame_ = nullptr;
   QLabel* title_label_ = nullptr;
   QLabel* version_label_ = nullptr;
 };

@@ -6,9 +6,14 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <thread>
 
 #include "app_info.h"
@@ -23,21 +28,164 @@ bool EnvironmentNames(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-QtMessageHandler previous_handler = nullptr;
+QString EnvironmentValue(const char* variable) {
+  return QString::fromLocal8Bit(qgetenv(variable));
+}
 
-// Qt ends with an abort, and a core dump, when its platform plugin cannot
-// open the display. While the application object is being made, a fatal
-// message ends the program with one line and exit status 1 instead; other
-// messages pass through as usual.
+// The Qt platforms to try, in order, when the user has chosen none with
+// QT_QPA_PLATFORM or -platform: X11 wherever DISPLAY names a display (on a
+// Wayland session that is Xwayland), as only X11 honours the windows' fixed,
+// centred layout; Wayland where WAYLAND_DISPLAY names a display and X11
+// cannot be had. Joined by ";", as QT_QPA_PLATFORM takes them.
+QString PreferredPlatforms(bool x11_display, bool wayland_display) {
+  QStringList platforms;
+  if (x11_display) platforms << "xcb";
+  if (wayland_display) platforms << "wayland";
+  return platforms.join(u';');
+}
+
+// The names of the platforms in a QT_QPA_PLATFORM or -platform value
+// ("wayland;xcb:opt" gives wayland and xcb), in lower case.
+QStringList PlatformNames(const QString& platforms) {
+  QStringList names;
+  for (const QString& entry : platforms.split(u';', Qt::SkipEmptyParts)) {
+    const QString name = entry.section(u':', 0, 0).trimmed().toLower();
+    if (!name.isEmpty()) names << name;
+  }
+  return names;
+}
+
+// The one line the program says when no platform in `tried` could start:
+// for each, whether its plugin is not installed (`missing`) or its display
+// cannot be opened. `x11_display` and `wayland_display` are DISPLAY and
+// WAYLAND_DISPLAY, empty when unset.
+QString PlatformFailureMessage(const QStringList& tried,
+                               const QStringList& missing,
+                               const QString& x11_display,
+                               const QString& wayland_display) {
+  QStringList reasons;
+  bool wayland_missing = false;
+  for (const QString& name : tried) {
+    const bool wayland = name.startsWith(QLatin1String("wayland"));
+    if (missing.contains(name)) {
+      if (wayland) {
+        wayland_missing = true;
+        reasons << "Qt's Wayland platform plugin is not installed (Debian "
+                   "package qt6-wayland)";
+      } else if (name == QLatin1String("xcb")) {
+        reasons << "Qt's X11 platform plugin is not installed (Debian "
+                   "package libqt6gui6)";
+      } else {
+        reasons << "the Qt platform plugin \"" + name + "\" is not installed";
+      }
+    } else if (name == QLatin1String("xcb")) {
+      reasons << (x11_display.isEmpty()
+                      ? QString("no X display is set (DISPLAY)")
+                      : "cannot open the X display " + x11_display +
+                            " (DISPLAY)");
+    } else if (wayland) {
+      reasons << "cannot connect to the Wayland display " +
+                     (wayland_display.isEmpty() ? QString("wayland-0")
+                                                : wayland_display) +
+                     " (WAYLAND_DISPLAY)";
+    } else {
+      reasons << "the Qt platform \"" + name + "\" cannot start";
+    }
+  }
+  // A Wayland session without the plugin still runs the program on
+  // Xwayland, where there is one.
+  if (wayland_missing && !tried.contains(QLatin1String("xcb")) &&
+      x11_display.isEmpty()) {
+    reasons << "DISPLAY names no X display, such as Xwayland, to use "
+               "instead";
+  }
+  if (reasons.isEmpty()) reasons << "no Qt platform could start";
+  return "quillmarch: " + reasons.join(QLatin1String("; "));
+}
+
+QtMessageHandler previous_handler = nullptr;
+// The platforms Qt tries while the application object is being made, and
+// those of them whose plugin it could not find.
+QStringList tried_platforms;
+QStringList missing_platforms;
+
+// The platform named in Qt's 'Could not find the Qt platform plugin "wayland"
+// in ""', or nothing for any other message.
+QString MissingPlatform(const QString& message) {
+  static const QString kNotFound =
+      QStringLiteral("Could not find the Qt platform plugin \"");
+  if (!message.startsWith(kNotFound)) return {};
+  const qsizetype end = message.indexOf(u'"', kNotFound.size());
+  return end < 0 ? QString()
+                 : message.mid(kNotFound.size(), end - kNotFound.size());
+}
+
+// Qt ends with an abort, and a core dump, when no platform plugin can be
+// loaded or open its display. While the application object is being made,
+// a fatal message ends the program with one line, which says what is
+// missing, and exit status 1 instead. Qt's own notes on the plugins it
+// could not load are folded into that line; other messages pass through.
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
   if (type == QtFatalMsg) {
-    std::fputs(kCannotOpenDisplayMessage, stderr);
+    const QByteArray line =
+        PlatformFailureMessage(tried_platforms, missing_platforms,
+                               EnvironmentValue("DISPLAY"),
+                               EnvironmentValue("WAYLAND_DISPLAY"))
+            .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
     std::fputc('\n', stderr);
     std::_Exit(1);
   }
+  if (context.category != nullptr &&
+      std::strcmp(context.category, "qt.qpa.plugin") == 0 &&
+      message.startsWith(QLatin1String("Could not "))) {
+    const QString missing = MissingPlatform(message);
+    if (!missing.isEmpty()) missing_platforms << missing.toLower();
+    return;
+  }
   previous_handler(type, context, message);
 }
+
+// The platform the user chose with -platform, or nothing.
+QString PlatformArgument(int argc, char* argv[]) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0 ||
+        std::strcmp(argv[i], "--platform") == 0) {
+      return QString::fromLocal8Bit(argv[i + 1]);
+    }
+  }
+  return {};
+}
+
+// Sees that a window without maximise button never stays maximised.
+class MaximiseRefuser : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
+      auto* window = static_cast<QWidget*>(watched);
+      const Qt::WindowFlags flags = window->windowFlags();
+      if (window->isWindow() && (window->windowState() & Qt::WindowMaximized) &&
+          flags.testFlag(Qt::CustomizeWindowHint) &&
+          !flags.testFlag(Qt::WindowMaximizeButtonHint)) {
+        // Queued: the platform is still applying the state it reports.
+        QMetaObject::invokeMethod(
+            window,
+            [target = QPointer<QWidget>(window)] {
+              if (target) {
+                target->setWindowState(target->windowState() &
+                                       ~Qt::WindowMaximized);
+              }
+            },
+            Qt::QueuedConnection);
+      }
+    }
+    return false;
+  }
+};
 
 // Watches a window for its first paint; once that frame is out, sets the
 // application's window icon and goes.
@@ -76,6 +224,10 @@ bool DisplayConfigured() {
          EnvironmentNames("QT_QPA_PLATFORM");
 }
 
+void RefuseMaximiseWithoutButton() {
+  qApp->installEventFilter(new MaximiseRefuser(qApp));
+}
+
 int RunDesktopProgram(int argc, char* argv[]) {
   if (!DisplayConfigured()) {
     std::fputs(kNoDisplayMessage, stderr);
@@ -87,6 +239,16 @@ int RunDesktopProgram(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(VersionNumbers());
   QGuiApplication::setDesktopFileName(kDesktopFileName);
 
+  // The user's choice of platform stands; otherwise X11 comes first.
+  QString platforms = PlatformArgument(argc, argv);
+  if (platforms.isEmpty()) platforms = EnvironmentValue("QT_QPA_PLATFORM");
+  if (platforms.isEmpty()) {
+    platforms = PreferredPlatforms(EnvironmentNames("DISPLAY"),
+                                   EnvironmentNames("WAYLAND_DISPLAY"));
+    qputenv("QT_QPA_PLATFORM", platforms.toLocal8Bit());
+  }
+  tried_platforms = PlatformNames(platforms);
+
   // The first text on screen waits for fontconfig to read its
   // configuration, some 6 ms. It reads it on a thread of its own while the
   // application connects to the display, which on X11 takes longer, and
@@ -96,10 +258,23 @@ int RunDesktopProgram(int argc, char* argv[]) {
   QApplication app(argc, argv);
   qInstallMessageHandler(previous_handler);
   font_configuration.join();
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    RefuseMaximiseWithoutButton();
+  }
 
-  SplashWindow splash;
-  SetWindowIconAfterFirstFrame(splash);
-  splash.show();
+  auto splash = std::make_unique<SplashWindow>();
+  std::unique_ptr<QWidget> main_window;
+  // Once the main window is open the closed splash goes, and with it its
+  // place in the accessibility tree.
+  QObject::connect(splash.get(), &SplashWindow::mainWindowOpened, [&] {
+    main_window = splash->TakeMainWindow();
+    splash.release()->deleteLater();
+  });
+  SetWindowIconAfterFirstFrame(*splash);
+  splash->show();
+  // Window managers give a new splash screen no focus of their own accord;
+  // it asks for it, as any key must reach it.
+  splash->activateWindow();
   return QApplication::exec();
 }
 

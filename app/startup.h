@@ -13,15 +13,14 @@ inline constexpr char kNoDisplayMessage[] =
     "quillmarch: no display found; set DISPLAY or WAYLAND_DISPLAY to the "
     "desktop to show Quillmarch on";
 
-// What it says when the display that the environment names cannot be
-// opened.
-inline constexpr char kCannotOpenDisplayMessage[] =
-    "quillmarch: cannot open the display named by DISPLAY, WAYLAND_DISPLAY "
-    "or QT_QPA_PLATFORM";
-
 // True when the environment names a display (X11, Wayland) or a Qt
 // platform to draw on.
 bool DisplayConfigured();
+
+// Keeps the application's windows that ask for no maximise button from
+// being maximised. On Wayland, Qt's own title bar offers one regardless,
+// and a maximised main window is only navy beyond its fixed layout.
+void RefuseMaximiseWithoutButton();
 
 // Gives the application its window icon once `window` has painted and
 // flushed its first frame. On X11 setting a window icon renders it at every
@@ -30,9 +29,13 @@ bool DisplayConfigured();
 void SetWindowIconAfterFirstFrame(QWidget& window);
 
 // Runs the program: opens the splash window and the event loop, and returns
-// the exit status. Without a display it reports so and returns 1 instead of
-// aborting. The program takes no command-line arguments of its own; Qt's
-// own (-platform, -display, ...) are honoured.
+// the exit status. Unless the user chose a Qt platform (QT_QPA_PLATFORM,
+// -platform) it runs on X11 wherever DISPLAY names a display, Xwayland
+// included, as only X11 honours the windows' fixed, centred layout, and on
+// Wayland otherwise. Without a display, or when no platform can start, it
+// says on one line what is missing and returns 1 instead of aborting. The
+// program takes no command-line arguments of its own; Qt's own (-platform,
+// -display, ...) are honoured.
 int RunDesktopProgram(int argc, char* argv[]);
 
 }  // namespace quillmarch

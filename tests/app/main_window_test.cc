@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -745,17 +746,33 @@ void MainWindowTest::helpMessages() {
   QCOMPARE(action->text(), caption);
   QCOMPARE(help->actions().indexOf(action), item == "instructmen" ? 0 : 1);
 
-  SeenMessage seen;
-  {
-    const MessageBoxCloser closer(seen);
-    action->trigger();  // returns once the box is closed
-  }
-  QVERIFY(seen.seen);
-  QCOMPARE(seen.title, QString("Quillmarch"));
-  QCOMPARE(seen.text, text);
-  QCOMPARE(seen.icon, QMessageBox::NoIcon);
-  QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-  QCOMPARE(seen.button_count, 1);
+  // The handler returns with the box open: it runs no event loop of its
+  // own, which would hold up an action invoked through the accessibility
+  // bus until the box closes.
+  action->trigger();
+  auto* box = form.findChild<QMessageBox*>("message");
+  QVERIFY(box != nullptr);
+  QVERIFY(box->isVisible());
+  QCOMPARE(box->windowTitle(), QString("Quillmarch"));
+  QCOMPARE(box->text(), text);
+  QCOMPARE(box->icon(), QMessageBox::NoIcon);
+  QCOMPARE(box->standardButtons(),
+           QMessageBox::StandardButtons(QMessageBox::Ok));
+  QCOMPARE(box->buttons().size(), 1);
+
+  // Modal all the same: a click on the main window does nothing.
+  QTRY_COMPARE(QApplication::activeModalWidget(), box);
+  auto* gnomish = Child<QPushButton>(form, "Command1");
+  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                    gnomish->mapTo(&form, gnomish->rect().center()));
+  QTest::qWait(50);
+  QCOMPARE(NameBox(form)->toPlainText(), QString());
+
+  // OK closes the box, and it goes.
+  const QPointer<QMessageBox> watched(box);
+  box->button(QMessageBox::Ok)->click();
+  QTRY_VERIFY(watched.isNull());
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void MainWindowTest::helpMenuFromKeyboard() {

@@ -2,11 +2,14 @@
 // close it.
 #include "splash_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 #include "contrast.h"
 #include "main_window.h"
@@ -46,6 +49,7 @@ class SplashWindowTest : public QObject {
   void clicksThatDoNothing();
   void keyPresses_data();
   void keyPresses();
+  void accessibility();
 };
 
 void SplashWindowTest::layout_data() {
@@ -153,7 +157,7 @@ void SplashWindowTest::window() {
   SplashWindow splash;
   QCOMPARE(splash.objectName(), QString("frmSplash"));
   QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-  QCOMPARE(splash.windowType(), Qt::Dialog);  // no task-bar entry
+  QCOMPARE(splash.windowType(), Qt::SplashScreen);  // no task-bar entry
   // 7,380 x 4,236 twips inside a border of two pixels, not resizable.
   QCOMPARE(splash.minimumSize(), QSize(496, 286));
   QCOMPARE(splash.maximumSize(), QSize(496, 286));
@@ -279,6 +283,45 @@ void SplashWindowTest::keyPresses() {
   QCOMPARE(splash.isVisible(), !closes);
   // A key never opens the main window.
   QCOMPARE(splash.main_window(), nullptr);
+}
+
+// What a screen reader finds: the window named by title and version, and
+// the frame as a focused button whose press action is the frame click.
+void SplashWindowTest::accessibility() {
+  SplashWindow splash;
+  QVERIFY(ShowActive(splash));
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&splash);
+  QVERIFY(window != nullptr);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name),
+           QString("Quillmarch Version 1.1.0"));
+
+  QWidget* frame = Child(splash, "Frame1");
+  QCOMPARE(QApplication::focusWidget(), frame);
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(frame);
+  QVERIFY(button != nullptr);
+  QCOMPARE(button->role(), QAccessible::Button);
+  QCOMPARE(button->text(QAccessible::Name), QString("Open the main window"));
+  QVERIFY(button->state().focused);
+  QAccessibleActionInterface* actions = button->actionInterface();
+  QVERIFY(actions != nullptr);
+  QCOMPARE(actions->actionNames().value(0),
+           QAccessibleActionInterface::pressAction());
+
+  const QSignalSpy opened(&splash, &SplashWindow::mainWindowOpened);
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  QCOMPARE(opened.count(), 1);
+  QVERIFY(!splash.isVisible());
+  QVERIFY(splash.main_window() != nullptr);
+  QVERIFY(splash.main_window()->isVisible());
+
+  // Handed over, the main window stays open; pressing the closed splash's
+  // frame again opens no second one.
+  const std::unique_ptr<QWidget> main_window = splash.TakeMainWindow();
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  QCOMPARE(opened.count(), 1);
+  QCOMPARE(splash.main_window(), nullptr);
+  QVERIFY(main_window->isVisible());
 }
 
 QTEST_MAIN(SplashWindowTest)

@@ -1,9 +1,40 @@
-// The real program, started without a usable display, says so on one line
-// and exits with status 1 instead of aborting.
+// The real program, started without a usable display or platform plugin,
+// says on one line what is missing and exits with status 1 instead of
+// aborting.
 #include "startup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// A copy of the program whose Qt finds only the platform plugins named, as
+// on a system where the others are not installed.
+QString ProgramWithPlugins(const QTemporaryDir& dir,
+                           const QStringList& plugins) {
+  const QString program = dir.filePath("quillmarch");
+  if (!QFile::copy(QUILLMARCH_BINARY, program)) return {};
+  QFile conf(dir.filePath("qt.conf"));
+  if (!conf.open(QIODevice::WriteOnly)) return {};
+  conf.write("[Paths]\nPlugins=plugins\n");
+  conf.close();
+  QDir(dir.path()).mkpath("plugins/platforms");
+  const QString installed =
+      QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/";
+  for (const QString& plugin : plugins) {
+    if (!QFile::link(installed + plugin,
+                     dir.filePath("plugins/platforms/" + plugin))) {
+      return {};
+    }
+  }
+  return program;
+}
+
+}  // namespace
 
 class StartupTest : public QObject {
   Q_OBJECT
@@ -15,31 +46,82 @@ class StartupTest : public QObject {
 
 void StartupTest::withoutDisplay_data() {
   QTest::addColumn<QStringList>("environment");
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QStringList>("plugins");  // empty: all installed ones
   QTest::addColumn<QString>("lastLine");
 
+  const QStringList none;
+  const QString wayland_missing =
+      "Qt's Wayland platform plugin is not installed (Debian package "
+      "qt6-wayland)";
   QTest::newRow("empty environment")
-      << QStringList{} << quillmarch::kNoDisplayMessage;
-  QTest::newRow("empty DISPLAY") << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="}
-                                 << quillmarch::kNoDisplayMessage;
-  QTest::newRow("display that cannot be opened")
-      << QStringList{"DISPLAY=:987"} << quillmarch::kCannotOpenDisplayMessage;
+      << none << none << none << quillmarch::kNoDisplayMessage;
+  QTest::newRow("empty DISPLAY")
+      << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="} << none << none
+      << quillmarch::kNoDisplayMessage;
+  QTest::newRow("X display that cannot be opened")
+      << QStringList{"DISPLAY=:987"} << none << none
+      << "quillmarch: cannot open the X display :987 (DISPLAY)";
   QTest::newRow("X11 platform without a display")
+      << QStringList{"QT_QPA_PLATFORM=xcb"} << none << none
+      << "quillmarch: no X display is set (DISPLAY)";
+  QTest::newRow("Wayland display that cannot be reached")
+      << QStringList{"WAYLAND_DISPLAY=quillmarch-none"} << none << none
+      << "quillmarch: cannot connect to the Wayland display quillmarch-none "
+         "(WAYLAND_DISPLAY)";
+  // X11 first, then Wayland.
+  QTest::newRow("neither display can be opened")
+      << QStringList{"DISPLAY=:987", "WAYLAND_DISPLAY=quillmarch-none"} << none
+      << none
+      << "quillmarch: cannot open the X display :987 (DISPLAY); cannot "
+         "connect to the Wayland display quillmarch-none (WAYLAND_DISPLAY)";
+  QTest::newRow("platform that is not installed")
+      << QStringList{"DISPLAY=:987", "QT_QPA_PLATFORM=nosuch"} << none << none
+      << "quillmarch: the Qt platform plugin \"nosuch\" is not installed";
+  QTest::newRow("-platform before QT_QPA_PLATFORM")
       << QStringList{"QT_QPA_PLATFORM=xcb"}
-      << quillmarch::kCannotOpenDisplayMessage;
+      << QStringList{"-platform", "nosuch:option"} << none
+      << "quillmarch: the Qt platform plugin \"nosuch\" is not installed";
+  QTest::newRow("Wayland session without the Wayland plugin")
+      << QStringList{"WAYLAND_DISPLAY=quillmarch-none"} << none
+      << QStringList{"libqxcb.so"}
+      << "quillmarch: " + wayland_missing +
+             "; DISPLAY names no X display, such as Xwayland, to use instead";
+  QTest::newRow("Xwayland that cannot be opened, no Wayland plugin")
+      << QStringList{"DISPLAY=:987", "WAYLAND_DISPLAY=quillmarch-none"} << none
+      << QStringList{"libqxcb.so"}
+      << "quillmarch: cannot open the X display :987 (DISPLAY); " +
+             wayland_missing;
+  QTest::newRow("X11 plugin missing")
+      << QStringList{"DISPLAY=:987"} << none
+      << QStringList{"libqwayland-generic.so"}
+      << "quillmarch: Qt's X11 platform plugin is not installed (Debian "
+         "package libqt6gui6)";
 }
 
 void StartupTest::withoutDisplay() {
   QFETCH(QStringList, environment);
+  QFETCH(QStringList, arguments);
+  QFETCH(QStringList, plugins);
   QFETCH(QString, lastLine);
 
+  const QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QString binary = QUILLMARCH_BINARY;
+  if (!plugins.isEmpty()) {
+    binary = ProgramWithPlugins(dir, plugins);
+    QVERIFY(!binary.isEmpty());
+  }
   QProcessEnvironment env;  // nothing inherited
+  // Wayland looks for its display in the runtime directory.
+  env.insert("XDG_RUNTIME_DIR", dir.path());
   for (const QString& entry : environment) {
     const auto at = entry.indexOf(u'=');
     env.insert(entry.left(at), entry.mid(at + 1));
   }
   QProcess program;
   program.setProcessEnvironment(env);
-  program.start(QUILLMARCH_BINARY, {});
+  program.start(binary, arguments);
   QVERIFY(program.waitForFinished(30'000));
 
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort
@@ -50,6 +132,9 @@ void StartupTest::withoutDisplay() {
   QVERIFY(lines.size() >= 2);
   QCOMPARE(lines.last(), QString());  // ends with a line break
   QCOMPARE(lines.at(lines.size() - 2), lastLine);
+  // Qt's own notes on the plugins it could not load are folded into it.
+  QVERIFY2(!lines.join(u'\n').contains("Could not"),
+           qPrintable(lines.join(u'\n')));
   if (lastLine == quillmarch::kNoDisplayMessage) QCOMPARE(lines.size(), 2);
 }
 

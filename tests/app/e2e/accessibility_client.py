@@ -1,0 +1,210 @@
+"""A screen-reader client on the accessibility bus, as Orca is one: it finds
+the program's windows through AT-SPI and works them by their actions.
+
+    accessibility_client.py PATH_TO_QUILLMARCH
+
+Starts the program and checks, printing what it hears:
+- the splash window is named by the program's title and version, and its
+  frame is a focused button with a press action;
+- pressing it returns at once and opens the main window, and the closed
+  splash leaves the accessibility tree;
+- Help > Instructions returns at once, its box shows, the main window's
+  Gnomish button, clicked through the X server, makes no name while it is
+  open, and its OK button closes it, after which the same click makes one.
+Every wait has a time limit. Exits 0 on success, 1 on a failure.
+"""
+
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+import pyatspi  # noqa: E402
+
+SPLASH_NAME = "Quillmarch Version 1.1.0"
+MAIN_TITLE = "Kelvaris' Quillmarch"
+# A method call that takes longer than this is the fault itself; the
+# program answers in milliseconds.
+QUICK_SECONDS = 2.0
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, probe, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("%s within %.0f s" % (what, seconds))
+
+
+def children(node):
+    try:
+        return [c for c in node if c is not None]
+    except Exception:  # a node that went while being read
+        return []
+
+
+def descendants(node):
+    for child in children(node):
+        yield child
+        yield from descendants(child)
+
+
+def role(node):
+    return node.getRoleName()
+
+
+def states(node):
+    return node.getState()
+
+
+def press(node, action_name):
+    """Runs the named action and returns how long the call took."""
+    actions = node.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    # Qt names its actions in title case ("Press"), GTK in lower case.
+    lowered = [n.lower() for n in names]
+    if action_name.lower() not in lowered:
+        fail("%r (%s) has no %r action, only %r" %
+             (node.name, role(node), action_name, names))
+    start = time.monotonic()
+    try:
+        actions.doAction(lowered.index(action_name.lower()))
+    except Exception as error:  # the bus's time limit, among others
+        fail("the %r action of %r did not return: %s" %
+             (action_name, node.name, error))
+    return time.monotonic() - start
+
+
+def main():
+    program = sys.argv[1]
+    # Long enough to see a call that blocks, short enough to end in time.
+    Atspi.set_timeout(5000, 5000)
+    process = subprocess.Popen([program])
+    try:
+        run(process)
+    finally:
+        process.kill()
+        process.wait()
+
+
+def run(process):
+    def find_app():
+        for app in children(pyatspi.Registry.getDesktop(0)):
+            try:
+                if app.get_process_id() == process.pid:
+                    return app
+            except Exception:
+                pass
+        return None
+
+    app = wait_for("the program on the accessibility bus", find_app)
+
+    def windows():
+        return children(app)
+
+    splash = wait_for(
+        "a window named %r" % SPLASH_NAME,
+        lambda: next((w for w in windows() if w.name == SPLASH_NAME), None))
+    print("splash: %s %r" % (role(splash), splash.name))
+    if splash.getRole() != pyatspi.ROLE_FRAME:
+        fail("the splash is a %s, not a window (frame)" % role(splash))
+
+    button = wait_for(
+        "a button on the splash",
+        lambda: next((d for d in descendants(splash)
+                      if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None))
+    print("splash: %s %r, description %r" %
+          (role(button), button.name, button.description))
+    if not button.name:
+        fail("the splash's button has no name")
+    wait_for("the splash's button to have the focus",
+             lambda: states(button).contains(pyatspi.STATE_FOCUSED), 5)
+
+    took = press(button, "press")
+    print("press took %.3f s" % took)
+    if took > QUICK_SECONDS:
+        fail("the press action took %.1f s to return" % took)
+
+    main = wait_for(
+        "a main window after the press",
+        lambda: next((w for w in windows() if w.name == MAIN_TITLE and
+                      states(w).contains(pyatspi.STATE_SHOWING)), None))
+    print("main window: %s %r" % (role(main), main.name))
+    wait_for("the closed splash to leave the accessibility tree",
+             lambda: [w.name for w in windows()] == [MAIN_TITLE], 5)
+
+    instructions = wait_for(
+        "the Instructions menu item",
+        lambda: next((d for d in descendants(main)
+                      if d.getRole() == pyatspi.ROLE_MENU_ITEM and
+                      d.name == "Instructions"), None))
+    actions = instructions.queryAction()
+    default_action = actions.getName(0)
+    took = press(instructions, default_action)
+    print("Instructions (%s) took %.3f s" % (default_action, took))
+    if took > QUICK_SECONDS:
+        fail("Help > Instructions took %.1f s to return" % took)
+
+    def message_box():
+        for window in windows():
+            if window.name == "Quillmarch" and window is not main:
+                return window
+        for d in descendants(main):
+            if d.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+                return d
+        return None
+
+    box = wait_for("the Instructions box", message_box, 5)
+    texts = [d.name for d in descendants(box)]
+    print("box: %s %r" % (role(box), box.name))
+    if not any(t.startswith("Fairly simple to use") for t in texts):
+        fail("the box does not read the instructions: %r" % texts)
+
+    # Modal for the user: a real click on the Gnomish button, through the
+    # X server, makes no name while the box is open.
+    gnomish = next((d for d in descendants(main)
+                    if d.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+                    d.name == "Gnomish"), None)
+    name_box = next((d for d in descendants(main)
+                     if d.getRole() == pyatspi.ROLE_TEXT and
+                     d.name == "Name"), None)
+    if gnomish is None or name_box is None:
+        fail("the main window has no Gnomish button or no Name box")
+    extents = gnomish.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    def click_gnomish():
+        subprocess.run(["xdotool", "mousemove",
+                        str(extents.x + extents.width // 2),
+                        str(extents.y + extents.height // 2), "click", "1"],
+                       check=True, timeout=10)
+
+    click_gnomish()
+    time.sleep(0.3)
+    typed = name_box.queryText().getText(0, -1)
+    if typed:
+        fail("a click on Gnomish made %r while the box was open" % typed)
+
+    ok = next((d for d in descendants(box)
+               if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
+    if ok is None:
+        fail("the box has no button")
+    press(ok, "press")
+    wait_for("the box to close", lambda: message_box() is None, 5)
+    # With the box gone the same click makes a name.
+    click_gnomish()
+    wait_for("a name after the box closed",
+             lambda: name_box.queryText().getText(0, -1), 5)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
