@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "quillmarch/races.h"
 #include "startup.h"
 #include "startup_probe.h"
 
@@ -58,15 +60,24 @@ void Click(QWidget* widget, QPoint at) {
   QApplication::sendEvent(widget, &release);
 }
 
+// The race's button: the one whose caption, its access key's "&" left
+// out, is the race's title.
+QPushButton* ButtonFor(QWidget* main_window, const quillmarch::RaceInfo& race) {
+  const QString title = QString::fromUtf8(
+      race.title().data(), static_cast<qsizetype>(race.title().size()));
+  for (auto* button : main_window->findChildren<QPushButton*>()) {
+    if (QString(button->text()).remove('&') == title) return button;
+  }
+  return nullptr;
+}
+
 void MeasureClicks(QWidget* main_window) {
-  static constexpr const char* kButtons[][2] = {
-      {"Command1", "gnomish"}, {"Command2", "halfling"}, {"commando", "dragon"},
-      {"Gothbut", "sundrak"},  {"Command6", "eshkvar"},  {"Command7", "drow"},
-  };
-  for (const auto& [object_name, race] : kButtons) {
-    auto* button = main_window->findChild<QPushButton*>(object_name);
+  for (const quillmarch::RaceInfo& info : quillmarch::kRaces) {
+    const std::string id(info.id());
+    const char* const race = id.c_str();
+    QPushButton* const button = ButtonFor(main_window, info);
     if (button == nullptr) {
-      std::printf("missing_button %s\n", object_name);
+      std::printf("missing_button %s\n", race);
       continue;
     }
     for (int i = 0; i < 20; ++i) button->click();  // warm caches and layout
