@@ -1,45 +1,86 @@
-# The two commands a new machine needs:
-#   make run    installs what is missing, builds and starts Quillmarch
-#   make test   installs what is missing, builds and runs every test
-# and, to install Quillmarch:
-#   make install [PREFIX=~/.local]   builds and installs it (into /usr/local)
-#   make package                     builds its Debian packages into build/dev
-PRESET ?= dev
-BUILD  := build/$(PRESET)
-PREFIX ?= /usr/local
+# What a new machine needs, each target installing the Debian packages it
+# uses first (scripts/setup):
+#   make run       builds and starts Quillmarch
+#   make test      builds and runs every test
+#   make           builds everything (the programs, the tests, the benchmarks)
+#   make install [PREFIX=~/.local]   installs a build (into /usr/local)
+#   make package   builds the Debian packages into build/dev and checks them
+#   make fuzz [FUZZ_TIME=30]         fuzzes every generator (scripts/fuzz)
+#   make bench     prints the benchmark table (scripts/bench)
+#   make format, make format-check   clang-format
+PRESET    ?= dev
+BUILD     := build/$(PRESET)
+PREFIX    ?= /usr/local
+FUZZ_TIME ?= 30
+SETUP     := bash scripts/setup
 
-.PHONY: all setup configure build run test install package format format-check clean
+.PHONY: all build run test install package fuzz bench format format-check clean
 
 all: build
 
-setup:
-	@bash scripts/setup
+# Configures the build folder the first time and when the presets change;
+# after that the build re-runs CMake itself when a CMakeLists.txt changes.
+configure = if [ ! -f $(BUILD)/build.ninja ] || [ CMakePresets.json -nt $(BUILD)/build.ninja ]; then \
+  cmake --preset $(PRESET) >/dev/null; fi
 
-$(BUILD)/build.ninja: CMakeLists.txt CMakePresets.json | setup
-	@cmake --preset $(PRESET) >/dev/null
-
-configure: setup
-	@cmake --preset $(PRESET) >/dev/null
-
-build: configure
+build:
+	@$(SETUP) run
+	@$(configure)
 	@cmake --build --preset $(PRESET)
 
-run: build
+run:
+	@$(SETUP) run
+	@$(configure)
+	@cmake --build --preset $(PRESET) --target quillmarch quillmarch-names
 	@$(BUILD)/app/quillmarch
 
-test: build
+test:
+	@$(SETUP) run test
+	@$(configure)
+	@cmake --build --preset $(PRESET)
 	@ctest --preset $(PRESET)
 
-install: build
+# Builds first only where the build folder (or, before the first build, the
+# source tree) is the caller's own. A build of another user's, as with
+# `sudo make install`, is installed as it is, once it is finished, so that
+# root writes nothing there but the list of installed files, which then
+# goes to the folder's owner.
+install:
+	@owner=$$(stat -c %u $$([ -d $(BUILD) ] && echo $(BUILD) || echo .)); \
+	if [ "$$owner" = "$$(id -u)" ]; then \
+	  $(MAKE) --no-print-directory build PRESET=$(PRESET); \
+	elif ! cmake --build $(BUILD) -- -n 2>/dev/null | grep -qx 'ninja: no work to do.'; then \
+	  echo "install: $(BUILD) is not built, or not up to date; run 'make' as its owner first" >&2; \
+	  exit 1; \
+	fi
 	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	@if [ "$$(id -u)" = 0 ]; then chown --reference=$(BUILD) $(BUILD)/install_manifest.txt; fi
 
-package: build
+# The packages, then the same packages built and checked (lintian) by the
+# test that `make test` leaves to this target.
+package:
+	@$(SETUP) run package
+	@$(configure)
+	@cmake --build --preset $(PRESET)
 	@cmake --build $(BUILD) --target package
+	@ctest --test-dir $(BUILD) --label-regex '^package$$' --output-on-failure
+
+fuzz:
+	@$(SETUP) fuzz
+	@bash scripts/fuzz --time $(FUZZ_TIME)
+
+bench:
+	@$(SETUP) run bench
+	@$(configure)
+	@cmake --build --preset $(PRESET)
+	@bash scripts/bench --build $(BUILD)
 
 format:
+	@$(SETUP) format
 	@git ls-files -z '*.cc' '*.h' | xargs -0 clang-format -i
 
-format-check: setup
+format-check:
+	@$(SETUP) format
 	@git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 clean:

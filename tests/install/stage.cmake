@@ -5,5 +5,22 @@
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 file(REMOVE_RECURSE ${PREFIX})
-run_checked(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-  OUTPUT_VARIABLE log)
+# `cmake --install` lists the files it installed in the build tree's
+# install_manifest.txt, which users read to remove their own install again:
+# the stage's list must not take its place.
+set(manifest ${BUILD_DIR}/install_manifest.txt)
+set(kept ${PREFIX}-install_manifest.txt)
+file(REMOVE ${kept})
+if(EXISTS ${manifest})
+  file(RENAME ${manifest} ${kept})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE status)
+if(EXISTS ${kept})
+  file(RENAME ${kept} ${manifest})
+else()
+  file(REMOVE ${manifest})
+endif()
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "`cmake --install` failed (${status}):\n${stdout}\n${stderr}")
+endif()
