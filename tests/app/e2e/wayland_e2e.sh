@@ -69,9 +69,13 @@ runs_on_wayland chosen || fail "QT_QPA_PLATFORM=wayland does not run the program
 echo "QT_QPA_PLATFORM=wayland: a Wayland client"
 
 # --- No maximise on Wayland ---------------------------------------------------
+# Under the sanitizers the leak check stays off for this run: Qt's Wayland
+# plugin, unloaded at exit, and libwayland-client keep a few allocations to
+# the end, which are none of the program's.
 env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   timeout 60 "$maximise_test" >"$tmp/maximise_test.log" 2>&1 ||
-  fail "maximise_test failed on weston"
+  { tail -n 30 "$tmp/maximise_test.log" >&2; fail "maximise_test failed on weston"; }
 grep '^Totals' "$tmp/maximise_test.log"
 
 echo "PASS"
