@@ -27,10 +27,13 @@
 #include <vector>
 
 #include "artwork.h"
-#include "scripted_rolls.h"
+#include "tests/support/scripted_source.h"
+#include "tests/support/window.h"
 
 using quillmarch::Form1;
-using quillmarch::testing::ScriptedRolls;
+using quillmarch::testing::Child;
+using quillmarch::testing::ScriptedSource;
+using quillmarch::testing::ShowActive;
 
 namespace {
 
@@ -38,17 +41,6 @@ const QColor kNavy(0, 0, 64);
 const QStringList kButtons = {"Command1", "Command2", "commando",
                               "Gothbut",  "Command6", "Command7",
                               "Command3", "Command4", "Command5"};
-
-bool ShowActive(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
-
-template <typename T>
-T* Child(const QWidget& window, const QString& name) {
-  return window.findChild<T*>(name);
-}
 
 QPlainTextEdit* NameBox(const Form1& form) {
   return Child<QPlainTextEdit>(form, "Text1");
@@ -414,8 +406,9 @@ void Form1Test::raceButtons() {
   QFETCH(QString, name);
   QFETCH(QString, translation);
 
-  auto owned = std::make_unique<ScriptedRolls>();
-  ScriptedRolls& source = *owned;
+  auto owned = std::make_unique<ScriptedSource>(std::vector<int>{},
+                                                ScriptedSource::kThenSeeded);
+  ScriptedSource& source = *owned;
   Form1 form(std::move(owned));
   QTest::keyClicks(NameBox(form), "typed name");
   QTest::keyClicks(TranslationBox(form), "typed translation");
@@ -468,7 +461,8 @@ void Form1Test::clipboard() {
   QFETCH(QString, typedTranslation);
   QFETCH(QString, expected);
 
-  auto owned = std::make_unique<ScriptedRolls>(ToVector(rolls));
+  auto owned = std::make_unique<ScriptedSource>(ToVector(rolls),
+                                                ScriptedSource::kThenSeeded);
   Form1 form(std::move(owned));
   if (!button.isEmpty()) Child<QPushButton>(form, button)->click();
   for (auto [box, typed] :
@@ -496,7 +490,8 @@ void Form1Test::clipboard() {
 }
 
 void Form1Test::clear() {
-  auto owned = std::make_unique<ScriptedRolls>(std::vector<int>{3, 2});
+  auto owned = std::make_unique<ScriptedSource>(std::vector<int>{3, 2},
+                                                ScriptedSource::kThenSeeded);
   Form1 form(std::move(owned));
   Child<QPushButton>(form, "Command1")->click();
   QTest::keyClicks(NameBox(form), "more");
@@ -534,9 +529,10 @@ void Form1Test::enterClicksFocusedButton() {
   QFETCH(Qt::KeyboardModifiers, modifiers);
   QFETCH(QString, name);
 
-  auto owned = std::make_unique<ScriptedRolls>(
+  auto owned = std::make_unique<ScriptedSource>(
       button == "commando" ? std::vector<int>{20, 3, 16, 72, 72, 98}
-                           : std::vector<int>{3, 2});
+                           : std::vector<int>{3, 2},
+      ScriptedSource::kThenSeeded);
   Form1 form(std::move(owned));
   NameBox(form)->setPlainText("before");
   QVERIFY(ShowActive(form));

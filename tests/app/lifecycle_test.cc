@@ -9,20 +9,16 @@
 
 #include "form1.h"
 #include "frm_splash.h"
+#include "tests/support/window.h"
 
 using quillmarch::Form1;
 using quillmarch::frmSplash;
+using quillmarch::testing::ShowActive;
 
 namespace {
 
 constexpr int kWatchdogFired = 99;
 constexpr int kEndedByTest = 7;
-
-bool ShowActive(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
 
 // Runs `action` inside the application's event loop and returns the loop's
 // exit status.

@@ -1,0 +1,46 @@
+// Names of parameterised test cases, made from their data:
+//
+//   INSTANTIATE_TEST_SUITE_P(Examples, GnomishTest, ::testing::Values(...),
+//                            testing::ByLabel());
+//
+// names each case by Label(case), found by argument-dependent lookup, made
+// fit for a test name: "d10:3 d100:2" is "d10_3_d100_2".
+#ifndef QUILLMARCH_TESTS_SUPPORT_TEST_NAMES_H_
+#define QUILLMARCH_TESTS_SUPPORT_TEST_NAMES_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace quillmarch::testing {
+
+// Letters and digits as they are, each run of anything else one '_', none
+// at the ends; "empty" for a text with neither.
+inline std::string TestName(std::string_view text) {
+  std::string name;
+  bool gap = false;
+  for (const char c : text) {
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      (c >= '0' && c <= '9');
+    if (!keep) {
+      gap = !name.empty();
+      continue;
+    }
+    if (gap) name += '_';
+    gap = false;
+    name += c;
+  }
+  return name.empty() ? "empty" : name;
+}
+
+struct ByLabel {
+  template <typename T>
+  std::string operator()(const ::testing::TestParamInfo<T>& info) const {
+    return TestName(Label(info.param));
+  }
+};
+
+}  // namespace quillmarch::testing
+
+#endif  // QUILLMARCH_TESTS_SUPPORT_TEST_NAMES_H_
