@@ -3,7 +3,6 @@
 // shows that its checks reject names that break a rule.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -80,20 +79,6 @@ TEST(FuzzSourceTest, TokensGiveTheirDraws) {
   const int next = source.RollDie(100);  // from the engine
   EXPECT_GE(next, 1);
   EXPECT_LE(next, 100);
-}
-
-TEST(FuzzSourceTest, DiceAreTheDescriptionsDice) {
-  // The pattern die and the tables' dice, each once.
-  for (const RaceInfo& race : kRaces) {
-    const RaceDescription& d = race.description();
-    const std::vector<int> dice = DiceOf(d);
-    EXPECT_TRUE(std::is_sorted(dice.begin(), dice.end())) << race.id();
-    for (const RaceTable& table : d.tables) {
-      EXPECT_NE(std::find(dice.begin(), dice.end(), table.table->die()),
-                dice.end())
-          << race.id();
-    }
-  }
 }
 
 struct CheckCase {

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "quillmarch/generation.h"
 #include "tests/support/roll_cases.h"
 

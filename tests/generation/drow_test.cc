@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string_view>
 
 #include "quillmarch/generation.h"

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <string_view>
-
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
 #include "tests/support/roll_cases.h"

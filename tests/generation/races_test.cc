@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quillmarch/race.h"
@@ -34,6 +35,23 @@ class RaceTest : public ::testing::TestWithParam<RaceInfo> {
 TEST_P(RaceTest, DescriptionIsSound) {
   EXPECT_EQ(CheckDescription(race()), "");
   EXPECT_EQ(ParseRace(GetParam().id()), GetParam().race);
+}
+
+// A glossed translation splits into its pieces one way only: no glossed
+// text or meaning holds the ". " between pieces, nor a text the " = "
+// within one.
+TEST_P(RaceTest, GlossesSplitOneWay) {
+  for (const Shape& shape : race().shapes) {
+    for (const Piece& piece : shape.pieces) {
+      if (!piece.glossed) continue;
+      for (const RangeRow& row : piece.table->rows()) {
+        EXPECT_EQ(row.text.find(". "), std::string_view::npos) << row.text;
+        EXPECT_EQ(row.text.find(" = "), std::string_view::npos) << row.text;
+        EXPECT_EQ(row.meaning.find(". "), std::string_view::npos)
+            << row.meaning;
+      }
+    }
+  }
 }
 
 // Seeded names read back into the race's shapes and rows, every shape
