@@ -11,20 +11,16 @@
 
 #include "main_window.h"
 #include "splash_window.h"
+#include "tests/support/window.h"
 
 using quillmarch::MainWindow;
 using quillmarch::SplashWindow;
+using quillmarch::testing::ShowActive;
 
 namespace {
 
 constexpr int kWatchdogFired = 99;
 constexpr int kEndedByTest = 7;
-
-bool ShowActive(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
 
 // Runs `action` inside the application's event loop and returns the loop's
 // exit status.

@@ -31,11 +31,14 @@
 #include "artwork.h"
 #include "contrast.h"
 #include "quillmarch/races.h"
-#include "scripted_rolls.h"
+#include "tests/support/scripted_source.h"
+#include "tests/support/window.h"
 
 using quillmarch::MainWindow;
+using quillmarch::testing::Child;
 using quillmarch::testing::Contrast;
-using quillmarch::testing::ScriptedRolls;
+using quillmarch::testing::ScriptedSource;
+using quillmarch::testing::ShowActive;
 
 namespace {
 
@@ -43,17 +46,6 @@ const QColor kNavy(0, 0, 64);
 const QStringList kButtons = {"Command1", "Command2", "commando",
                               "Gothbut",  "Command6", "Command7",
                               "Command3", "Command4", "Command5"};
-
-bool ShowActive(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
-
-template <typename T>
-T* Child(const QWidget& window, const QString& name) {
-  return window.findChild<T*>(name);
-}
 
 QPlainTextEdit* NameBox(const MainWindow& form) {
   return Child<QPlainTextEdit>(form, "Text1");
@@ -462,8 +454,9 @@ void MainWindowTest::raceButtons() {
   QFETCH(QString, name);
   QFETCH(QString, translation);
 
-  auto owned = std::make_unique<ScriptedRolls>();
-  ScriptedRolls& source = *owned;
+  auto owned = std::make_unique<ScriptedSource>(std::vector<int>{},
+                                                ScriptedSource::kThenSeeded);
+  ScriptedSource& source = *owned;
   MainWindow form(std::move(owned));
   QTest::keyClicks(NameBox(form), "typed name");
   QTest::keyClicks(TranslationBox(form), "typed translation");
@@ -531,7 +524,8 @@ void MainWindowTest::clipboard() {
   QFETCH(QString, typedTranslation);
   QFETCH(QString, expected);
 
-  auto owned = std::make_unique<ScriptedRolls>(ToVector(rolls));
+  auto owned = std::make_unique<ScriptedSource>(ToVector(rolls),
+                                                ScriptedSource::kThenSeeded);
   MainWindow form(std::move(owned));
   if (!button.isEmpty()) Child<QPushButton>(form, button)->click();
   for (auto [box, typed] :
@@ -559,7 +553,8 @@ void MainWindowTest::clipboard() {
 }
 
 void MainWindowTest::clear() {
-  auto owned = std::make_unique<ScriptedRolls>(std::vector<int>{3, 2});
+  auto owned = std::make_unique<ScriptedSource>(std::vector<int>{3, 2},
+                                                ScriptedSource::kThenSeeded);
   MainWindow form(std::move(owned));
   Child<QPushButton>(form, "Command1")->click();
   QTest::keyClicks(NameBox(form), "more");
@@ -597,9 +592,10 @@ void MainWindowTest::enterClicksFocusedButton() {
   QFETCH(Qt::KeyboardModifiers, modifiers);
   QFETCH(QString, name);
 
-  auto owned = std::make_unique<ScriptedRolls>(
+  auto owned = std::make_unique<ScriptedSource>(
       button == "commando" ? std::vector<int>{20, 3, 16, 72, 72, 98}
-                           : std::vector<int>{3, 2});
+                           : std::vector<int>{3, 2},
+      ScriptedSource::kThenSeeded);
   MainWindow form(std::move(owned));
   NameBox(form)->setPlainText("before");
   QVERIFY(ShowActive(form));

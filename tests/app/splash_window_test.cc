@@ -13,21 +13,14 @@
 
 #include "contrast.h"
 #include "main_window.h"
+#include "tests/support/window.h"
 
 using quillmarch::SplashWindow;
+using quillmarch::testing::Child;
 using quillmarch::testing::Contrast;
+using quillmarch::testing::ShowActive;
 
 namespace {
-
-bool ShowActive(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  return QTest::qWaitForWindowActive(&window);
-}
-
-QWidget* Child(const QWidget& window, const QString& name) {
-  return window.findChild<QWidget*>(name);
-}
 
 // A point on the frame's own surface, clear of its labels and picture.
 const QPoint kOnFrameSurface(12, 100);

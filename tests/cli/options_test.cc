@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/usage_error.h"
+#include "tests/support/test_names.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -17,9 +18,12 @@ struct NumberCase {
   std::optional<std::uint64_t> value;  // unset: rejected
 };
 
+std::string Label(const NumberCase& c) { return c.text; }
+
 class SeedTest : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(SeedTest, TakesEveryUnsigned64BitNumberAndNothingElse) {
+// Every unsigned 64-bit number in decimal, and nothing else.
+TEST_P(SeedTest, TakesUnsigned64BitNumbers) {
   const NumberCase& c = GetParam();
   if (c.value) {
     EXPECT_EQ(ParseSeed(c.text), *c.value);
@@ -39,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"-1", std::nullopt}, NumberCase{"+1", std::nullopt},
         NumberCase{" 1", std::nullopt}, NumberCase{"1 ", std::nullopt},
         NumberCase{"0x10", std::nullopt}, NumberCase{"1e3", std::nullopt},
-        NumberCase{"", std::nullopt}));
+        NumberCase{"", std::nullopt}),
+    testing::ByNumberedLabel());
 
 CommandLine Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "quillmarch-names");

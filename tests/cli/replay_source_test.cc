@@ -7,6 +7,7 @@
 
 #include "cli/roll_list.h"
 #include "quillmarch/races.h"
+#include "tests/support/test_names.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -42,13 +43,15 @@ struct BadRolls {
   std::string message;
 };
 
-void PrintTo(const BadRolls& c, std::ostream* os) {
-  *os << InfoFor(c.race).id() << " " << c.rolls;
+std::string Label(const BadRolls& c) {
+  return std::string(InfoFor(c.race).id()) + " " + c.rolls;
 }
+void PrintTo(const BadRolls& c, std::ostream* os) { *os << Label(c); }
 
 class ReplayErrorTest : public ::testing::TestWithParam<BadRolls> {};
 
-TEST_P(ReplayErrorTest, SaysWhichRollWhereAndForWhichDie) {
+// Which roll, where, and for which die.
+TEST_P(ReplayErrorTest, SaysWhichRoll) {
   const BadRolls& c = GetParam();
   try {
     Replay(c.race, c.rolls);
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "(the syllable roll) next"},
         BadRolls{Race::kGnomish, "3 2 5", Kind::kLeftOver, 3, 0,
                  "the name was complete after 2 rolls; 1 roll left over "
-                 "from position 3"}));
+                 "from position 3"}),
+    testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     OtherRaces, ReplayErrorTest,
@@ -106,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "(the second name roll) next"},
         BadRolls{Race::kDrow, "10 1 2 20", Kind::kOutOfRange, 4, 19,
                  "roll 20 at position 4 is not on a d19 (the epithet suffix "
-                 "roll), which rolls 1 to 19"}));
+                 "roll), which rolls 1 to 19"}),
+    testing::ByNumberedLabel());
 
 // Rolls that name their die, as --show-rolls prints them, are checked
 // against the die the name needs.
@@ -118,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "d100 (the syllable roll) there"},
         BadRolls{Race::kSundrak, "1 d100 1 3", Kind::kWrongDie, 2, 11,
                  "roll 1 at position 2 is marked d100, but the name needs a "
-                 "d11 (the kinship word roll) there"}));
+                 "d11 (the kinship word roll) there"}),
+    testing::ByNumberedLabel());
 
 TEST(ReplayNameTest, RecordsTheDiceItRolled) {
   const std::vector<int> rolls = {20, 3, 16, 72, 72, 98};

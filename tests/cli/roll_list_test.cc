@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/usage_error.h"
+#include "tests/support/test_names.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -15,6 +16,9 @@ struct GoodList {
   std::vector<int> rolls;
   std::vector<int> dice = {};  // empty: no roll names its die
 };
+
+std::string Label(const GoodList& c) { return c.text; }
+void PrintTo(const GoodList& c, std::ostream* os) { *os << c.text; }
 
 class RollListGoodTest : public ::testing::TestWithParam<GoodList> {};
 
@@ -38,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodList{" \t ", {}},
                       // Sign and leading zeros are numbers too; whether
                       // they fit the die is for the replay to say.
-                      GoodList{"007 -3 0", {7, -3, 0}}));
+                      GoodList{"007 -3 0", {7, -3, 0}}),
+    testing::ByNumberedLabel());
 
 // The form --show-rolls prints; a roll may name its die or not.
 INSTANTIATE_TEST_SUITE_P(
@@ -46,12 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoodList{"d20 20, d100 3, d100 16", {20, 3, 16}, {20, 100, 100}},
         GoodList{"20 d100 3,d100  16", {20, 3, 16}, {0, 100, 100}},
-        GoodList{" d10\t7 ", {7}, {10}}, GoodList{"d6 0", {0}, {6}}));
+        GoodList{" d10\t7 ", {7}, {10}}, GoodList{"d6 0", {0}, {6}}),
+    testing::ByNumberedLabel());
 
 struct BadList {
   std::string text;
   std::string message;
 };
+
+std::string Label(const BadList& c) { return c.text; }
+void PrintTo(const BadList& c, std::ostream* os) { *os << c.text; }
 
 class RollListBadTest : public ::testing::TestWithParam<BadList> {};
 
@@ -84,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadList{"d20 d100 3", "'d100' at position 1 is not a whole number"},
         BadList{"dx 3", "'dx' at position 1 is not a whole number"},
         BadList{"d99999999999 3",
-                "'d99999999999' at position 1 is too large for a die"}));
+                "'d99999999999' at position 1 is too large for a die"}),
+    testing::ByNumberedLabel());
 
 TEST(RollListTest, QuotesAtMostALineOfALongEntry) {
   std::vector<int> rolls;

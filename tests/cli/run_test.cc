@@ -15,6 +15,7 @@
 #include "quillmarch/dice_sheet.h"
 #include "quillmarch/races.h"
 #include "read_all.h"
+#include "tests/support/test_names.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -61,12 +62,22 @@ struct RoundTrip {
   bool unique;
 };
 
+std::string Label(const RoundTrip& c) {
+  const char* format = c.format == Format::kTsv    ? "tsv"
+                       : c.format == Format::kText ? "text"
+                       : c.format == Format::kName ? "name"
+                                                   : "json";
+  return std::string(format) + (c.unique ? " unique" : "");
+}
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << Label(c); }
+
 class ShowRollsTest : public ::testing::TestWithParam<RoundTrip> {};
 
 // Every name of a seeded batch, its rolls fed back to --rolls -, comes out
 // again exactly: the same name, translation and rolls. The batch holds
 // every pattern roll of the race, so every shape makes the trip.
-TEST_P(ShowRollsTest, ReplayingTheShownRollsGivesTheSameNames) {
+// Replaying the shown rolls gives the same names.
+TEST_P(ShowRollsTest, ReplayGivesTheSameNames) {
   const auto [format, unique] = GetParam();
   for (const RaceInfo& race : kRaces) {
     SCOPED_TRACE(race.id());
@@ -100,7 +111,8 @@ TEST_P(ShowRollsTest, ReplayingTheShownRollsGivesTheSameNames) {
 INSTANTIATE_TEST_SUITE_P(Formats, ShowRollsTest,
                          ::testing::Values(RoundTrip{Format::kTsv, false},
                                            RoundTrip{Format::kText, false},
-                                           RoundTrip{Format::kName, true}));
+                                           RoundTrip{Format::kName, true}),
+                         testing::ByLabel());
 
 TEST(ShowRollsTest, ShowingTheRollsChangesNoName) {
   Options shown = Batch(Race::kDrow, 500, 3, Format::kTsv);

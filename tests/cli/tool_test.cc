@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "read_all.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -93,13 +94,19 @@ struct NameCase {
   std::string out;
 };
 
+std::string Label(const NameCase& c) {
+  std::string label;
+  for (const std::string& arg : c.args) label += arg + ' ';
+  return label;
+}
+
 void PrintTo(const NameCase& c, std::ostream* os) {
   for (const std::string& arg : c.args) *os << arg << ' ';
 }
 
 class RollsTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(RollsTest, PrintsTheNameOfTheRolls) {
+TEST_P(RollsTest, PrintTheirName) {
   const Result r = RunTool(GetParam().args);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, GetParam().out);
@@ -128,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"eshk'var", "--rolls", "33 33 61", "-f", "json"},
                  "{\"race\":\"eshkvar\",\"name\":\"Ghothmar Nazgash\","
                  "\"translation\":\"Eshk'Varian names have no particular "
-                 "meanings.\"}\n"}));
+                 "meanings.\"}\n"}),
+    quillmarch::testing::ByNumberedLabel());
 
 // --- Batches -------------------------------------------------------------
 
@@ -323,13 +331,20 @@ struct BadCase {
   std::string message;  // what the one error line must hold
 };
 
+std::string Label(const BadCase& c) {
+  std::string label;
+  for (const std::string& arg : c.args) label += arg + ' ';
+  return label;
+}
+
 void PrintTo(const BadCase& c, std::ostream* os) {
   for (const std::string& arg : c.args) *os << arg << ' ';
 }
 
 class BadInputTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadInputTest, OneLineOnStandardErrorAndStatus2) {
+// One line on standard error, and the status 2.
+TEST_P(BadInputTest, OneLineAndStatus2) {
   const Result r = RunTool(GetParam().args, "3 2\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
@@ -349,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"-n", "3"}, "missing RACE"},
         BadCase{{"gnomish", "dragon"}, "dragon"},
         // Terminal control sequences in the input are not echoed.
-        BadCase{{"\x1b[2Jelf"}, "unknown race '?[2Jelf'"}));
+        BadCase{{"\x1b[2Jelf"}, "unknown race '?[2Jelf'"}),
+    quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, BadInputTest,
@@ -372,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seed: '0x2a' is not an unsigned 64-bit number"},
         BadCase{{"gnomish", "--format", "xml"},
                 "--format: unknown format 'xml' (choose text, name, tsv or "
-                "json)"}));
+                "json)"}),
+    quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Rolls, BadInputTest,
@@ -393,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"gnomish", "--rolls", "3 2 5 5"},
                 "--rolls: the name was complete after 2 rolls; 2 rolls left "
                 "over from position 3"},
-        BadCase{{"gnomish", "--rolls", "3 2", "4"}, "4"}));
+        BadCase{{"gnomish", "--rolls", "3 2", "4"}, "4"}),
+    quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Conflicts, BadInputTest,
@@ -411,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--tables", "drow", "--show-rolls"}, "--tables"},
         BadCase{{"--tables", "drow", "--unique"}, "--tables"},
         BadCase{{"--list", "--show-rolls"}, "--list"},
-        BadCase{{"gnomish", "--rolls", "3 2", "--unique"}, "--unique"}));
+        BadCase{{"gnomish", "--rolls", "3 2", "--unique"}, "--unique"}),
+    quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Unique, BadInputTest,
@@ -421,7 +440,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "names there are (--unique)"},
         BadCase{{"sundrak", "-n", "18446744073709551615", "--unique"},
                 "--count: 18446744073709551615 is more than the 108900 "
-                "different Sundrak names there are (--unique)"}));
+                "different Sundrak names there are (--unique)"}),
+    quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, BadInputTest,
@@ -433,7 +453,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--format: 'json' is no format for --tables (choose "
                 "markdown or tsv)"},
         BadCase{{"dragon", "-f", "markdown"},
-                "--format: unknown format 'markdown'"}));
+                "--format: unknown format 'markdown'"}),
+    quillmarch::testing::ByNumberedLabel());
 
 // --- Output that cannot be written ---------------------------------------
 
@@ -465,7 +486,8 @@ TEST(OutputTest, AClosedPipeEndsTheRunQuietly) {
 class FullDeviceTest
     : public ::testing::TestWithParam<std::vector<std::string>> {};
 
-TEST_P(FullDeviceTest, AWriteErrorIsReportedNotHidden) {
+// A write error is reported, not hidden.
+TEST_P(FullDeviceTest, WriteErrorIsReported) {
   const Result r = RunTool(GetParam(), "3 2\n", "/dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
@@ -480,6 +502,11 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"gnomish", "--rolls", "3 2"},
                       std::vector<std::string>{"gnomish", "--rolls", "-"},
                       std::vector<std::string>{"--list"},
-                      std::vector<std::string>{"--help"}));
+                      std::vector<std::string>{"--help"}),
+    [](const auto& args) {
+      std::string label = std::to_string(args.index);
+      for (const std::string& arg : args.param) label += " " + arg;
+      return quillmarch::testing::TestName(label);
+    });
 
 }  // namespace

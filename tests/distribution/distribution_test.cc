@@ -1,8 +1,9 @@
-// Over a large seeded batch per race, the shapes of the names and the rows
-// of their first pieces come as often as the pattern bands and the tables'
-// weights say. Each batch is read back with CheckName, so the shape is the
-// one the name shows, not the one the pattern roll asked for, and a wrong
-// band in a generator shows as well as a wrong roll.
+// Over a large seeded batch per registered race, the shapes of the names
+// and the rows of their first pieces come as often as the race's
+// description says: its pattern bands and its tables' weights. Each batch is
+// read back with CheckName, so the shape is the one the name shows, not the one
+// the pattern roll asked for, and a wrong band in a generator shows as well as
+// a wrong roll.
 //
 // The fit is a chi-square test with a fixed seed, against the critical value
 // at p = 1e-6: a correct program passes by a wide margin, while a die that
@@ -18,14 +19,13 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "name_check.h"
-#include "quillmarch/generation.h"
+#include "quillmarch/race.h"
 #include "quillmarch/races.h"
 #include "quillmarch/tables.h"
-#include "tests/support/built_in_table.h"
+#include "tests/support/name_check.h"
+#include "tests/support/race_param.h"
 
 namespace quillmarch::testing {
 namespace {
@@ -33,50 +33,66 @@ namespace {
 constexpr int kNamesPerRace = 100000;
 constexpr std::uint64_t kSeed = 20240611;
 
-// A pattern band and the form of the names it gives (see name_check.h).
-struct Band {
-  std::string_view form;
-  int low;
-  int high;
+// What the race's description says its names must show: the chance of
+// each shape (shapes that read alike counted as one), and of each row of
+// the tables that names start from.
+struct Expectations {
+  int pattern_die = 0;                // 0: the race has no pattern roll
+  std::vector<std::size_t> category;  // of each shape
+  std::vector<double> shape_weights;  // of each category
+  std::vector<const RangeTable*> first_tables;
+  std::vector<std::size_t> first_offset;  // of each first table's rows
+  std::vector<double> row_weights;        // of each first table's rows
 };
 
-struct DistributionCase {
-  Race race;
-  int pattern_die;  // 0: the race has no pattern roll
-  std::vector<Band> bands;
-  const RangeTable* first_table;
-};
-
-void PrintTo(const DistributionCase& c, std::ostream* os) {
-  *os << InfoFor(c.race).title();
+// The chance of each row, from the rolls that end on it.
+std::vector<double> RowWeights(const RangeTable& table) {
+  std::vector<double> weights(table.rows().size(), 0);
+  for (int roll = 1; roll <= table.die(); ++roll) {
+    if (const RangeRow* row = table.RowForRoll(roll)) {
+      weights[static_cast<std::size_t>(row - table.rows().data())] +=
+          1.0 / table.die();
+    }
+  }
+  return weights;
 }
 
-const std::vector<DistributionCase>& Cases() {
-  static const std::vector<DistributionCase> cases = {
-      {Race::kGnomish,
-       10,
-       {{"G", 1, 4}, {"GG", 5, 7}, {"GG,E", 8, 9}, {"GGG", 10, 10}},
-       testing::BuiltInTable("Gnomish syllables")},
-      {Race::kHalfling,
-       20,
-       {{"H", 1, 3},
-        {"HH", 4, 9},
-        {"H HH", 10, 13},
-        {"HH HH", 14, 19},
-        {"HH,E", 20, 20}},
-       testing::BuiltInTable("Halfling syllables")},
-      {Race::kDragon,
-       20,
-       {{"D", 1, 1}, {"DD", 2, 12}, {"DDD", 13, 18}, {"DD DD", 19, 20}},
-       testing::BuiltInTable("Dragon syllables")},
-      {Race::kSundrak, 0, {}, testing::BuiltInTable("Sundrak given names")},
-      {Race::kEshkVar, 0, {}, testing::BuiltInTable("Eshk'Var names")},
-      {Race::kDrow,
-       10,
-       {{"FS", 1, 4}, {"F SS", 5, 7}, {"FS FS", 8, 9}, {"FSE", 10, 10}},
-       testing::BuiltInTable("Drow first syllables")},
-  };
-  return cases;
+Expectations ExpectationsOf(const RaceDescription& race) {
+  Expectations e;
+  e.pattern_die = race.pattern_die;
+  for (std::size_t s = 0; s < race.shapes.size(); ++s) {
+    const Shape& shape = race.shapes[s];
+    std::size_t alike = 0;
+    while (!ReadAlike(race.shapes[alike], shape)) ++alike;
+    if (alike == s) {
+      e.category.push_back(e.shape_weights.size());
+      e.shape_weights.push_back(0);
+    } else {
+      e.category.push_back(e.category[alike]);
+    }
+    const double chance =
+        race.pattern_die == 0
+            ? 1.0
+            : static_cast<double>(shape.high - shape.low + 1) /
+                  race.pattern_die;
+    e.shape_weights[e.category[s]] += chance;
+
+    const RangeTable* first = shape.pieces.front().table;
+    auto found = std::find(e.first_tables.begin(), e.first_tables.end(), first);
+    if (found == e.first_tables.end()) {
+      e.first_tables.push_back(first);
+      e.first_offset.push_back(e.row_weights.size());
+      e.row_weights.resize(e.row_weights.size() + first->rows().size(), 0);
+      found = e.first_tables.end() - 1;
+    }
+    const std::size_t offset = e.first_offset[static_cast<std::size_t>(
+        found - e.first_tables.begin())];
+    const std::vector<double> rows = RowWeights(*first);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      e.row_weights[offset + r] += chance * rows[r];
+    }
+  }
+  return e;
 }
 
 // Observed counts per category, and names that fit no category.
@@ -90,58 +106,32 @@ struct BatchTallies {
   Tally first_rows;
 };
 
-BatchTallies RunBatch(const DistributionCase& c, RollSource& source) {
+BatchTallies RunBatch(const RaceInfo& race, const Expectations& e,
+                      RollSource& source) {
   BatchTallies tallies;
-  tallies.shapes.counts.assign(c.bands.size(), 0);
-  tallies.first_rows.counts.assign(c.first_table->rows().size(), 0);
-  const RaceInfo& info = InfoFor(c.race);
+  tallies.shapes.counts.assign(e.shape_weights.size(), 0);
+  tallies.first_rows.counts.assign(e.row_weights.size(), 0);
   GeneratedName generated;
-  NameAnatomy anatomy;
+  NameReading reading;
   for (int i = 0; i < kNamesPerRace; ++i) {
-    info.generate(source, generated);
-    if (!CheckName(c.race, generated, anatomy).empty()) {
+    race.generate(source, generated);
+    if (!CheckName(race.description(), generated, reading).empty()) {
       tallies.shapes.others += 1;
       tallies.first_rows.others += 1;
       continue;
     }
-    std::size_t band = 0;
-    while (band < c.bands.size() && c.bands[band].form != anatomy.form) ++band;
-    if (band < c.bands.size()) {
-      tallies.shapes.counts[band] += 1;
-    } else {
-      tallies.shapes.others += 1;
-    }
-    const NamePiece& first = anatomy.pieces[0];
-    if (first.table == c.first_table) {
-      tallies.first_rows.counts[static_cast<std::size_t>(
-          first.row - c.first_table->rows().data())] += 1;
-    } else {
-      tallies.first_rows.others += 1;
-    }
+    tallies.shapes.counts[e.category[reading.shape]] += 1;
+    const ReadPiece& first = reading.pieces[0];
+    const std::size_t table = static_cast<std::size_t>(
+        std::find(e.first_tables.begin(), e.first_tables.end(),
+                  first.piece->table) -
+        e.first_tables.begin());
+    tallies.first_rows
+        .counts[e.first_offset[table] +
+                static_cast<std::size_t>(
+                    first.row - first.piece->table->rows().data())] += 1;
   }
   return tallies;
-}
-
-// The chance of each band, from its width on the pattern die.
-std::vector<double> BandWeights(const DistributionCase& c) {
-  std::vector<double> weights;
-  for (const Band& band : c.bands) {
-    weights.push_back(static_cast<double>(band.high - band.low + 1) /
-                      c.pattern_die);
-  }
-  return weights;
-}
-
-// The chance of each row, from the rolls that end on it.
-std::vector<double> RowWeights(const RangeTable& table) {
-  std::vector<double> weights(table.rows().size(), 0);
-  for (int roll = 1; roll <= table.die(); ++roll) {
-    if (const RangeRow* row = table.RowForRoll(roll)) {
-      weights[static_cast<std::size_t>(row - table.rows().data())] +=
-          1.0 / table.die();
-    }
-  }
-  return weights;
 }
 
 // Pearson's statistic over the categories that can occur; infinite when an
@@ -178,29 +168,44 @@ struct Fit {
 };
 
 // Moves one roll's chance from the first category to the second: the model
-// of a band or a row whose range is off by one.
-std::vector<double> ShiftOneRoll(std::vector<double> weights, int die) {
-  weights[0] -= 1.0 / die;
-  weights[1] += 1.0 / die;
+// of a band or a row whose range is one roll off.
+std::vector<double> ShiftOneRoll(std::vector<double> weights, double chance) {
+  // A row whose one roll moves away can no longer come at all, though the
+  // sums of chances may leave a rounding error in its place.
+  weights[0] = weights[0] - chance < 1e-12 ? 0 : weights[0] - chance;
+  weights[1] += chance;
   return weights;
+}
+
+// Whether the race has shapes to tell apart by their counts.
+bool HasShapes(const Expectations& e) {
+  return e.pattern_die > 0 && e.shape_weights.size() > 1;
 }
 
 // Each statistic divided by its critical value: under 1 passes. With
 // `shifted`, the batch is held against tables with one range off by one.
-Fit Measure(const DistributionCase& c, RollSource& source,
-            bool shifted = false) {
-  const BatchTallies tallies = RunBatch(c, source);
+Fit Measure(const RaceInfo& race, RollSource& source, bool shifted = false) {
+  const Expectations e = ExpectationsOf(race.description());
+  const BatchTallies tallies = RunBatch(race, e, source);
   Fit fit;
-  if (c.pattern_die > 0) {
-    std::vector<double> weights = BandWeights(c);
-    if (shifted) weights = ShiftOneRoll(weights, c.pattern_die);
+  if (HasShapes(e)) {
+    std::vector<double> weights = e.shape_weights;
+    if (shifted) weights = ShiftOneRoll(weights, 1.0 / e.pattern_die);
     fit.shapes =
-        ChiSquare(tallies.shapes, weights) / CriticalValue(c.bands.size());
+        ChiSquare(tallies.shapes, weights) / CriticalValue(weights.size());
   }
-  std::vector<double> weights = RowWeights(*c.first_table);
-  if (shifted) weights = ShiftOneRoll(weights, c.first_table->die());
-  fit.first_rows = ChiSquare(tallies.first_rows, weights) /
-                   CriticalValue(c.first_table->rows().size());
+  std::vector<double> weights = e.row_weights;
+  if (shifted) {
+    // A roll of the first table's die, as often as names start from it.
+    const RangeTable& first = *e.first_tables.front();
+    double start_chance = 0;
+    for (std::size_t r = 0; r < first.rows().size(); ++r) {
+      start_chance += e.row_weights[r];
+    }
+    weights = ShiftOneRoll(weights, start_chance / first.die());
+  }
+  fit.first_rows =
+      ChiSquare(tallies.first_rows, weights) / CriticalValue(weights.size());
   return fit;
 }
 
@@ -228,7 +233,12 @@ class ShortDieSource : public RollSource {  // an (n - 1)-sided die
   RandomSource engine_;
 };
 
-class DistributionTest : public ::testing::TestWithParam<DistributionCase> {};
+class DistributionTest : public ::testing::TestWithParam<RaceInfo> {
+ protected:
+  bool has_shapes() const {
+    return HasShapes(ExpectationsOf(GetParam().description()));
+  }
+};
 
 TEST_P(DistributionTest, ShapesAndFirstRowsFollowTheTables) {
   RandomSource source(kSeed);
@@ -238,14 +248,13 @@ TEST_P(DistributionTest, ShapesAndFirstRowsFollowTheTables) {
 }
 
 TEST_P(DistributionTest, ADieOffByOneFails) {
-  const DistributionCase& c = GetParam();
   ZeroBasedSource zero_based(kSeed);
-  const Fit zero = Measure(c, zero_based);
+  const Fit zero = Measure(GetParam(), zero_based);
   ShortDieSource short_die(kSeed);
-  const Fit short_fit = Measure(c, short_die);
+  const Fit short_fit = Measure(GetParam(), short_die);
   EXPECT_GT(zero.first_rows, 1.0) << "rolls 0..n-1, first rows";
   EXPECT_GT(short_fit.first_rows, 1.0) << "rolls 1..n-1, first rows";
-  if (c.pattern_die > 0) {
+  if (has_shapes()) {
     EXPECT_GT(zero.shapes, 1.0) << "rolls 0..n-1, shapes";
     EXPECT_GT(short_fit.shapes, 1.0) << "rolls 1..n-1, shapes";
   }
@@ -255,16 +264,13 @@ TEST_P(DistributionTest, ARangeOffByOneFails) {
   RandomSource source(kSeed);
   const Fit fit = Measure(GetParam(), source, /*shifted=*/true);
   EXPECT_GT(fit.first_rows, 1.0) << "first rows";
-  if (GetParam().pattern_die > 0) {
+  if (has_shapes()) {
     EXPECT_GT(fit.shapes, 1.0) << "shapes";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Races, DistributionTest, ::testing::ValuesIn(Cases()),
-    [](const ::testing::TestParamInfo<DistributionCase>& param) {
-      return std::string(InfoFor(param.param.race).id());
-    });
+INSTANTIATE_TEST_SUITE_P(Registry, DistributionTest,
+                         ::testing::ValuesIn(kRaces), ByLabel());
 
 }  // namespace
 }  // namespace quillmarch::testing

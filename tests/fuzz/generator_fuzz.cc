@@ -1,12 +1,14 @@
 #include "generator_fuzz.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "name_check.h"
 #include "quillmarch/name_lines.h"
+#include "tests/support/name_check.h"
 
 namespace quillmarch::testing {
 namespace {
@@ -33,17 +35,47 @@ class LineCollector : public LineSink {
   std::string text;
 };
 
-bool IsProgramDie(int n) {
-  for (int die : {10, 11, 19, 20, 49, 52, 100}) {
-    if (n == die) return true;
+[[noreturn]] void Fail(const RaceInfo& race, const std::string& what) {
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(race.title().size()),
+               race.title().data(), what.c_str());
+  std::abort();
+}
+
+// Names made one at a time, as batch lines.
+std::string OneAtATime(const RaceInfo& race, RollSource& source, int count,
+                       bool compiled) {
+  GeneratedName generated;  // reused, as batch callers do
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    if (compiled) {
+      race.generate(source, generated);
+    } else {
+      GenerateName(race.description(), source, generated);
+    }
+    lines += generated.name + '\t' + generated.translation + '\n';
   }
-  return false;
+  return lines;
 }
 
 }  // namespace
 
-FuzzSource::FuzzSource(const std::uint8_t* data, std::size_t size)
-    : engine_(SeedFrom(data, size)), data_(data), size_(size) {}
+std::vector<int> DiceOf(const RaceDescription& race) {
+  std::vector<int> dice;
+  if (race.pattern_die > 0) dice.push_back(race.pattern_die);
+  for (const Shape& shape : race.shapes) {
+    for (const Piece& piece : shape.pieces) dice.push_back(piece.table->die());
+  }
+  std::sort(dice.begin(), dice.end());
+  dice.erase(std::unique(dice.begin(), dice.end()), dice.end());
+  return dice;
+}
+
+FuzzSource::FuzzSource(const std::uint8_t* data, std::size_t size,
+                       std::vector<int> dice)
+    : engine_(SeedFrom(data, size)),
+      dice_(std::move(dice)),
+      data_(data),
+      size_(size) {}
 
 float FuzzSource::NextDraw() {
   if (run_ > 0) {
@@ -79,8 +111,8 @@ float FuzzSource::NextDraw() {
 }
 
 int FuzzSource::RollDie(int n) {
-  if (!IsProgramDie(n)) {
-    std::fprintf(stderr, "rolled a d%d, a die the program never rolls\n", n);
+  if (std::find(dice_.begin(), dice_.end(), n) == dice_.end()) {
+    std::fprintf(stderr, "rolled a d%d, a die the race never rolls\n", n);
     std::abort();
   }
   const float d = NextDraw();
@@ -93,59 +125,59 @@ int FuzzSource::RollDie(int n) {
   return roll;
 }
 
-int FuzzGenerator(Race race, const std::uint8_t* data, std::size_t size) {
-  const RaceInfo& info = InfoFor(race);
-  FuzzSource source(data, size);
+void FuzzRace(const RaceInfo& race, const std::uint8_t* data,
+              std::size_t size) {
+  const RaceDescription& description = race.description();
+  const std::vector<int> dice = DiceOf(description);
+  FuzzSource source(data, size, dice);
   GeneratedName generated;  // reused, as batch callers do
-  NameAnatomy anatomy;
-  std::string lines;  // the names as the batch path writes them
-  std::uint64_t made = 0;
+  NameReading reading;
+  std::string lines;
+  int made = 0;
   for (int i = 0; i < kMaxNamesPerInput; ++i) {
     const bool last = source.exhausted();
-    info.generate(source, generated);
-    if (const std::string error = CheckName(race, generated, anatomy);
+    race.generate(source, generated);
+    if (const std::string error = CheckName(description, generated, reading);
         !error.empty()) {
-      std::fprintf(stderr,
-                   "%.*s name %d of the input: %s\n"
-                   "  name:        \"%s\"\n"
-                   "  translation: \"%s\"\n",
-                   static_cast<int>(info.title().size()), info.title().data(),
-                   i + 1, error.c_str(), generated.name.c_str(),
-                   generated.translation.c_str());
-      std::abort();
+      Fail(race, "name " + std::to_string(i + 1) + " of the input: " + error +
+                     "\n  name:        \"" + generated.name +
+                     "\"\n  translation: \"" + generated.translation + "\"");
     }
-    lines += generated.name;
-    lines += '\t';
-    lines += generated.translation;
-    lines += '\n';
+    lines += generated.name + '\t' + generated.translation + '\n';
     ++made;
     if (last) break;
   }
 
-  // The batch path, on the same draws, writes the same names.
-  FuzzSource replay(data, size);
-  LineCollector batch;
-  WriteNameLines(race, replay, made, LineFormat::kNameTabTranslation, batch);
-  if (batch.text != lines) {
-    std::fprintf(stderr,
-                 "%.*s: the batch lines differ from the names one at a time\n"
-                 "  one at a time: \"%s\"\n"
-                 "  batch:         \"%s\"\n",
-                 static_cast<int>(info.title().size()), info.title().data(),
-                 lines.c_str(), batch.text.c_str());
-    std::abort();
+  // The run-time engine and the batch paths, on the same draws, make the
+  // same names.
+  FuzzSource again(data, size, dice);
+  if (OneAtATime(race, again, made, /*compiled=*/false) != lines) {
+    Fail(race, "the run-time engine's names differ from the compiled ones");
   }
+  for (const bool compiled : {true, false}) {
+    FuzzSource replay(data, size, dice);
+    LineCollector batch;
+    if (compiled) {
+      race.WriteLines(replay, static_cast<std::uint64_t>(made),
+                      LineFormat::kNameTabTranslation, batch);
+    } else {
+      WriteNameLines(description, replay, static_cast<std::uint64_t>(made),
+                     LineFormat::kNameTabTranslation, batch);
+    }
+    if (batch.text != lines) {
+      Fail(race, std::string(compiled ? "the compiled" : "the run-time") +
+                     " batch lines differ from the names one at a time\n"
+                     "  one at a time: \"" +
+                     lines + "\"\n  batch:         \"" + batch.text + "\"");
+    }
+  }
+}
+
+int FuzzOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::size_t pick = size == 0 ? 0 : data[0] % kRaces.size();
+  const std::size_t skip = size == 0 ? 0 : 1;
+  FuzzRace(kRaces[pick], data + skip, size - skip);
   return 0;
 }
 
 }  // namespace quillmarch::testing
-
-// libFuzzer's entry point, built once per race by scripts/fuzz with
-// -DQUILLMARCH_FUZZ_RACE=kGnomish and so on.
-#ifdef QUILLMARCH_FUZZ_RACE
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
-                                      std::size_t size) {
-  return quillmarch::testing::FuzzGenerator(
-      quillmarch::Race::QUILLMARCH_FUZZ_RACE, data, size);
-}
-#endif

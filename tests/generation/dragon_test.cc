@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "quillmarch/generation.h"
-#include "scripted_source.h"
-#include "translation_pieces.h"
+#include "tests/support/roll_cases.h"
 
 namespace quillmarch {
 namespace {
@@ -16,12 +11,10 @@ using testing::RollCase;
 
 class DragonTest : public ::testing::TestWithParam<RollCase> {};
 
-TEST_P(DragonTest, RollsGiveNameAndTranslation) {
-  ExpectCase(GenerateDragonName, GetParam());
-}
+TEST_P(DragonTest, Rolls) { ExpectCase(Race::kDragon, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, DragonTest,
+    Examples, DragonTest,
     ::testing::Values(
         RollCase{"d20:1 d100:44", "Ix",
                  "Ix = Courageous, iron, resolute, will"},
@@ -46,10 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         RollCase{"d20:20 d100:1,2,3,3,1", "Aerosagha Agyrtaeros",
                  "Aeros = Breath, fire, firey, life. agha = Any colour or "
                  "metal. Agyrt = Ancient, elder, first, old. aeros = Breath, "
-                 "fire, firey, life"}));
+                 "fire, firey, life"}),
+    testing::ByLabel());
 
 INSTANTIATE_TEST_SUITE_P(
-    ShapeBoundaries, DragonTest,
+    Shapes, DragonTest,
     ::testing::Values(
         RollCase{"d20:1 d100:72", "Ru", "Ru = Friend, kin, good, morale"},
         RollCase{"d20:2 d100:100,99", "Zyrephzunda",
@@ -64,35 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A repeat of the second, then of the first, is drawn again.
         RollCase{"d20:18 d100:59,59,72,72,59,44", "Nabalruix",
                  "Nabal = Fate, fortune, lucky. ru = Friend, kin, good, "
-                 "morale. ix = Courageous, iron, resolute, will"}));
-
-// Over every row the real source reaches: the translation's pieces spell
-// the name word by word (so no meaning holds a piece separator), and no
-// syllable repeats another of its word.
-TEST(DragonTest, TranslationSpellsTheNameAndWordsNeverRepeat) {
-  RandomSource source(4);
-  for (int i = 0; i < 5000; ++i) {
-    const GeneratedName g = GenerateDragonName(source);
-    std::string spelled;
-    std::vector<std::string> word;
-    for (std::string text : testing::PieceTexts(g.translation)) {
-      ASSERT_FALSE(text.empty()) << g.translation;
-      if (text[0] >= 'A' && text[0] <= 'Z') {
-        if (!spelled.empty()) spelled += ' ';
-        spelled += text;
-        text[0] = static_cast<char>(text[0] + 32);
-        word.clear();
-      } else {
-        spelled += text;
-      }
-      for (const std::string& earlier : word) {
-        EXPECT_NE(text, earlier) << g.name;
-      }
-      word.push_back(text);
-    }
-    EXPECT_EQ(g.name, spelled) << g.translation;
-  }
-}
+                 "morale. ix = Courageous, iron, resolute, will"}),
+    testing::ByLabel());
 
 }  // namespace
 }  // namespace quillmarch

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string_view>
 
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
-#include "scripted_source.h"
-#include "tests/support/built_in_table.h"
+#include "tests/support/roll_cases.h"
 
 namespace quillmarch {
 namespace {
@@ -18,12 +16,10 @@ using testing::TableRollTest;
 
 class DrowTest : public ::testing::TestWithParam<RollCase> {};
 
-TEST_P(DrowTest, RollsGiveNameAndTranslation) {
-  ExpectCase(GenerateDrowName, GetParam());
-}
+TEST_P(DrowTest, Rolls) { ExpectCase(Race::kDrow, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, DrowTest,
+    Examples, DrowTest,
     ::testing::Values(
         RollCase{"d10:1 d49:1 d52:2", "Almaer",
                  "Alm = Dark, safe, hidden, home. aer = Gold, treasure, jewel"},
@@ -72,10 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         RollCase{"d10:9 d49:37 d52:31 d49:37,37,49 d52:31,31,1", "T'o Ziss'n",
                  "T' = Son/daughter, offspring, responsibility. o = Sword, "
                  "knife, blade, edge. Ziss = Poison, acid, danger. 'n = "
-                 "Heroic, great, mighty"}));
+                 "Heroic, great, mighty"}),
+    testing::ByLabel());
 
 INSTANTIATE_TEST_SUITE_P(
-    PatternBorders, DrowTest,
+    Shapes, DrowTest,
     ::testing::Values(
         RollCase{"d10:4 d49:49 d52:52", "Zissynd",
                  "Ziss = Poison, acid, danger. ynd = Violence, injury, "
@@ -95,47 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "harm. a = the Warrior"},
         RollCase{"d10:10 d49:49 d52:1 d19:19", "Ziss'nyn",
                  "Ziss = Poison, acid, danger. 'n = Heroic, great, mighty. yn "
-                 "= the Honoured"}));
+                 "= the Honoured"}),
+    testing::ByLabel());
 
 INSTANTIATE_TEST_SUITE_P(
-    DrowBorders, TableRollTest,
-    ::testing::Values(
-        TableRoll{testing::BuiltInTable("Drow first syllables"), 1, "alm"},
-        TableRoll{testing::BuiltInTable("Drow first syllables"), 37, "t'"},
-        TableRoll{testing::BuiltInTable("Drow first syllables"), 49, "ziss"},
-        TableRoll{testing::BuiltInTable("Drow second syllables"), 1, "'n"},
-        TableRoll{testing::BuiltInTable("Drow second syllables"), 52, "ynd"},
-        TableRoll{testing::BuiltInTable("Drow epithet suffixes"), 1, "a"},
-        TableRoll{testing::BuiltInTable("Drow epithet suffixes"), 19, "yn"}));
-
-// Whatever the rolls, every word of a name begins with a capital (after
-// the apostrophe of "'N"), no control character reaches the user, and the
-// translation has no doubled blank and no closing full stop.
-TEST(DrowTest, NamesAreWellFormed) {
-  RandomSource source(7);
-  for (int i = 0; i < 20000; ++i) {
-    const GeneratedName g = GenerateDrowName(source);
-    for (const std::string_view text :
-         {std::string_view(g.name), std::string_view(g.translation)}) {
-      for (const char c : text) {
-        ASSERT_GE(static_cast<unsigned char>(c), 0x20u) << g.name;
-      }
-    }
-    for (std::size_t start = 0; start < g.name.size();) {
-      std::size_t letter = start;
-      if (g.name[letter] == '\'') ++letter;
-      ASSERT_LT(letter, g.name.size()) << g.name;
-      EXPECT_TRUE(g.name[letter] >= 'A' && g.name[letter] <= 'Z') << g.name;
-      const std::size_t blank = g.name.find(' ', start);
-      if (blank == g.name.npos) break;
-      start = blank + 1;
-    }
-    EXPECT_EQ(g.translation.find("  "), g.translation.npos) << g.translation;
-    ASSERT_FALSE(g.translation.empty());
-    EXPECT_NE(g.translation.back(), '.') << g.translation;
-    EXPECT_NE(g.translation.back(), ' ') << g.translation;
-  }
-}
+    Drow, TableRollTest,
+    ::testing::Values(TableRoll{"Drow first syllables", 1, "alm"},
+                      TableRoll{"Drow first syllables", 37, "t'"},
+                      TableRoll{"Drow first syllables", 49, "ziss"},
+                      TableRoll{"Drow second syllables", 1, "'n"},
+                      TableRoll{"Drow second syllables", 52, "ynd"},
+                      TableRoll{"Drow epithet suffixes", 1, "a"},
+                      TableRoll{"Drow epithet suffixes", 19, "yn"}),
+    testing::ByLabel());
 
 }  // namespace
 }  // namespace quillmarch

@@ -8,8 +8,8 @@
 
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
-#include "scripted_source.h"
 #include "tests/support/built_in_table.h"
+#include "tests/support/roll_cases.h"
 
 namespace quillmarch {
 namespace {
@@ -22,12 +22,10 @@ const std::string kTranslation(
 
 class EshkVarTest : public ::testing::TestWithParam<RollCase> {};
 
-TEST_P(EshkVarTest, RollsGiveNameAndTranslation) {
-  ExpectCase(GenerateEshkVarName, GetParam());
-}
+TEST_P(EshkVarTest, Rolls) { ExpectCase(Race::kEshkVar, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, EshkVarTest,
+    Examples, EshkVarTest,
     ::testing::Values(
         RollCase{"d100:33,61", "Ghothmar Nazgash", kTranslation},
         // The second 33 repeats the first name and is drawn again.
@@ -37,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The table's own order, not the alphabet's.
         RollCase{"d100:3,4", "Banam Bagrak", kTranslation},
         RollCase{"d100:96,95", "Yashnam Yatak", kTranslation},
-        RollCase{"d100:100,1", "Zonta Arkúb", kTranslation}));
+        RollCase{"d100:100,1", "Zonta Arkúb", kTranslation}),
+    testing::ByLabel());
 
 TEST(EshkVarTest, TranslationIsTheFixedSentence) {
   EXPECT_EQ(InfoFor(Race::kEshkVar).description().fixed_translation,
@@ -48,8 +47,7 @@ TEST(EshkVarTest, TranslationIsTheFixedSentence) {
 // differ even with their accents taken off.
 TEST(EshkVarTest, NamesDifferWithAccentsFolded) {
   std::set<std::string> folded;
-  for (const RangeRow& row :
-       (*testing::BuiltInTable("Eshk'Var names")).rows()) {
+  for (const RangeRow& row : testing::BuiltInTable("Eshk'Var names")->rows()) {
     std::string name(row.text);
     for (const auto& [accented, plain] :
          {std::pair<std::string_view, char>{"á", 'a'},

@@ -2,9 +2,7 @@
 
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
-#include "scripted_source.h"
-#include "tests/support/built_in_table.h"
-#include "translation_pieces.h"
+#include "tests/support/roll_cases.h"
 
 namespace quillmarch {
 namespace {
@@ -16,12 +14,10 @@ using testing::TableRollTest;
 
 class GnomishTest : public ::testing::TestWithParam<RollCase> {};
 
-TEST_P(GnomishTest, RollsGiveNameAndTranslation) {
-  ExpectCase(GenerateGnomishName, GetParam());
-}
+TEST_P(GnomishTest, Rolls) { ExpectCase(Race::kGnomish, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, GnomishTest,
+    Examples, GnomishTest,
     ::testing::Values(
         RollCase{"d10:3 d100:2", "Arum", "Arum = Great, hero, heroic, mighty"},
         RollCase{"d10:6 d100:41,10", "Garbar",
@@ -44,10 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 53 repeats "kaer"; then 52 repeats the first and 100 the second.
         RollCase{"d10:10 d100:52,53,99,52,100,1", "Kaerwedarum",
                  "Kaer = Fire, hot, red, ruby. wed = Diamond, hard, "
-                 "powerful, white. arum = Great, hero, heroic, mighty"}));
+                 "powerful, white. arum = Great, hero, heroic, mighty"}),
+    testing::ByLabel());
 
 INSTANTIATE_TEST_SUITE_P(
-    ShapeBoundaries, GnomishTest,
+    Shapes, GnomishTest,
     ::testing::Values(
         RollCase{"d10:1 d100:99", "Wed",
                  "Wed = Diamond, hard, powerful, white"},
@@ -57,41 +54,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "Arum = Great, hero, heroic, mighty. add = Ax, sharp, sword"},
         RollCase{"d10:9 d100:40,41 d20:5", "Gargar, Gold/warm",
                  "Gar = Father/mother, first, honoured. gar = "
-                 "Father/mother, first, honoured"}));
+                 "Father/mother, first, honoured"}),
+    testing::ByLabel());
 
 INSTANTIATE_TEST_SUITE_P(
-    GnomishBandBorders, TableRollTest,
-    ::testing::Values(
-        TableRoll{testing::BuiltInTable("Gnomish syllables"), 1, "arum"},
-        TableRoll{testing::BuiltInTable("Gnomish syllables"), 3, "arum"},
-        TableRoll{testing::BuiltInTable("Gnomish syllables"), 45, "herl"},
-        TableRoll{testing::BuiltInTable("Gnomish syllables"), 46, "herl"},
-        TableRoll{testing::BuiltInTable("Gnomish syllables"), 47, "ien"},
-        TableRoll{testing::BuiltInTable("Gnomish syllables"), 99, "wed"},
-        TableRoll{testing::BuiltInTable("Gnomish syllables"), 100, "wed"},
-        TableRoll{testing::BuiltInTable("Gnomish epithets"), 2, "Fast"},
-        TableRoll{testing::BuiltInTable("Gnomish epithets"), 3, "Fast"},
-        TableRoll{testing::BuiltInTable("Gnomish epithets"), 10, "Shadow"},
-        TableRoll{testing::BuiltInTable("Gnomish epithets"), 11, "Shadow"},
-        TableRoll{testing::BuiltInTable("Gnomish epithets"), 13, "Sly"},
-        TableRoll{testing::BuiltInTable("Gnomish epithets"), 14, "Sly"},
-        TableRoll{testing::BuiltInTable("Gnomish epithets"), 20, "Wild"}));
-
-TEST(GnomishTest, ShapeTenAlwaysGivesThreeDifferentSyllables) {
-  RandomSource source(10);
-  int three = 0;
-  for (int i = 0; i < 5000; ++i) {
-    const GeneratedName g = GenerateGnomishName(source);
-    std::vector<std::string> pieces = testing::PieceTexts(g.translation);
-    if (pieces.size() != 3) continue;
-    ++three;
-    pieces[0][0] = static_cast<char>(pieces[0][0] + 32);
-    EXPECT_NE(pieces[0], pieces[1]) << g.name;
-    EXPECT_NE(pieces[0], pieces[2]) << g.name;
-    EXPECT_NE(pieces[1], pieces[2]) << g.name;
-  }
-  EXPECT_GT(three, 300);
-}
+    Gnomish, TableRollTest,
+    ::testing::Values(TableRoll{"Gnomish syllables", 1, "arum"},
+                      TableRoll{"Gnomish syllables", 3, "arum"},
+                      TableRoll{"Gnomish syllables", 45, "herl"},
+                      TableRoll{"Gnomish syllables", 46, "herl"},
+                      TableRoll{"Gnomish syllables", 47, "ien"},
+                      TableRoll{"Gnomish syllables", 99, "wed"},
+                      TableRoll{"Gnomish syllables", 100, "wed"},
+                      TableRoll{"Gnomish epithets", 2, "Fast"},
+                      TableRoll{"Gnomish epithets", 3, "Fast"},
+                      TableRoll{"Gnomish epithets", 10, "Shadow"},
+                      TableRoll{"Gnomish epithets", 11, "Shadow"},
+                      TableRoll{"Gnomish epithets", 13, "Sly"},
+                      TableRoll{"Gnomish epithets", 14, "Sly"},
+                      TableRoll{"Gnomish epithets", 20, "Wild"}),
+    testing::ByLabel());
 
 }  // namespace
 }  // namespace quillmarch

@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <string_view>
-
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
-#include "scripted_source.h"
-#include "tests/support/built_in_table.h"
-#include "translation_pieces.h"
+#include "tests/support/roll_cases.h"
 
 namespace quillmarch {
 namespace {
@@ -19,12 +14,10 @@ using testing::TableRollTest;
 
 class HalflingTest : public ::testing::TestWithParam<RollCase> {};
 
-TEST_P(HalflingTest, RollsGiveNameAndTranslation) {
-  ExpectCase(GenerateHalflingName, GetParam());
-}
+TEST_P(HalflingTest, Rolls) { ExpectCase(Race::kHalfling, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, HalflingTest,
+    Examples, HalflingTest,
     ::testing::Values(
         RollCase{"d20:2 d100:17", "Cyrr", "Cyrr = Defender, elder, strong"},
         RollCase{"d20:7 d100:37,98", "Galanwort",
@@ -44,10 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "copper"},
         RollCase{"d20:20 d100:46,74 d20:14", "Illiped, Man (Woman)",
                  "Illi = Big, deity, greatest, power. ped = Cherry, red, "
-                 "copper"}));
+                 "copper"}),
+    testing::ByLabel());
 
 INSTANTIATE_TEST_SUITE_P(
-    RepeatRule, HalflingTest,
+    Redraws, HalflingTest,
     ::testing::Values(
         // The second word may begin with the first word's syllable; only
         // 56, repeating the second word's own "kal", is drawn again.
@@ -65,10 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         RollCase{"d20:19 d100:1,9,2,3,9", "Arvbren Arvbren",
                  "Arv = Badger, fearless, fierce. bren = Black, cold, dark, "
                  "night. Arv = Badger, fearless, fierce. bren = Black, cold, "
-                 "dark, night"}));
+                 "dark, night"}),
+    testing::ByLabel());
 
 INSTANTIATE_TEST_SUITE_P(
-    ShapeBoundaries, HalflingTest,
+    Shapes, HalflingTest,
     ::testing::Values(
         RollCase{"d20:1 d100:100", "Yon",
                  "Yon = Far, journey, traveller, yonder"},
@@ -82,48 +77,23 @@ INSTANTIATE_TEST_SUITE_P(
         RollCase{"d20:14 d100:36,100,16,37", "Galanyon Cyrrgalan",
                  "Galan = Burrow, earth, field, house. yon = Far, journey, "
                  "traveller, yonder. Cyrr = Defender, elder, strong. galan = "
-                 "Burrow, earth, field, house"}));
+                 "Burrow, earth, field, house"}),
+    testing::ByLabel());
 
 // "illi" spans 46-68 but the rows after it win from 49 on.
 INSTANTIATE_TEST_SUITE_P(
-    HalflingBandBorders, TableRollTest,
-    ::testing::Values(
-        TableRoll{testing::BuiltInTable("Halfling syllables"), 1, "arv"},
-        TableRoll{testing::BuiltInTable("Halfling syllables"), 46, "illi"},
-        TableRoll{testing::BuiltInTable("Halfling syllables"), 47, "illi"},
-        TableRoll{testing::BuiltInTable("Halfling syllables"), 48, "illi"},
-        TableRoll{testing::BuiltInTable("Halfling syllables"), 49, "indy"},
-        TableRoll{testing::BuiltInTable("Halfling syllables"), 68, "lur"},
-        TableRoll{testing::BuiltInTable("Halfling syllables"), 100, "yon"},
-        TableRoll{testing::BuiltInTable("Halfling epithets"), 14,
-                  "Man (Woman)"},
-        TableRoll{testing::BuiltInTable("Halfling epithets"), 17, "Wanderer"},
-        TableRoll{testing::BuiltInTable("Halfling epithets"), 18, "Wanderer"}));
-
-// Over every row the real source reaches: the translation's pieces spell
-// the name word by word (so no meaning holds a piece separator), and no
-// word repeats its first syllable.
-TEST(HalflingTest, TranslationSpellsTheNameAndWordsNeverRepeat) {
-  RandomSource source(3);
-  for (int i = 0; i < 5000; ++i) {
-    const GeneratedName g = GenerateHalflingName(source);
-    std::string spelled;
-    std::string word_start;
-    for (std::string text : testing::PieceTexts(g.translation)) {
-      ASSERT_FALSE(text.empty()) << g.translation;
-      if (text[0] >= 'A' && text[0] <= 'Z') {
-        if (!spelled.empty()) spelled += ' ';
-        spelled += text;
-        text[0] = static_cast<char>(text[0] + 32);
-        word_start = text;
-      } else {
-        EXPECT_NE(text, word_start) << g.name;
-        spelled += text;
-      }
-    }
-    EXPECT_EQ(g.name.substr(0, g.name.find(", ")), spelled) << g.translation;
-  }
-}
+    Halfling, TableRollTest,
+    ::testing::Values(TableRoll{"Halfling syllables", 1, "arv"},
+                      TableRoll{"Halfling syllables", 46, "illi"},
+                      TableRoll{"Halfling syllables", 47, "illi"},
+                      TableRoll{"Halfling syllables", 48, "illi"},
+                      TableRoll{"Halfling syllables", 49, "indy"},
+                      TableRoll{"Halfling syllables", 68, "lur"},
+                      TableRoll{"Halfling syllables", 100, "yon"},
+                      TableRoll{"Halfling epithets", 14, "Man (Woman)"},
+                      TableRoll{"Halfling epithets", 17, "Wanderer"},
+                      TableRoll{"Halfling epithets", 18, "Wanderer"}),
+    testing::ByLabel());
 
 }  // namespace
 }  // namespace quillmarch

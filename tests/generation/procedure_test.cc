@@ -6,7 +6,10 @@
 
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
-#include "scripted_source.h"
+#include "tests/support/built_in_table.h"
+#include "tests/support/fixed_roll.h"
+#include "tests/support/roll_cases.h"
+#include "tests/support/scripted_source.h"
 
 namespace quillmarch {
 namespace {
@@ -31,7 +34,10 @@ TEST_P(RollDieTest, BoundaryDrawsGiveOneAndN) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DieSizes, RollDieTest,
-                         ::testing::Values(10, 11, 19, 20, 49, 52, 100));
+                         ::testing::Values(10, 11, 19, 20, 49, 52, 100),
+                         [](const auto& die) {
+                           return "d" + std::to_string(die.param);
+                         });
 
 TEST(RandomSourceTest, DrawsStayBelowOneAndRollsCoverTheDie) {
   RandomSource source(7);
@@ -91,14 +97,7 @@ constexpr auto kOverlapData = MakeTable<8, kOverlapRows>();
 constexpr RangeTable kOverlap = kOverlapData.table();
 static_assert(!kOverlap.CoversEveryRoll());  // 7 is left out
 
-class FixedRoll : public RollSource {
- public:
-  explicit FixedRoll(int roll) : roll_(roll) {}
-  int RollDie(int) override { return roll_; }
-
- private:
-  int roll_;
-};
+using testing::FixedRoll;
 
 TEST(RangeTableTest, LastMatchingRowWins) {
   struct Case {
@@ -129,7 +128,7 @@ using testing::TableRollTest;
 // The races instantiate this with their tables' border rolls.
 TEST_P(TableRollTest, RollGivesRow) {
   const TableRoll c = GetParam();
-  const RangeRow* row = c.table->RowForRoll(c.roll);
+  const RangeRow* row = testing::BuiltInTable(c.table)->RowForRoll(c.roll);
   ASSERT_NE(row, nullptr) << "roll " << c.roll;
   EXPECT_EQ(row->text, c.text) << "roll " << c.roll;
   if (!c.meaning.empty()) {

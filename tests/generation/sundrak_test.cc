@@ -4,8 +4,7 @@
 
 #include "quillmarch/generation.h"
 #include "quillmarch/tables.h"
-#include "scripted_source.h"
-#include "tests/support/built_in_table.h"
+#include "tests/support/roll_cases.h"
 
 namespace quillmarch {
 namespace {
@@ -17,12 +16,10 @@ using testing::TableRollTest;
 
 class SundrakTest : public ::testing::TestWithParam<RollCase> {};
 
-TEST_P(SundrakTest, RollsGiveNameAndTranslation) {
-  ExpectCase(GenerateSundrakName, GetParam());
-}
+TEST_P(SundrakTest, Rolls) { ExpectCase(Race::kSundrak, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, SundrakTest,
+    Examples, SundrakTest,
     ::testing::Values(
         RollCase{"d100:1 d11:1 d100:3", "Abazôrî ôht' Agân",
                  "Abazôrî = Steel sands. ôht' = son of. Agân = Morning fire"},
@@ -46,28 +43,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A hyphenated father's name and the last kinship word.
         RollCase{"d100:60 d11:11 d100:80", "Imân êk' Phanil-Zabar",
                  "Imân = The destroyer. êk' = adopted son of. Phanil-Zabar = "
-                 "Endless seas"}));
+                 "Endless seas"}),
+    testing::ByLabel());
 
 INSTANTIATE_TEST_SUITE_P(
-    SundrakBorders, TableRollTest,
-    ::testing::Values(TableRoll{testing::BuiltInTable("Sundrak given names"), 1,
-                                "Abazôrî", "Steel sands"},
-                      TableRoll{testing::BuiltInTable("Sundrak given names"),
-                                24, "Arbadân", "Lion of the wastes"},
-                      TableRoll{testing::BuiltInTable("Sundrak given names"),
-                                25, "Ar-Badarân", "Keeper of the wells"},
-                      TableRoll{testing::BuiltInTable("Sundrak given names"),
-                                81, "Rônê", "Pariah"},
-                      TableRoll{testing::BuiltInTable("Sundrak given names"),
-                                100, "Zôrî", "Arrow's flight"},
-                      TableRoll{testing::BuiltInTable("Sundrak kinship words"),
-                                1, "ôht'", "son of"},
-                      TableRoll{testing::BuiltInTable("Sundrak kinship words"),
-                                4, "ôhte'", "bastard son of"},
-                      TableRoll{testing::BuiltInTable("Sundrak kinship words"),
-                                7, "bâno'", "favoured nephew of"},
-                      TableRoll{testing::BuiltInTable("Sundrak kinship words"),
-                                11, "êk'", "adopted son of"}));
+    Sundrak, TableRollTest,
+    ::testing::Values(
+        TableRoll{"Sundrak given names", 1, "Abazôrî", "Steel sands"},
+        TableRoll{"Sundrak given names", 24, "Arbadân", "Lion of the wastes"},
+        TableRoll{"Sundrak given names", 25, "Ar-Badarân",
+                  "Keeper of the wells"},
+        TableRoll{"Sundrak given names", 81, "Rônê", "Pariah"},
+        TableRoll{"Sundrak given names", 100, "Zôrî", "Arrow's flight"},
+        TableRoll{"Sundrak kinship words", 1, "ôht'", "son of"},
+        TableRoll{"Sundrak kinship words", 4, "ôhte'", "bastard son of"},
+        TableRoll{"Sundrak kinship words", 7, "bâno'", "favoured nephew of"},
+        TableRoll{"Sundrak kinship words", 11, "êk'", "adopted son of"}),
+    testing::ByLabel());
 
 }  // namespace
 }  // namespace quillmarch

@@ -1,0 +1,136 @@
+// What every registered race must do, run once over the registry: a sound
+// description, well-formed names, rolls that replay to the same name, and
+// each pattern band giving its shape. The races' own tests hold their
+// worked examples and edge rolls.
+#include "quillmarch/races.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillmarch/race.h"
+#include "quillmarch/recording_source.h"
+#include "tests/support/name_check.h"
+#include "tests/support/race_param.h"
+#include "tests/support/scripted_source.h"
+
+namespace quillmarch {
+namespace {
+
+using testing::CheckName;
+using testing::NameReading;
+using testing::ReadAlike;
+using testing::ScriptedSource;
+
+class RaceTest : public ::testing::TestWithParam<RaceInfo> {
+ protected:
+  const RaceDescription& race() const { return GetParam().description(); }
+};
+
+TEST_P(RaceTest, DescriptionIsSound) {
+  EXPECT_EQ(CheckDescription(race()), "");
+  EXPECT_EQ(ParseRace(GetParam().id()), GetParam().race);
+}
+
+// A glossed translation splits into its pieces one way only: no glossed
+// text or meaning holds the ". " between pieces, nor a text the " = "
+// within one.
+TEST_P(RaceTest, GlossesSplitOneWay) {
+  for (const Shape& shape : race().shapes) {
+    for (const Piece& piece : shape.pieces) {
+      if (!piece.glossed) continue;
+      for (const RangeRow& row : piece.table->rows()) {
+        EXPECT_EQ(row.text.find(". "), std::string_view::npos) << row.text;
+        EXPECT_EQ(row.text.find(" = "), std::string_view::npos) << row.text;
+        EXPECT_EQ(row.meaning.find(". "), std::string_view::npos)
+            << row.meaning;
+      }
+    }
+  }
+}
+
+// Seeded names read back into the race's shapes and rows, every shape
+// among them.
+TEST_P(RaceTest, SeededNamesAreWellFormed) {
+  RandomSource source(11);
+  GeneratedName name;
+  NameReading reading;
+  std::set<std::size_t> shapes;
+  for (int i = 0; i < 20000; ++i) {
+    GetParam().generate(source, name);
+    const std::string error = CheckName(race(), name, reading);
+    ASSERT_EQ(error, "") << name.name << " / " << name.translation;
+    shapes.insert(reading.shape);
+  }
+  EXPECT_EQ(shapes.size(), race().shapes.size());
+}
+
+// The rolls that made a seeded name, re-draws included, give the same name
+// again, through the compiled generator and the run-time engine alike, and
+// no roll is left over.
+TEST_P(RaceTest, RecordedRollsReplayToTheSameName) {
+  RandomSource seeded(7);
+  RecordingSource recorder(seeded);
+  for (int i = 0; i < 2000; ++i) {
+    recorder.Clear();
+    GeneratedName made;
+    GetParam().generate(recorder, made);
+    for (const bool compiled : {true, false}) {
+      ScriptedSource replay(recorder.rolls());
+      GeneratedName again;
+      if (compiled) {
+        GetParam().generate(replay, again);
+      } else {
+        GenerateName(race(), replay, again);
+      }
+      ASSERT_EQ(again, made) << testing::ScriptOf(recorder.rolls());
+      ASSERT_EQ(replay.unused(), 0u) << testing::ScriptOf(recorder.rolls());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, RaceTest, ::testing::ValuesIn(kRaces),
+                         testing::ByLabel());
+
+// The races whose first roll picks the shape.
+std::vector<RaceInfo> RacesWithPatternRolls() {
+  std::vector<RaceInfo> races;
+  for (const RaceInfo& race : kRaces) {
+    if (race.description().pattern_die > 0) races.push_back(race);
+  }
+  return races;
+}
+
+class PatternTest : public RaceTest {};
+
+// The lowest and highest pattern roll of each band give a name of the
+// band's shape, whatever the rolls after it.
+TEST_P(PatternTest, EachBandGivesItsShape) {
+  for (std::size_t s = 0; s < race().shapes.size(); ++s) {
+    const Shape& shape = race().shapes[s];
+    for (const int roll : {shape.low, shape.high}) {
+      for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        ScriptedSource source({roll}, ScriptedSource::kThenSeeded, seed);
+        GeneratedName name;
+        GetParam().generate(source, name);
+        NameReading reading;
+        ASSERT_EQ(CheckName(race(), name, reading), "") << name.name;
+        EXPECT_TRUE(ReadAlike(race().shapes[reading.shape], shape))
+            << "pattern roll " << roll << " gave " << name.name
+            << ", a name of shape " << reading.shape + 1 << ", not " << s + 1;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, PatternTest,
+                         ::testing::ValuesIn(RacesWithPatternRolls()),
+                         testing::ByLabel());
+
+}  // namespace
+}  // namespace quillmarch
