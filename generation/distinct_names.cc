@@ -43,6 +43,11 @@ namespace {
 
 // Different words held at once in one set; about 60 bytes each.
 constexpr std::size_t kMaxWordsHeld = std::size_t{1} << 23;
+// A part's words are gathered by first character beyond this many
+// spellings; below it the passes cost more than they save.
+constexpr double kManySpellings = 1 << 16;
+// Spellings kept, of all shapes and parts, at most (8 bytes and more each).
+constexpr double kMaxSpellingsKept = 1 << 24;
 
 // Thrown when the count cannot be worked out exactly within the limits.
 struct CannotCount {};
@@ -133,6 +138,8 @@ struct ShapeParts {
   // Per part: whether no text of its first piece is empty, so that the
   // first character of its word is that of its first piece.
   std::vector<bool> starts_with_text;
+  // Per part: the product of its pieces' numbers of texts.
+  std::vector<double> spellings;
   // The separators before the parts: what tells shapes apart.
   std::string separators;
 
@@ -183,22 +190,49 @@ class Counter {
       return found->second;
     }
 
-    // Words that start with different characters differ, so each first
-    // character gets its own set, small enough to stay in the cache. That
-    // holds when every word's first piece writes some text.
+    // Words that start with different characters differ, so a part with
+    // many spellings gives each first character its own set, small enough
+    // to stay in the cache. That holds when every word's first piece writes
+    // some text.
     bool by_letter = true;
+    double spellings = 0;
+    double to_keep = 0;  // spellings not kept yet
     std::array<bool, 256> letters{};
-    ForEachItem(part, state, [&](const ShapeParts& shape, const std::uint32_t*) {
-      const std::size_t first = shape.starts[part];
-      if (!shape.starts_with_text[part]) by_letter = false;
-      for (const Option& option : shape.options[first]) {
-        if (!option.written.empty()) {
-          letters[static_cast<unsigned char>(option.written[0])] = true;
-        }
-      }
-    });
+    ForEachItem(
+        part, state, [&](const ShapeParts& shape, const std::uint32_t*) {
+          const std::size_t first = shape.starts[part];
+          if (!shape.starts_with_text[part]) by_letter = false;
+          spellings += shape.spellings[part];
+          const std::size_t number =
+              static_cast<std::size_t>(&shape - shapes_.data());
+          if (!kept_.contains({number, part})) to_keep += shape.spellings[part];
+          for (const Option& option : shape.options[first]) {
+            if (!option.written.empty()) {
+              letters[static_cast<unsigned char>(option.written[0])] = true;
+            }
+          }
+        });
+    by_letter = by_letter && spellings > kManySpellings;
 
     std::uint64_t total = 0;
+    if (spellings <= kManySpellings &&
+        kept_spellings_ + to_keep <= kMaxSpellingsKept) {
+      // Few enough to keep: each shape's spellings of the part are written
+      // out once, and only their re-draw rules against earlier parts are
+      // checked again for each state (Drow's second word after each first).
+      std::vector<State> next;
+      const std::uint64_t words = CountKept(part, state, next);
+      if (part + 1 == parts) {
+        total = words;
+      } else {
+        for (State& items : next) {
+          SortItems(part + 1, items);
+          total = Add(total, Count(part + 1, items));
+        }
+      }
+      memo_.emplace(std::move(key), total);
+      return total;
+    }
     for (int letter = by_letter ? 0 : -1; letter < 256; ++letter) {
       if (letter >= 0 && !letters[static_cast<std::size_t>(letter)]) continue;
       WordSet words;
@@ -221,6 +255,89 @@ class Counter {
     return total;
   }
 
+  // The spellings of one shape's part with the part's own re-draw rules
+  // met: the texts of each, piece by piece, and its word's number in
+  // kept_words_.
+  struct Kept {
+    std::size_t width = 0;
+    std::vector<std::uint32_t> texts;  // `width` for each spelling
+    std::vector<std::uint32_t> words;
+    // The part's rules against earlier parts: {piece, earlier piece}.
+    std::vector<std::pair<std::size_t, std::size_t>> rules;
+  };
+
+  const Kept& KeptFor(const ShapeParts& shape, std::size_t part) {
+    const std::size_t number =
+        static_cast<std::size_t>(&shape - shapes_.data());
+    auto [at, added] = kept_.try_emplace({number, part});
+    Kept& kept = at->second;
+    if (!added) return kept;
+    const std::size_t begin = shape.starts[part];
+    const std::size_t end = shape.starts[part + 1];
+    kept.width = end - begin;
+    for (std::size_t i = begin; i < end; ++i) {
+      for (std::size_t j = 0; j < begin; ++j) {
+        if ((shape.pieces[i].differs_from >> j) & 1u)
+          kept.rules.emplace_back(i, j);
+      }
+    }
+    WordSet unused;
+    std::vector<State> none;
+    Walker walker{shape, part, -1, unused, none, {}, {}, &kept};
+    Draw(walker, begin, false);
+    kept_spellings_ += static_cast<double>(kept.words.size());
+    return kept;
+  }
+
+  // The number of different words that the state's names can have in
+  // `part`, by kept spellings; and when a part follows, into `next` the
+  // items that follow each word.
+  std::uint64_t CountKept(std::size_t part, const State& state,
+                          std::vector<State>& next) {
+    ++pass_;
+    std::uint64_t words = 0;
+    ForEachItem(
+        part, state,
+        [&](const ShapeParts& shape, const std::uint32_t* carried) {
+          const Kept& kept = KeptFor(shape, part);
+          seen_.resize(kept_words_.size(), 0);
+          place_.resize(kept_words_.size(), 0);
+          std::array<std::uint32_t, kMaxPieces> texts{};
+          for (std::size_t c = 0; c < shape.carry[part].size(); ++c) {
+            texts[shape.carry[part][c]] = carried[c];
+          }
+          const std::size_t begin = shape.starts[part];
+          const bool last = part + 1 == shape.parts();
+          const std::uint32_t number =
+              static_cast<std::uint32_t>(&shape - shapes_.data());
+          for (std::size_t k = 0; k < kept.words.size(); ++k) {
+            const std::uint32_t* own = kept.texts.data() + k * kept.width;
+            if (std::any_of(
+                    kept.rules.begin(), kept.rules.end(),
+                    [&](const std::pair<std::size_t, std::size_t>& rule) {
+                      return own[rule.first - begin] == texts[rule.second];
+                    })) {
+              continue;
+            }
+            if (++steps_ > kMaxCountingSteps) throw CannotCount{};
+            const std::uint32_t word = kept.words[k];
+            if (seen_[word] != pass_) {
+              seen_[word] = pass_;
+              place_[word] = static_cast<std::uint32_t>(words++);
+              if (!last) next.emplace_back();
+            }
+            if (last) continue;
+            State& items = next[place_[word]];
+            items.push_back(number);
+            for (const std::size_t piece : shape.carry[part + 1]) {
+              items.push_back(piece >= begin ? own[piece - begin]
+                                             : texts[piece]);
+            }
+          }
+        });
+    return words;
+  }
+
   template <typename Visit>
   void ForEachItem(std::size_t part, const State& state, Visit visit) const {
     for (std::size_t at = 0; at < state.size();) {
@@ -241,7 +358,8 @@ class Counter {
     const auto item = [&](const std::pair<std::size_t, std::size_t>& span) {
       return std::vector<std::uint32_t>(
           items.begin() + static_cast<std::ptrdiff_t>(span.first),
-          items.begin() + static_cast<std::ptrdiff_t>(span.first + span.second));
+          items.begin() +
+              static_cast<std::ptrdiff_t>(span.first + span.second));
     };
     std::vector<std::vector<std::uint32_t>> sorted;
     sorted.reserve(spans.size());
@@ -249,7 +367,8 @@ class Counter {
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     items.clear();
-    for (const auto& one : sorted) items.insert(items.end(), one.begin(), one.end());
+    for (const auto& one : sorted)
+      items.insert(items.end(), one.begin(), one.end());
   }
 
   // Every word that `shape` can spell in `part`, given the carried texts,
@@ -258,67 +377,92 @@ class Counter {
   void Walk(const ShapeParts& shape, std::size_t part, int letter,
             const std::uint32_t* carried, WordSet& words,
             std::vector<State>& next) {
-    std::array<std::uint32_t, kMaxPieces> texts{};
+    Walker walker{shape, part, letter, words, next, {}, {}};
     for (std::size_t c = 0; c < shape.carry[part].size(); ++c) {
-      texts[shape.carry[part][c]] = carried[c];
+      walker.texts[shape.carry[part][c]] = carried[c];
     }
+    Draw(walker, shape.starts[part], false);
+  }
+
+  struct Walker {
+    const ShapeParts& shape;
+    std::size_t part;
+    int letter;
+    WordSet& words;
+    std::vector<State>& next;
+    std::array<std::uint32_t, kMaxPieces> texts;  // per piece drawn
     std::string word;
-    const std::size_t begin = shape.starts[part];
-    const std::size_t end = shape.starts[part + 1];
-    const bool last = part + 1 == shape.parts();
-    const std::uint32_t number = static_cast<std::uint32_t>(&shape - shapes_.data());
-    const auto leaf = [&] {
-      const std::size_t id = words.Add(word);
-      if (last) return;
-      if (id == next.size()) next.emplace_back();
-      State& items = next[id];
-      items.push_back(number);
-      for (const std::size_t piece : shape.carry[part + 1]) {
-        items.push_back(texts[piece]);
-      }
-    };
-    const std::function<void(std::size_t, bool)> draw = [&](std::size_t i,
-                                                             bool has_text) {
-      if (++steps_ > kMaxCountingSteps) throw CannotCount{};
-      if (i == end) {
-        leaf();
+    // Where the spellings are kept, instead of counted; the part's rules
+    // against earlier parts are then left to CountKept.
+    Kept* kept = nullptr;
+  };
+
+  void Draw(Walker& w, std::size_t i, bool has_text) {
+    if (++steps_ > kMaxCountingSteps) throw CannotCount{};
+    const ShapeParts& shape = w.shape;
+    const std::size_t begin = shape.starts[w.part];
+    if (i == shape.starts[w.part + 1]) {
+      if (w.kept != nullptr) {
+        w.kept->words.push_back(
+            static_cast<std::uint32_t>(kept_words_.Add(w.word)));
+        w.kept->texts.insert(w.kept->texts.end(), w.texts.begin() + begin,
+                             w.texts.begin() + i);
         return;
       }
-      const Piece& piece = shape.pieces[i];
-      for (const Option& option : shape.options[i]) {
-        if (i == begin && letter >= 0 &&
-            static_cast<unsigned char>(option.written[0]) != letter) {
-          continue;
-        }
-        bool repeats = false;
-        for (std::uint32_t mask = piece.differs_from; mask != 0;
-             mask &= mask - 1) {
-          if (texts[static_cast<std::size_t>(__builtin_ctz(mask))] ==
-              option.text) {
-            repeats = true;
-            break;
-          }
-        }
-        if (repeats) continue;
-        const std::size_t mark = word.size();
-        // A part's own first separator is in the shape's separators.
-        if (i != begin || !split_) {
-          if (piece.join == Join::kWord && has_text) word += ' ';
-          if (piece.join == Join::kEpithet) word += ", ";
-        }
-        word += option.written;
-        texts[i] = option.text;
-        draw(i + 1, has_text || !option.written.empty());
-        word.resize(mark);
+      const std::size_t id = w.words.Add(w.word);
+      if (w.part + 1 == shape.parts()) return;
+      if (id == w.next.size()) w.next.emplace_back();
+      State& items = w.next[id];
+      items.push_back(static_cast<std::uint32_t>(&shape - shapes_.data()));
+      for (const std::size_t piece : shape.carry[w.part + 1]) {
+        items.push_back(w.texts[piece]);
       }
-    };
-    draw(begin, false);
+      return;
+    }
+    const Piece& piece = shape.pieces[i];
+    for (const Option& option : shape.options[i]) {
+      if (i == begin && w.letter >= 0 &&
+          static_cast<unsigned char>(option.written[0]) != w.letter) {
+        continue;
+      }
+      bool repeats = false;
+      const std::uint32_t rules =
+          w.kept == nullptr
+              ? piece.differs_from
+              : piece.differs_from & ~((std::uint32_t{1} << begin) - 1);
+      for (std::uint32_t mask = rules; mask != 0; mask &= mask - 1) {
+        if (w.texts[static_cast<std::size_t>(__builtin_ctz(mask))] ==
+            option.text) {
+          repeats = true;
+          break;
+        }
+      }
+      if (repeats) continue;
+      const std::size_t mark = w.word.size();
+      // A part's own first separator is in the shape's separators.
+      if (i != begin || !split_) {
+        if (piece.join == Join::kWord && has_text) w.word += ' ';
+        if (piece.join == Join::kEpithet) w.word += ", ";
+      }
+      w.word += option.written;
+      w.texts[i] = option.text;
+      Draw(w, i + 1, has_text || !option.written.empty());
+      w.word.resize(mark);
+    }
   }
 
   std::vector<ShapeParts> shapes_;
   bool split_;
   std::uint64_t steps_ = 0;
   std::unordered_map<State, std::uint64_t, VectorHash> memo_;
+  std::map<std::pair<std::size_t, std::size_t>, Kept> kept_;  // shape, part
+  WordSet kept_words_;
+  // Per kept word: the last CountKept pass that met it, and its place in
+  // that pass's `next`.
+  std::vector<std::uint64_t> seen_;
+  std::vector<std::uint32_t> place_;
+  std::uint64_t pass_ = 0;
+  double kept_spellings_ = 0;
 };
 
 std::optional<std::uint64_t> Count(const RaceDescription& race) {
@@ -327,6 +471,7 @@ std::optional<std::uint64_t> Count(const RaceDescription& race) {
   // Each different text once, numbered across all tables.
   std::unordered_map<std::string_view, std::uint32_t> numbers;
   std::unordered_map<const RangeTable*, std::vector<std::string_view>> texts;
+  std::unordered_map<const RangeTable*, bool> has_blank;
   bool split = true;
   for (const Shape& shape : race.shapes) {
     for (const Piece& piece : shape.pieces) {
@@ -340,10 +485,32 @@ std::optional<std::uint64_t> Count(const RaceDescription& race) {
         }
         given.push_back(text);
         numbers.emplace(text, static_cast<std::uint32_t>(numbers.size()));
-        if (text.empty() || text.find_first_of(" ,") != std::string_view::npos) {
+        if (text.empty() || text.find(',') != std::string_view::npos) {
           split = false;
         }
+        if (text.find(' ') != std::string_view::npos) {
+          has_blank[piece.table] = true;
+        }
       }
+    }
+  }
+
+  // With no text empty or holding a comma, a name's commas are its
+  // epithets' and split it into stretches. A stretch splits at its blanks
+  // into words when no piece that stands in it, in any shape of as many
+  // commas, has a text with a blank (Halfling's epithet "Man (Woman)" keeps
+  // its stretch whole): keyed by commas and stretch, whether it cannot.
+  const auto epithets = [](const Shape& shape) {
+    return std::count_if(
+        shape.pieces.begin(), shape.pieces.end(),
+        [](const Piece& p) { return p.join == Join::kEpithet; });
+  };
+  std::map<std::pair<std::ptrdiff_t, int>, bool> whole;
+  for (const Shape& shape : race.shapes) {
+    int stretch = 0;
+    for (const Piece& piece : shape.pieces) {
+      if (piece.join == Join::kEpithet) ++stretch;
+      if (has_blank[piece.table]) whole[{epithets(shape), stretch}] = true;
     }
   }
 
@@ -352,8 +519,10 @@ std::optional<std::uint64_t> Count(const RaceDescription& race) {
     ShapeParts& cut = parts.emplace_back();
     cut.pieces = shape.pieces.data();
     const std::size_t n = shape.pieces.size();
+    int stretch = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const Piece& piece = shape.pieces[i];
+      if (piece.join == Join::kEpithet) ++stretch;
       std::vector<Option>& options = cut.options.emplace_back();
       bool all_text = true;
       for (const std::string_view text : texts[piece.table]) {
@@ -363,7 +532,11 @@ std::optional<std::uint64_t> Count(const RaceDescription& race) {
         options.push_back({numbers.at(text), std::move(written)});
         all_text = all_text && !text.empty();
       }
-      if (i == 0 || (split && piece.join != Join::kContinue)) {
+      const bool cuts =
+          split &&
+          (piece.join == Join::kEpithet ||
+           (piece.join == Join::kWord && !whole[{epithets(shape), stretch}]));
+      if (i == 0 || cuts) {
         cut.starts.push_back(i);
         cut.starts_with_text.push_back(all_text);
         if (split) {
@@ -373,23 +546,24 @@ std::optional<std::uint64_t> Count(const RaceDescription& race) {
       }
     }
     cut.starts.push_back(n);
-    // An early refusal for a word that alone is too much to write out.
     for (std::size_t k = 0; k < cut.parts(); ++k) {
       double spellings = 1;
       for (std::size_t i = cut.starts[k]; i < cut.starts[k + 1]; ++i) {
         spellings *= static_cast<double>(cut.options[i].size());
       }
+      // An early refusal for a word that alone is too much to write out.
       if (spellings > static_cast<double>(kMaxCountingSteps)) {
         return std::nullopt;
       }
+      cut.spellings.push_back(spellings);
     }
     for (std::size_t k = 0; k <= cut.parts(); ++k) {
       std::vector<std::size_t>& carry = cut.carry.emplace_back();
       std::uint32_t needed = 0;
-      for (std::size_t i = cut.starts[std::min(k, cut.parts())]; i < n; ++i) {
+      for (std::size_t i = cut.starts[k]; i < n; ++i) {
         needed |= shape.pieces[i].differs_from;
       }
-      for (std::size_t j = 0; j < cut.starts[std::min(k, cut.parts())]; ++j) {
+      for (std::size_t j = 0; j < cut.starts[k]; ++j) {
         if ((needed >> j) & 1u) carry.push_back(j);
       }
     }
