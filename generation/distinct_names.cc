@@ -311,7 +311,8 @@ class Counter {
           const std::uint32_t number =
               static_cast<std::uint32_t>(&shape - shapes_.data());
           for (std::size_t k = 0; k < kept.words.size(); ++k) {
-            const std::uint32_t* own = kept.texts.data() + k * kept.width;
+            if (++steps_ > kMaxCountingSteps) throw CannotCount{};
+        const std::uint32_t* own = kept.texts.data() + k * kept.width;
             if (std::any_of(
                     kept.rules.begin(), kept.rules.end(),
                     [&](const std::pair<std::size_t, std::size_t>& rule) {

@@ -251,16 +251,18 @@ const MadeUpCase kMadeUpCases[] = {
                              Piece::Continue(t, "second")})
                      .Finish(2);
                }},
-    // The third word differs from the first across the second:
-    // 3 x 2 x 2.
-    MadeUpCase{"RuleOverAWordBetween", 12,
+    // The third word differs from the first across the second, from a
+    // table that shares only "y" with the first's: after X it is Y or Z,
+    // after Y only Z, each with P or Q: (2 + 1) x 2.
+    MadeUpCase{"RuleOverAWordBetween", 6,
                [](MadeUpRace& m) -> const RaceDescription& {
-                 const RangeTable& t = m.Texts({"x", "y", "z"});
+                 const RangeTable& t = m.Texts({"x", "y"});
                  const RangeTable& u = m.Texts({"p", "q"});
+                 const RangeTable& v = m.Texts({"y", "z"});
                  return m
                      .Shape(0, 0,
                             {Piece::Word(t, "name"), Piece::Word(u, "kin"),
-                             Piece::Word(t, "name").DiffersFrom({0})})
+                             Piece::Word(v, "name").DiffersFrom({0})})
                      .Finish(0);
                }},
     // Rows 1-4 "ka", 3-5 "ri" (taking 3-4 back), 6 "ka" again: two
