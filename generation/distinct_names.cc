@@ -294,25 +294,59 @@ class Counter {
   // items that follow each word.
   std::uint64_t CountKept(std::size_t part, const State& state,
                           std::vector<State>& next) {
+    const bool last = part + 1 == shapes_[state.front()].parts();
+    // In the last part, the items that no rule against earlier parts
+    // touches spell the same words in every state they stand in (Drow's
+    // one-syllable first word before two second syllables): those words
+    // are gathered once, and each state only adds what the others spell
+    // beyond them.
+    std::vector<std::uint32_t> fixed_key;
+    bool any_rules = false;
+    ForEachItem(part, state,
+                [&](const ShapeParts& shape, const std::uint32_t*) {
+                  if (KeptFor(shape, part).rules.empty()) {
+                    fixed_key.push_back(Number(shape));
+                  } else {
+                    any_rules = true;
+                  }
+                });
+    const Fixed* fixed = nullptr;
+    if (last && any_rules && !fixed_key.empty()) {
+      fixed_key.push_back(static_cast<std::uint32_t>(part));
+      auto [at, added] = fixed_.try_emplace(std::move(fixed_key));
+      if (added) {
+        Fixed& words = at->second;
+        words.member.assign(kept_words_.size(), false);
+        ForEachItem(part, state,
+                    [&](const ShapeParts& shape, const std::uint32_t*) {
+                      const Kept& kept = KeptFor(shape, part);
+                      if (!kept.rules.empty()) return;
+                      for (const std::uint32_t word : kept.words) {
+                        if (!words.member[word]) ++words.count;
+                        words.member[word] = true;
+                      }
+                    });
+      }
+      fixed = &at->second;
+    }
+
     ++pass_;
-    std::uint64_t words = 0;
+    seen_.resize(kept_words_.size(), 0);
+    place_.resize(kept_words_.size(), 0);
+    std::uint64_t words = fixed != nullptr ? fixed->count : 0;
     ForEachItem(
         part, state,
         [&](const ShapeParts& shape, const std::uint32_t* carried) {
           const Kept& kept = KeptFor(shape, part);
-          seen_.resize(kept_words_.size(), 0);
-          place_.resize(kept_words_.size(), 0);
+          if (fixed != nullptr && kept.rules.empty()) return;
           std::array<std::uint32_t, kMaxPieces> texts{};
           for (std::size_t c = 0; c < shape.carry[part].size(); ++c) {
             texts[shape.carry[part][c]] = carried[c];
           }
           const std::size_t begin = shape.starts[part];
-          const bool last = part + 1 == shape.parts();
-          const std::uint32_t number =
-              static_cast<std::uint32_t>(&shape - shapes_.data());
           for (std::size_t k = 0; k < kept.words.size(); ++k) {
             if (++steps_ > kMaxCountingSteps) throw CannotCount{};
-        const std::uint32_t* own = kept.texts.data() + k * kept.width;
+            const std::uint32_t* own = kept.texts.data() + k * kept.width;
             if (std::any_of(
                     kept.rules.begin(), kept.rules.end(),
                     [&](const std::pair<std::size_t, std::size_t>& rule) {
@@ -320,8 +354,11 @@ class Counter {
                     })) {
               continue;
             }
-            if (++steps_ > kMaxCountingSteps) throw CannotCount{};
             const std::uint32_t word = kept.words[k];
+            if (fixed != nullptr && word < fixed->member.size() &&
+                fixed->member[word]) {
+              continue;
+            }
             if (seen_[word] != pass_) {
               seen_[word] = pass_;
               place_[word] = static_cast<std::uint32_t>(words++);
@@ -329,7 +366,7 @@ class Counter {
             }
             if (last) continue;
             State& items = next[place_[word]];
-            items.push_back(number);
+            items.push_back(Number(shape));
             for (const std::size_t piece : shape.carry[part + 1]) {
               items.push_back(piece >= begin ? own[piece - begin]
                                              : texts[piece]);
@@ -337,6 +374,10 @@ class Counter {
           }
         });
     return words;
+  }
+
+  std::uint32_t Number(const ShapeParts& shape) const {
+    return static_cast<std::uint32_t>(&shape - shapes_.data());
   }
 
   template <typename Visit>
@@ -463,6 +504,13 @@ class Counter {
   std::vector<std::uint64_t> seen_;
   std::vector<std::uint32_t> place_;
   std::uint64_t pass_ = 0;
+  // The words of a last part's items that no rule touches: keyed by their
+  // shapes' numbers and the part.
+  struct Fixed {
+    std::vector<bool> member;  // per kept word
+    std::uint64_t count = 0;
+  };
+  std::unordered_map<std::vector<std::uint32_t>, Fixed, VectorHash> fixed_;
   double kept_spellings_ = 0;
 };
 
