@@ -264,6 +264,8 @@ class Counter {
     std::vector<std::uint32_t> words;
     // The part's rules against earlier parts: {piece, earlier piece}.
     std::vector<std::pair<std::size_t, std::size_t>> rules;
+    // For each spelling, the texts its rules compare, rule by rule.
+    std::vector<std::uint32_t> ruled;
   };
 
   const Kept& KeptFor(const ShapeParts& shape, std::size_t part) {
@@ -285,6 +287,11 @@ class Counter {
     std::vector<State> none;
     Walker walker{shape, part, -1, unused, none, {}, {}, &kept};
     Draw(walker, begin, false);
+    for (std::size_t k = 0; k < kept.words.size(); ++k) {
+      for (const auto& rule : kept.rules) {
+        kept.ruled.push_back(kept.texts[k * kept.width + rule.first - begin]);
+      }
+    }
     kept_spellings_ += static_cast<double>(kept.words.size());
     return kept;
   }
@@ -334,45 +341,50 @@ class Counter {
     seen_.resize(kept_words_.size(), 0);
     place_.resize(kept_words_.size(), 0);
     std::uint64_t words = fixed != nullptr ? fixed->count : 0;
-    ForEachItem(
-        part, state,
-        [&](const ShapeParts& shape, const std::uint32_t* carried) {
-          const Kept& kept = KeptFor(shape, part);
-          if (fixed != nullptr && kept.rules.empty()) return;
-          std::array<std::uint32_t, kMaxPieces> texts{};
-          for (std::size_t c = 0; c < shape.carry[part].size(); ++c) {
-            texts[shape.carry[part][c]] = carried[c];
-          }
-          const std::size_t begin = shape.starts[part];
-          for (std::size_t k = 0; k < kept.words.size(); ++k) {
-            if (++steps_ > kMaxCountingSteps) throw CannotCount{};
-            const std::uint32_t* own = kept.texts.data() + k * kept.width;
-            if (std::any_of(
-                    kept.rules.begin(), kept.rules.end(),
-                    [&](const std::pair<std::size_t, std::size_t>& rule) {
-                      return own[rule.first - begin] == texts[rule.second];
-                    })) {
-              continue;
-            }
-            const std::uint32_t word = kept.words[k];
-            if (fixed != nullptr && word < fixed->member.size() &&
-                fixed->member[word]) {
-              continue;
-            }
-            if (seen_[word] != pass_) {
-              seen_[word] = pass_;
-              place_[word] = static_cast<std::uint32_t>(words++);
-              if (!last) next.emplace_back();
-            }
-            if (last) continue;
-            State& items = next[place_[word]];
-            items.push_back(Number(shape));
-            for (const std::size_t piece : shape.carry[part + 1]) {
-              items.push_back(piece >= begin ? own[piece - begin]
-                                             : texts[piece]);
-            }
-          }
-        });
+    ForEachItem(part, state,
+                [&](const ShapeParts& shape, const std::uint32_t* carried) {
+                  const Kept& kept = KeptFor(shape, part);
+                  if (fixed != nullptr && kept.rules.empty()) return;
+                  std::array<std::uint32_t, kMaxPieces> texts{};
+                  for (std::size_t c = 0; c < shape.carry[part].size(); ++c) {
+                    texts[shape.carry[part][c]] = carried[c];
+                  }
+                  const std::size_t begin = shape.starts[part];
+                  // The carried texts that the rules compare, rule by rule.
+                  const std::size_t rules = kept.rules.size();
+                  std::vector<std::uint32_t> against;
+                  for (const auto& rule : kept.rules) {
+                    against.push_back(texts[rule.second]);
+                  }
+                  for (std::size_t k = 0; k < kept.words.size(); ++k) {
+                    if (++steps_ > kMaxCountingSteps) throw CannotCount{};
+                    const std::uint32_t* own =
+                        kept.texts.data() + k * kept.width;
+                    const std::uint32_t* ruled = kept.ruled.data() + k * rules;
+                    bool repeats = false;
+                    for (std::size_t r = 0; r < rules; ++r) {
+                      repeats = repeats || ruled[r] == against[r];
+                    }
+                    if (repeats) continue;
+                    const std::uint32_t word = kept.words[k];
+                    if (fixed != nullptr && word < fixed->member.size() &&
+                        fixed->member[word]) {
+                      continue;
+                    }
+                    if (seen_[word] != pass_) {
+                      seen_[word] = pass_;
+                      place_[word] = static_cast<std::uint32_t>(words++);
+                      if (!last) next.emplace_back();
+                    }
+                    if (last) continue;
+                    State& items = next[place_[word]];
+                    items.push_back(Number(shape));
+                    for (const std::size_t piece : shape.carry[part + 1]) {
+                      items.push_back(piece >= begin ? own[piece - begin]
+                                                     : texts[piece]);
+                    }
+                  }
+                });
     return words;
   }
 
