@@ -2,20 +2,22 @@
 // description alone.
 //
 // A name is counted as a string. When no text of the race's tables is
-// empty or holds a blank or a comma, the blanks and commas of a name split
-// it back into its words, and the separators between them (a blank, or ", "
-// before an epithet) show which shapes can have spelt it: shapes with
-// different separators never spell the same name, and their counts add up.
-// Within shapes of the same separators, names are counted word by word as a
-// tree: the different first words, and after each the different names that
-// can follow it. What can follow a word depends only on which shapes can
-// have spelt it and, for each, the texts that later pieces must differ from
-// (Drow's second word differs syllable by syllable from its first); that
-// state is remembered, so that after any of Dragon's ten thousand first
-// words of its two-word shape the count of second words is worked out once.
+// empty or holds a comma, a name's commas are those before its epithets, and
+// split it into stretches; a stretch splits further at its blanks into
+// words when no text that can stand in it holds a blank. The separators so
+// found (a blank, or ", " before an epithet) show which shapes can have
+// spelt the name: shapes with different separators never spell the same
+// name, and their counts add up. Within shapes of the same separators,
+// names are counted word by word as a tree: the different first words, and
+// after each the different names that can follow it. What can follow a
+// word depends only on which shapes can have spelt it and, for each, the
+// texts that later pieces must differ from (Drow's second word differs
+// syllable by syllable from its first); that state is remembered, so that
+// after any of Dragon's ten thousand first words of its two-word shape the
+// count of second words is worked out once.
 //
-// Tables whose texts may be empty or hold blanks or commas cannot be split
-// that way: their names are written out whole, each once.
+// A race with an empty text or a comma in a text cannot be split that way:
+// its names are written out whole, each once.
 #include "quillmarch/distinct_names.h"
 
 #include <algorithm>
@@ -42,12 +44,14 @@ namespace quillmarch {
 namespace {
 
 // Different words held at once in one set; about 60 bytes each.
-constexpr std::size_t kMaxWordsHeld = std::size_t{1} << 23;
+constexpr std::size_t kMaxWordsHeld = std::size_t{1} << 21;
 // A part's words are gathered by first character beyond this many
 // spellings; below it the passes cost more than they save.
 constexpr double kManySpellings = 1 << 16;
-// Spellings kept, of all shapes and parts, at most (8 bytes and more each).
-constexpr double kMaxSpellingsKept = 1 << 24;
+// The numbers that kept spellings may take, of all shapes and parts: a
+// spelling keeps a text per piece, its word's and those its rules compare
+// (4 bytes each, 64 MB in all).
+constexpr double kMaxKeptNumbers = 1 << 24;
 
 // Thrown when the count cannot be worked out exactly within the limits.
 struct CannotCount {};
@@ -196,16 +200,19 @@ class Counter {
     // some text.
     bool by_letter = true;
     double spellings = 0;
-    double to_keep = 0;  // spellings not kept yet
+    double to_keep = 0;  // about the numbers of the spellings not kept yet
     std::array<bool, 256> letters{};
     ForEachItem(
         part, state, [&](const ShapeParts& shape, const std::uint32_t*) {
           const std::size_t first = shape.starts[part];
           if (!shape.starts_with_text[part]) by_letter = false;
           spellings += shape.spellings[part];
-          const std::size_t number =
-              static_cast<std::size_t>(&shape - shapes_.data());
-          if (!kept_.contains({number, part})) to_keep += shape.spellings[part];
+          if (!kept_.contains({Number(shape), part})) {
+            const std::size_t width =
+                shape.starts[part + 1] - shape.starts[part];
+            to_keep +=
+                shape.spellings[part] * static_cast<double>(2 * width + 1);
+          }
           for (const Option& option : shape.options[first]) {
             if (!option.written.empty()) {
               letters[static_cast<unsigned char>(option.written[0])] = true;
@@ -216,7 +223,7 @@ class Counter {
 
     std::uint64_t total = 0;
     if (spellings <= kManySpellings &&
-        kept_spellings_ + to_keep <= kMaxSpellingsKept) {
+        kept_numbers_ + to_keep <= kMaxKeptNumbers) {
       // Few enough to keep: each shape's spellings of the part are written
       // out once, and only their re-draw rules against earlier parts are
       // checked again for each state (Drow's second word after each first).
@@ -269,9 +276,7 @@ class Counter {
   };
 
   const Kept& KeptFor(const ShapeParts& shape, std::size_t part) {
-    const std::size_t number =
-        static_cast<std::size_t>(&shape - shapes_.data());
-    auto [at, added] = kept_.try_emplace({number, part});
+    auto [at, added] = kept_.try_emplace({Number(shape), part});
     Kept& kept = at->second;
     if (!added) return kept;
     const std::size_t begin = shape.starts[part];
@@ -292,7 +297,8 @@ class Counter {
         kept.ruled.push_back(kept.texts[k * kept.width + rule.first - begin]);
       }
     }
-    kept_spellings_ += static_cast<double>(kept.words.size());
+    kept_numbers_ += static_cast<double>(kept.texts.size() + kept.words.size() +
+                                         kept.ruled.size());
     return kept;
   }
 
@@ -467,7 +473,7 @@ class Counter {
       if (w.part + 1 == shape.parts()) return;
       if (id == w.next.size()) w.next.emplace_back();
       State& items = w.next[id];
-      items.push_back(static_cast<std::uint32_t>(&shape - shapes_.data()));
+      items.push_back(Number(shape));
       for (const std::size_t piece : shape.carry[w.part + 1]) {
         items.push_back(w.texts[piece]);
       }
@@ -523,7 +529,7 @@ class Counter {
     std::uint64_t count = 0;
   };
   std::unordered_map<std::vector<std::uint32_t>, Fixed, VectorHash> fixed_;
-  double kept_spellings_ = 0;
+  double kept_numbers_ = 0;
 };
 
 std::optional<std::uint64_t> Count(const RaceDescription& race) {
