@@ -24,27 +24,27 @@
 namespace quillmarch {
 namespace {
 
-// Hands out one roll of a list for each draw the engine announces; a
-// second roll for the same draw is a re-draw of a repeat, and such a list
-// spells no name of its own.
-class ListedRolls : public RollSource, public DrawWatcher {
+// Hands out the rolls of a list, the pattern roll and one for each piece.
+// A piece that is drawn again needs a roll more than the list holds, so the
+// list runs out (or hands a later piece's roll to a smaller die first):
+// such a list spells no name of its own.
+class ListedRolls : public RollSource {
  public:
-  struct Redrawn {};
+  struct RanOut {};
 
-  explicit ListedRolls(const int* rolls) : rolls_(rolls) {}
+  ListedRolls(const int* rolls, std::size_t count)
+      : rolls_(rolls), count_(count) {}
 
-  void Drawing(const Piece* /*piece*/) override { drawn_ = false; }
-  int RollDie(int /*n*/) override {
-    if (drawn_) throw Redrawn{};
-    drawn_ = true;
+  int RollDie(int n) override {
+    if (next_ == count_ || rolls_[next_] > n) throw RanOut{};
     return rolls_[next_++];
   }
-  std::size_t used() const { return next_; }
+  bool all_used() const { return next_ == count_; }
 
  private:
   const int* rolls_;
+  std::size_t count_;
   std::size_t next_ = 0;
-  bool drawn_ = false;
 };
 
 // One roll for each different text of a table: every other roll only
@@ -93,13 +93,13 @@ std::uint64_t BruteForceCount(const RaceDescription& race) {
     rolls.resize(first + choices.size());
     const std::function<void(std::size_t)> roll = [&](std::size_t i) {
       if (i == choices.size()) {
-        ListedRolls source(rolls.data());
+        ListedRolls source(rolls.data(), rolls.size());
         try {
-          GenerateName(race, source, name, source);
-        } catch (const ListedRolls::Redrawn&) {
+          GenerateName(race, source, name);
+        } catch (const ListedRolls::RanOut&) {
           return;
         }
-        ASSERT_EQ(source.used(), rolls.size());
+        ASSERT_TRUE(source.all_used());
         hashes.push_back(std::hash<std::string>{}(name.name));
         return;
       }
