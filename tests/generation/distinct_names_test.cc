@@ -77,8 +77,9 @@ double RollLists(const RaceDescription& race) {
 // The different names of every roll list through the engine: for each
 // shape, one pattern roll and every list of one roll per text for each
 // piece, leaving out the lists that call for a re-draw. Names are kept as
-// 64-bit hashes to hold millions: a collision would make the count one
-// short on every run, never pass by chance.
+// 64-bit hashes to hold millions in little memory: a collision (about one
+// chance in a million for Drow's) would show as a count one short, the
+// same on every run.
 std::uint64_t BruteForceCount(const RaceDescription& race) {
   std::vector<std::uint64_t> hashes;
   GeneratedName name;
