@@ -1,56 +1,65 @@
-// The number of different names per race, worked out from the tables and
-// the shapes of each race's names.
+// The number of different names a race can make, worked out from its
+// description alone.
 //
-// Names are counted as strings. Where a race's shapes cannot give the same
-// string (a one-word name never equals a two-word name, and only epithet
-// names hold a comma), their counts add up; where they can, their words are
-// gathered in one set so that a word two shapes both spell counts once.
-// Every syllable, name and word of the tables is free of blanks and commas,
-// so the blanks and the comma of a name split it back into its words.
+// A name is counted as a string. When no text of the race's tables is
+// empty or holds a comma, a name's commas are those before its epithets, and
+// split it into stretches; a stretch splits further at its blanks into
+// words when no text that can stand in it holds a blank. The separators so
+// found (a blank, or ", " before an epithet) show which shapes can have
+// spelt the name: shapes with different separators never spell the same
+// name, and their counts add up. Within shapes of the same separators,
+// names are counted word by word as a tree: the different first words, and
+// after each the different names that can follow it. What can follow a
+// word depends only on which shapes can have spelt it and, for each, the
+// texts that later pieces must differ from (Drow's second word differs
+// syllable by syllable from its first); that state is remembered, so that
+// after any of Dragon's ten thousand first words of its two-word shape the
+// count of second words is worked out once.
+//
+// A race with an empty text or a comma in a text cannot be split that way:
+// its names are written out whole, each once.
 #include "quillmarch/distinct_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "quillmarch/generation.h"
+#include "engine.h"
+#include "quillmarch/race.h"
+#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
 namespace {
 
-// The different texts that a roll of the table's die can give, in roll
-// order: a row that later rows cover entirely gives nothing, and two rows
-// with the same text would give one.
-std::vector<std::string_view> Texts(const RangeTable& table) {
-  std::vector<std::string_view> texts;
-  for (int roll = 1; roll <= table.die(); ++roll) {
-    const RangeRow* row = table.RowForRoll(roll);
-    if (row != nullptr &&
-        std::find(texts.begin(), texts.end(), row->text) == texts.end()) {
-      texts.push_back(row->text);
-    }
-  }
-  return texts;
-}
+// Different words held at once in one set; about 60 bytes each.
+constexpr std::size_t kMaxWordsHeld = std::size_t{1} << 21;
+// A part's words are gathered by first character beyond this many
+// spellings; below it the passes cost more than they save.
+constexpr double kManySpellings = 1 << 16;
+// The numbers that kept spellings may take, of all shapes and parts: a
+// spelling keeps a text per piece, its word's and those its rules compare
+// (4 bytes each, 64 MB in all).
+constexpr double kMaxKeptNumbers = 1 << 24;
 
-// The text that begins a word, capitalised as the generator writes it.
-std::string WordStart(std::string_view text, std::size_t capital_at = 0) {
-  std::string word(text);
-  if (capital_at < word.size() && word[capital_at] >= 'a' &&
-      word[capital_at] <= 'z') {
-    word[capital_at] = static_cast<char>(word[capital_at] - 32);
-  }
-  return word;
-}
+// Thrown when the count cannot be worked out exactly within the limits.
+struct CannotCount {};
 
-const RangeTable& TableOf(Race race, std::size_t i) {
-  return *InfoFor(race).description().tables[i].table;
+std::uint64_t Add(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) throw CannotCount{};
+  return sum;
 }
 
 // Different words, each with a number from 0 up in the order first added.
@@ -61,6 +70,7 @@ class WordSet {
   // Adds `word` unless it is in the set; returns its number either way.
   std::size_t Add(std::string_view word) {
     if (2 * (words_.size() + 1) > slots_.size()) {
+      if (words_.size() >= kMaxWordsHeld) throw CannotCount{};
       Rehash(std::max<std::size_t>(64, 2 * slots_.size()));
     }
     const std::uint64_t hash = std::hash<std::string_view>{}(word);
@@ -113,247 +123,547 @@ class WordSet {
   std::vector<std::uint64_t> slots_;
 };
 
-// Adds the words of one syllable from `firsts`.
-void AddSingles(const std::vector<std::string_view>& firsts, WordSet& set) {
-  for (const std::string_view a : firsts) set.Add(WordStart(a));
-}
+// One way a piece can come out: its text's number (equal texts of any
+// table share one, as re-draws compare them) and the text as the piece
+// writes it, capital included.
+struct Option {
+  std::uint32_t text;
+  std::string written;
+};
 
-// Adds the words of a syllable from `firsts` and one from `syllables`; with
-// `different`, only those whose second syllable is not the first.
-void AddPairs(const std::vector<std::string_view>& firsts,
-              const std::vector<std::string_view>& syllables, bool different,
-              WordSet& set) {
-  std::string word;
-  for (const std::string_view a : firsts) {
-    for (const std::string_view b : syllables) {
-      if (different && b == a) continue;
-      word = WordStart(a);
-      word += b;
-      set.Add(word);
-    }
+// A shape cut into words: part k is pieces starts[k] to starts[k + 1].
+struct ShapeParts {
+  const Piece* pieces = nullptr;
+  std::vector<std::vector<Option>> options;  // per piece
+  std::vector<std::size_t> starts;           // and the end, last
+  // carry[k]: the pieces before part k that pieces of part k or later must
+  // differ from. A name that enters part k carries their texts.
+  std::vector<std::vector<std::size_t>> carry;
+  // Per part: whether no text of its first piece is empty, so that the
+  // first character of its word is that of its first piece.
+  std::vector<bool> starts_with_text;
+  // Per part: the product of its pieces' numbers of texts.
+  std::vector<double> spellings;
+  // The separators before the parts: what tells shapes apart.
+  std::string separators;
+
+  std::size_t parts() const { return starts.size() - 1; }
+};
+
+struct VectorHash {
+  std::size_t operator()(const std::vector<std::uint32_t>& v) const {
+    std::uint64_t h = 1469598103934665603u;
+    for (const std::uint32_t x : v) h = (h ^ x) * 1099511628211u;
+    return static_cast<std::size_t>(h ^ (h >> 29));
   }
-}
+};
 
-// Adds the words of a syllable from `firsts` and two from `syllables`, each
-// syllable different from those before it.
-void AddTriples(const std::vector<std::string_view>& firsts,
-                const std::vector<std::string_view>& syllables, WordSet& set) {
-  std::string word;
-  for (const std::string_view a : firsts) {
-    const std::string start = WordStart(a);
-    for (const std::string_view b : syllables) {
-      if (b == a) continue;
-      for (const std::string_view c : syllables) {
-        if (c == a || c == b) continue;
-        word = start;
-        word += b;
-        word += c;
-        set.Add(word);
+class Counter {
+ public:
+  // `split`: whether names are cut into words at their separators;
+  // otherwise each shape is one part, written out whole.
+  Counter(std::vector<ShapeParts> shapes, bool split)
+      : shapes_(std::move(shapes)), split_(split) {}
+
+  std::uint64_t CountAll() {
+    // Shapes grouped by their separators, each group a tree of words.
+    std::map<std::string, std::vector<std::uint32_t>> groups;
+    for (std::size_t s = 0; s < shapes_.size(); ++s) {
+      groups[shapes_[s].separators].push_back(static_cast<std::uint32_t>(s));
+    }
+    std::uint64_t total = 0;
+    for (const auto& [separators, state] : groups) {
+      total = Add(total, Count(0, state));
+    }
+    return total;
+  }
+
+ private:
+  // A state is a sorted list of items, one for each way a name can stand
+  // at the start of a part: a shape's number, then the texts that the
+  // shape's carry for the part holds, in its order.
+  using State = std::vector<std::uint32_t>;
+
+  // The different ends of a name from part `part` on, for names in `state`.
+  std::uint64_t Count(std::size_t part, const State& state) {
+    const std::size_t parts = shapes_[state.front()].parts();
+    if (part == parts) return 1;
+    State key = state;
+    key.push_back(static_cast<std::uint32_t>(part));
+    if (const auto found = memo_.find(key); found != memo_.end()) {
+      return found->second;
+    }
+
+    // Words that start with different characters differ, so a part with
+    // many spellings gives each first character its own set, small enough
+    // to stay in the cache. That holds when every word's first piece writes
+    // some text.
+    bool by_letter = true;
+    double spellings = 0;
+    double to_keep = 0;  // about the numbers of the spellings not kept yet
+    std::array<bool, 256> letters{};
+    ForEachItem(
+        part, state, [&](const ShapeParts& shape, const std::uint32_t*) {
+          const std::size_t first = shape.starts[part];
+          if (!shape.starts_with_text[part]) by_letter = false;
+          spellings += shape.spellings[part];
+          if (!kept_.contains({Number(shape), part})) {
+            const std::size_t width =
+                shape.starts[part + 1] - shape.starts[part];
+            to_keep +=
+                shape.spellings[part] * static_cast<double>(2 * width + 1);
+          }
+          for (const Option& option : shape.options[first]) {
+            if (!option.written.empty()) {
+              letters[static_cast<unsigned char>(option.written[0])] = true;
+            }
+          }
+        });
+    by_letter = by_letter && spellings > kManySpellings;
+
+    std::uint64_t total = 0;
+    if (spellings <= kManySpellings &&
+        kept_numbers_ + to_keep <= kMaxKeptNumbers) {
+      // Few enough to keep: each shape's spellings of the part are written
+      // out once, and only their re-draw rules against earlier parts are
+      // checked again for each state (Drow's second word after each first).
+      std::vector<State> next;
+      const std::uint64_t words = CountKept(part, state, next);
+      if (part + 1 == parts) {
+        total = words;
+      } else {
+        for (State& items : next) {
+          SortItems(part + 1, items);
+          total = Add(total, Count(part + 1, items));
+        }
+      }
+      memo_.emplace(std::move(key), total);
+      return total;
+    }
+    for (int letter = by_letter ? 0 : -1; letter < 256; ++letter) {
+      if (letter >= 0 && !letters[static_cast<std::size_t>(letter)]) continue;
+      WordSet words;
+      std::vector<State> next;  // per word: the items that can follow it
+      ForEachItem(part, state,
+                  [&](const ShapeParts& shape, const std::uint32_t* carried) {
+                    Walk(shape, part, letter, carried, words, next);
+                  });
+      if (part + 1 == parts) {
+        total = Add(total, words.size());
+      } else {
+        for (State& items : next) {
+          SortItems(part + 1, items);
+          total = Add(total, Count(part + 1, items));
+        }
+      }
+      if (letter < 0) break;
+    }
+    memo_.emplace(std::move(key), total);
+    return total;
+  }
+
+  // The spellings of one shape's part with the part's own re-draw rules
+  // met: the texts of each, piece by piece, and its word's number in
+  // kept_words_.
+  struct Kept {
+    std::size_t width = 0;
+    std::vector<std::uint32_t> texts;  // `width` for each spelling
+    std::vector<std::uint32_t> words;
+    // The part's rules against earlier parts: {piece, earlier piece}.
+    std::vector<std::pair<std::size_t, std::size_t>> rules;
+    // For each spelling, the texts its rules compare, rule by rule.
+    std::vector<std::uint32_t> ruled;
+  };
+
+  const Kept& KeptFor(const ShapeParts& shape, std::size_t part) {
+    auto [at, added] = kept_.try_emplace({Number(shape), part});
+    Kept& kept = at->second;
+    if (!added) return kept;
+    const std::size_t begin = shape.starts[part];
+    const std::size_t end = shape.starts[part + 1];
+    kept.width = end - begin;
+    for (std::size_t i = begin; i < end; ++i) {
+      for (std::size_t j = 0; j < begin; ++j) {
+        if ((shape.pieces[i].differs_from >> j) & 1u)
+          kept.rules.emplace_back(i, j);
       }
     }
+    WordSet unused;
+    std::vector<State> none;
+    Walker walker{shape, part, -1, unused, none, {}, {}, &kept};
+    Draw(walker, begin, false);
+    for (std::size_t k = 0; k < kept.words.size(); ++k) {
+      for (const auto& rule : kept.rules) {
+        kept.ruled.push_back(kept.texts[k * kept.width + rule.first - begin]);
+      }
+    }
+    kept_numbers_ += static_cast<double>(kept.texts.size() + kept.words.size() +
+                                         kept.ruled.size());
+    return kept;
   }
-}
 
-// The number of different words of one to `longest` (at most three)
-// syllables, no syllable of a word equal to another of the same word. Two
-// words whose first syllables begin with different letters never match, so
-// each first letter gets its own set, small enough to stay in the cache.
-std::uint64_t CountWords(const std::vector<std::string_view>& syllables,
-                         int longest) {
-  std::uint64_t count = 0;
-  std::vector<std::string_view> firsts;
-  for (std::size_t i = 0; i < syllables.size(); ++i) {
-    const char letter = syllables[i].front();
-    const auto same_letter = [letter](std::string_view s) {
-      return s.front() == letter;
+  // The number of different words that the state's names can have in
+  // `part`, by kept spellings; and when a part follows, into `next` the
+  // items that follow each word.
+  std::uint64_t CountKept(std::size_t part, const State& state,
+                          std::vector<State>& next) {
+    const bool last = part + 1 == shapes_[state.front()].parts();
+    // In the last part, the items that no rule against earlier parts
+    // touches spell the same words in every state they stand in (Drow's
+    // one-syllable first word before two second syllables): those words
+    // are gathered once, and each state only adds what the others spell
+    // beyond them.
+    std::vector<std::uint32_t> fixed_key;
+    bool any_rules = false;
+    ForEachItem(part, state,
+                [&](const ShapeParts& shape, const std::uint32_t*) {
+                  if (KeptFor(shape, part).rules.empty()) {
+                    fixed_key.push_back(Number(shape));
+                  } else {
+                    any_rules = true;
+                  }
+                });
+    const Fixed* fixed = nullptr;
+    if (last && any_rules && !fixed_key.empty()) {
+      fixed_key.push_back(static_cast<std::uint32_t>(part));
+      auto [at, added] = fixed_.try_emplace(std::move(fixed_key));
+      if (added) {
+        Fixed& words = at->second;
+        words.member.assign(kept_words_.size(), false);
+        ForEachItem(part, state,
+                    [&](const ShapeParts& shape, const std::uint32_t*) {
+                      const Kept& kept = KeptFor(shape, part);
+                      if (!kept.rules.empty()) return;
+                      for (const std::uint32_t word : kept.words) {
+                        if (!words.member[word]) ++words.count;
+                        words.member[word] = true;
+                      }
+                    });
+      }
+      fixed = &at->second;
+    }
+
+    ++pass_;
+    seen_.resize(kept_words_.size(), 0);
+    place_.resize(kept_words_.size(), 0);
+    std::uint64_t words = fixed != nullptr ? fixed->count : 0;
+    ForEachItem(part, state,
+                [&](const ShapeParts& shape, const std::uint32_t* carried) {
+                  const Kept& kept = KeptFor(shape, part);
+                  if (fixed != nullptr && kept.rules.empty()) return;
+                  std::array<std::uint32_t, kMaxPieces> texts{};
+                  for (std::size_t c = 0; c < shape.carry[part].size(); ++c) {
+                    texts[shape.carry[part][c]] = carried[c];
+                  }
+                  const std::size_t begin = shape.starts[part];
+                  // The carried texts that the rules compare, rule by rule.
+                  const std::size_t rules = kept.rules.size();
+                  std::vector<std::uint32_t> against;
+                  for (const auto& rule : kept.rules) {
+                    against.push_back(texts[rule.second]);
+                  }
+                  for (std::size_t k = 0; k < kept.words.size(); ++k) {
+                    if (++steps_ > kMaxCountingSteps) throw CannotCount{};
+                    const std::uint32_t* own =
+                        kept.texts.data() + k * kept.width;
+                    const std::uint32_t* ruled = kept.ruled.data() + k * rules;
+                    bool repeats = false;
+                    for (std::size_t r = 0; r < rules; ++r) {
+                      repeats = repeats || ruled[r] == against[r];
+                    }
+                    if (repeats) continue;
+                    const std::uint32_t word = kept.words[k];
+                    if (fixed != nullptr && word < fixed->member.size() &&
+                        fixed->member[word]) {
+                      continue;
+                    }
+                    if (seen_[word] != pass_) {
+                      seen_[word] = pass_;
+                      place_[word] = static_cast<std::uint32_t>(words++);
+                      if (!last) next.emplace_back();
+                    }
+                    if (last) continue;
+                    State& items = next[place_[word]];
+                    items.push_back(Number(shape));
+                    for (const std::size_t piece : shape.carry[part + 1]) {
+                      items.push_back(piece >= begin ? own[piece - begin]
+                                                     : texts[piece]);
+                    }
+                  }
+                });
+    return words;
+  }
+
+  std::uint32_t Number(const ShapeParts& shape) const {
+    return static_cast<std::uint32_t>(&shape - shapes_.data());
+  }
+
+  template <typename Visit>
+  void ForEachItem(std::size_t part, const State& state, Visit visit) const {
+    for (std::size_t at = 0; at < state.size();) {
+      const ShapeParts& shape = shapes_[state[at]];
+      visit(shape, state.data() + at + 1);
+      at += 1 + shape.carry[part].size();
+    }
+  }
+
+  // Items in a fixed order, each once, so that equal states are equal.
+  void SortItems(std::size_t part, State& items) const {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // start, size
+    for (std::size_t at = 0; at < items.size();) {
+      const std::size_t size = 1 + shapes_[items[at]].carry[part].size();
+      spans.emplace_back(at, size);
+      at += size;
+    }
+    const auto item = [&](const std::pair<std::size_t, std::size_t>& span) {
+      return std::vector<std::uint32_t>(
+          items.begin() + static_cast<std::ptrdiff_t>(span.first),
+          items.begin() +
+              static_cast<std::ptrdiff_t>(span.first + span.second));
     };
-    // Each letter once, at its first syllable.
-    if (std::any_of(syllables.begin(), syllables.begin() + i, same_letter)) {
-      continue;
-    }
-    firsts.clear();
-    std::copy_if(syllables.begin() + i, syllables.end(),
-                 std::back_inserter(firsts), same_letter);
-    WordSet words;
-    AddSingles(firsts, words);
-    if (longest >= 2) AddPairs(firsts, syllables, /*different=*/true, words);
-    if (longest >= 3) AddTriples(firsts, syllables, words);
-    count += words.size();
+    std::vector<std::vector<std::uint32_t>> sorted;
+    sorted.reserve(spans.size());
+    for (const auto& span : spans) sorted.push_back(item(span));
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    items.clear();
+    for (const auto& one : sorted)
+      items.insert(items.end(), one.begin(), one.end());
   }
-  return count;
-}
 
-// The number of different words of two syllables.
-std::uint64_t CountPairs(const std::vector<std::string_view>& syllables,
-                         bool different) {
-  WordSet words;
-  AddPairs(syllables, syllables, different, words);
-  return words.size();
-}
+  // Every word that `shape` can spell in `part`, given the carried texts,
+  // starting with `letter` (or any, for -1): into `words`, and when a part
+  // follows, the item that follows each into `next`.
+  void Walk(const ShapeParts& shape, std::size_t part, int letter,
+            const std::uint32_t* carried, WordSet& words,
+            std::vector<State>& next) {
+    Walker walker{shape, part, letter, words, next, {}, {}};
+    for (std::size_t c = 0; c < shape.carry[part].size(); ++c) {
+      walker.texts[shape.carry[part][c]] = carried[c];
+    }
+    Draw(walker, shape.starts[part], false);
+  }
 
-// Gnomish: pattern 1-4 one syllable, 5-7 two different syllables, 10 three
-// different syllables, all of them one word with no comma, so these three
-// shapes share one set of words. Pattern 8-9 is two syllables that may be
-// the same, then ", " and an epithet: each such word with each epithet.
-std::uint64_t CountGnomish() {
-  const std::vector<std::string_view> syllables =
-      Texts(TableOf(Race::kGnomish, 0));
-  return CountWords(syllables, 3) +
-         CountPairs(syllables, /*different=*/false) *
-             Texts(TableOf(Race::kGnomish, 1)).size();
-}
-
-// Halfling: a word is one syllable (a single) or two different syllables (a
-// pair). Pattern 1-3 is a single and 4-9 a pair, one word each. Pattern
-// 10-13 is a single and a pair, 14-19 two pairs: the second word is always
-// a pair, compared with nothing of the first word, so any first word goes
-// with any pair. Pattern 20 is a pair, ", " and an epithet.
-std::uint64_t CountHalfling() {
-  const std::vector<std::string_view> syllables =
-      Texts(TableOf(Race::kHalfling, 0));
-  const std::uint64_t words = CountWords(syllables, 2);
-  const std::uint64_t pairs = CountPairs(syllables, /*different=*/true);
-  return words + words * pairs +
-         pairs * Texts(TableOf(Race::kHalfling, 1)).size();
-}
-
-// Dragon: pattern 1 one syllable, 2-12 two different syllables, 13-18 three
-// different syllables, all one word, so they share one set of words.
-// Pattern 19-20 is two words of two different syllables each; the second
-// word is compared with nothing of the first, so the two words go together
-// freely: the number of such words, squared.
-std::uint64_t CountDragon() {
-  const std::vector<std::string_view> syllables =
-      Texts(TableOf(Race::kDragon, 0));
-  const std::uint64_t pairs = CountPairs(syllables, /*different=*/true);
-  return CountWords(syllables, 3) + pairs * pairs;
-}
-
-// Sundrak: a given name, a kinship word and a father's name other than the
-// given name, joined by blanks; every combination spells its own name.
-std::uint64_t CountSundrak() {
-  const std::uint64_t given = Texts(TableOf(Race::kSundrak, 0)).size();
-  return given * Texts(TableOf(Race::kSundrak, 1)).size() * (given - 1);
-}
-
-// Eshk'Var: two different names of one table, joined by a blank.
-std::uint64_t CountEshkVar() {
-  const std::uint64_t names = Texts(TableOf(Race::kEshkVar, 0)).size();
-  return names * (names - 1);
-}
-
-// Drow: F is a first syllable, s a second syllable, e a suffix, and a word
-// starts capitalised as the generator starts it ("'n" takes its capital on
-// the letter after the apostrophe). The one-word shapes, OneWord (F + s)
-// and WithEpithet (F + s + e), share one set of words. The two-word shapes,
-// ShortAndLong (F, then s + s) and TwoWords (F + s, then F + s, each
-// syllable of the second word different from the one in its place in the
-// first), are not independent words, so their names are counted as the set
-// of different (first word, second word) pairs.
-std::uint64_t CountDrow() {
-  const std::vector<std::string_view> firsts = Texts(TableOf(Race::kDrow, 0));
-  const std::vector<std::string_view> seconds = Texts(TableOf(Race::kDrow, 1));
-  const std::vector<std::string_view> suffixes = Texts(TableOf(Race::kDrow, 2));
-  const auto start = [](std::string_view text) {
-    return WordStart(text, text.starts_with('\'') ? 1 : 0);
+  struct Walker {
+    const ShapeParts& shape;
+    std::size_t part;
+    int letter;
+    WordSet& words;
+    std::vector<State>& next;
+    std::array<std::uint32_t, kMaxPieces> texts;  // per piece drawn
+    std::string word;
+    // Where the spellings are kept, instead of counted; the part's rules
+    // against earlier parts are then left to CountKept.
+    Kept* kept = nullptr;
   };
 
-  WordSet one_word;
-  for (const std::string_view f : firsts) {
-    for (const std::string_view s : seconds) {
-      const std::string word = start(f) + std::string(s);
-      one_word.Add(word);
-      for (const std::string_view e : suffixes) {
-        one_word.Add(word + std::string(e));
+  void Draw(Walker& w, std::size_t i, bool has_text) {
+    if (++steps_ > kMaxCountingSteps) throw CannotCount{};
+    const ShapeParts& shape = w.shape;
+    const std::size_t begin = shape.starts[w.part];
+    if (i == shape.starts[w.part + 1]) {
+      if (w.kept != nullptr) {
+        w.kept->words.push_back(
+            static_cast<std::uint32_t>(kept_words_.Add(w.word)));
+        w.kept->texts.insert(w.kept->texts.end(), w.texts.begin() + begin,
+                             w.texts.begin() + i);
+        return;
       }
+      const std::size_t id = w.words.Add(w.word);
+      if (w.part + 1 == shape.parts()) return;
+      if (id == w.next.size()) w.next.emplace_back();
+      State& items = w.next[id];
+      items.push_back(Number(shape));
+      for (const std::size_t piece : shape.carry[w.part + 1]) {
+        items.push_back(w.texts[piece]);
+      }
+      return;
+    }
+    const Piece& piece = shape.pieces[i];
+    for (const Option& option : shape.options[i]) {
+      if (i == begin && w.letter >= 0 &&
+          static_cast<unsigned char>(option.written[0]) != w.letter) {
+        continue;
+      }
+      bool repeats = false;
+      const std::uint32_t rules =
+          w.kept == nullptr
+              ? piece.differs_from
+              : piece.differs_from & ~((std::uint32_t{1} << begin) - 1);
+      for (std::uint32_t mask = rules; mask != 0; mask &= mask - 1) {
+        if (w.texts[static_cast<std::size_t>(__builtin_ctz(mask))] ==
+            option.text) {
+          repeats = true;
+          break;
+        }
+      }
+      if (repeats) continue;
+      const std::size_t mark = w.word.size();
+      // A part's own first separator is in the shape's separators.
+      if (i != begin || !split_) {
+        if (piece.join == Join::kWord && has_text) w.word += ' ';
+        if (piece.join == Join::kEpithet) w.word += ", ";
+      }
+      w.word += option.written;
+      w.texts[i] = option.text;
+      Draw(w, i + 1, has_text || !option.written.empty());
+      w.word.resize(mark);
     }
   }
 
-  // Numbers for the words that can stand first and those that can stand
-  // second; a pair of numbers is one two-word name.
-  WordSet first_words;
-  WordSet second_words;
-  const std::size_t nf = firsts.size();
-  const std::size_t ns = seconds.size();
-  std::vector<std::size_t> single_first(nf);
-  std::vector<std::size_t> pair_first(nf * ns);
-  std::vector<std::size_t> pair_second(nf * ns);
-  std::vector<std::size_t> seconds_second(ns * ns);
-  for (std::size_t f = 0; f < nf; ++f) {
-    single_first[f] = first_words.Add(start(firsts[f]));
-    for (std::size_t s = 0; s < ns; ++s) {
-      const std::string word = start(firsts[f]) + std::string(seconds[s]);
-      pair_first[f * ns + s] = first_words.Add(word);
-      pair_second[f * ns + s] = second_words.Add(word);
-    }
-  }
-  for (std::size_t a = 0; a < ns; ++a) {
-    for (std::size_t b = 0; b < ns; ++b) {
-      seconds_second[a * ns + b] =
-          second_words.Add(start(seconds[a]) + std::string(seconds[b]));
-    }
-  }
-
-  std::vector<bool> seen(first_words.size() * second_words.size());
-  std::uint64_t two_word = 0;
-  const auto add = [&](std::size_t first, std::size_t second) {
-    const std::size_t at = first * second_words.size() + second;
-    if (!seen[at]) {
-      seen[at] = true;
-      ++two_word;
-    }
+  std::vector<ShapeParts> shapes_;
+  bool split_;
+  std::uint64_t steps_ = 0;
+  std::unordered_map<State, std::uint64_t, VectorHash> memo_;
+  std::map<std::pair<std::size_t, std::size_t>, Kept> kept_;  // shape, part
+  WordSet kept_words_;
+  // Per kept word: the last CountKept pass that met it, and its place in
+  // that pass's `next`.
+  std::vector<std::uint64_t> seen_;
+  std::vector<std::uint32_t> place_;
+  std::uint64_t pass_ = 0;
+  // The words of a last part's items that no rule touches: keyed by their
+  // shapes' numbers and the part.
+  struct Fixed {
+    std::vector<bool> member;  // per kept word
+    std::uint64_t count = 0;
   };
-  for (std::size_t f = 0; f < nf; ++f) {
-    for (std::size_t ss = 0; ss < ns * ns; ++ss) {
-      add(single_first[f], seconds_second[ss]);
-    }
-  }
-  for (std::size_t f1 = 0; f1 < nf; ++f1) {
-    for (std::size_t s1 = 0; s1 < ns; ++s1) {
-      for (std::size_t f2 = 0; f2 < nf; ++f2) {
-        if (f2 == f1) continue;
-        for (std::size_t s2 = 0; s2 < ns; ++s2) {
-          if (s2 == s1) continue;
-          add(pair_first[f1 * ns + s1], pair_second[f2 * ns + s2]);
+  std::unordered_map<std::vector<std::uint32_t>, Fixed, VectorHash> fixed_;
+  double kept_numbers_ = 0;
+};
+
+std::optional<std::uint64_t> Count(const RaceDescription& race) {
+  if (!CheckDescription(race).empty()) return std::nullopt;
+
+  // Each different text once, numbered across all tables.
+  std::unordered_map<std::string_view, std::uint32_t> numbers;
+  std::unordered_map<const RangeTable*, std::vector<std::string_view>> texts;
+  std::unordered_map<const RangeTable*, bool> has_blank;
+  bool split = true;
+  for (const Shape& shape : race.shapes) {
+    for (const Piece& piece : shape.pieces) {
+      if (texts.contains(piece.table)) continue;
+      if (!piece.table->CoversEveryRoll()) return std::nullopt;
+      std::vector<std::string_view>& given = texts[piece.table];
+      for (int roll = 1; roll <= piece.table->die(); ++roll) {
+        const std::string_view text = piece.table->RowForRoll(roll)->text;
+        if (std::find(given.begin(), given.end(), text) != given.end()) {
+          continue;
+        }
+        given.push_back(text);
+        numbers.emplace(text, static_cast<std::uint32_t>(numbers.size()));
+        if (text.empty() || text.find(',') != std::string_view::npos) {
+          split = false;
+        }
+        if (text.find(' ') != std::string_view::npos) {
+          has_blank[piece.table] = true;
         }
       }
     }
   }
-  return one_word.size() + two_word;
+
+  // With no text empty or holding a comma, a name's commas are its
+  // epithets' and split it into stretches. A stretch splits at its blanks
+  // into words when no piece that stands in it, in any shape of as many
+  // commas, has a text with a blank (Halfling's epithet "Man (Woman)" keeps
+  // its stretch whole): keyed by commas and stretch, whether it cannot.
+  const auto epithets = [](const Shape& shape) {
+    return std::count_if(
+        shape.pieces.begin(), shape.pieces.end(),
+        [](const Piece& p) { return p.join == Join::kEpithet; });
+  };
+  std::map<std::pair<std::ptrdiff_t, int>, bool> whole;
+  for (const Shape& shape : race.shapes) {
+    int stretch = 0;
+    for (const Piece& piece : shape.pieces) {
+      if (piece.join == Join::kEpithet) ++stretch;
+      if (has_blank[piece.table]) whole[{epithets(shape), stretch}] = true;
+    }
+  }
+
+  std::vector<ShapeParts> parts;
+  for (const Shape& shape : race.shapes) {
+    ShapeParts& cut = parts.emplace_back();
+    cut.pieces = shape.pieces.data();
+    const std::size_t n = shape.pieces.size();
+    int stretch = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Piece& piece = shape.pieces[i];
+      if (piece.join == Join::kEpithet) ++stretch;
+      std::vector<Option>& options = cut.options.emplace_back();
+      bool all_text = true;
+      for (const std::string_view text : texts[piece.table]) {
+        std::string written(text);
+        const std::size_t at = internal::CapitalAt(piece.capital, text);
+        if (at < written.size()) written[at] = internal::CapitalOf(written[at]);
+        options.push_back({numbers.at(text), std::move(written)});
+        all_text = all_text && !text.empty();
+      }
+      const bool cuts =
+          split &&
+          (piece.join == Join::kEpithet ||
+           (piece.join == Join::kWord && !whole[{epithets(shape), stretch}]));
+      if (i == 0 || cuts) {
+        cut.starts.push_back(i);
+        cut.starts_with_text.push_back(all_text);
+        if (split) {
+          cut.separators +=
+              piece.join == Join::kEpithet ? ',' : (i == 0 ? '^' : ' ');
+        }
+      }
+    }
+    cut.starts.push_back(n);
+    for (std::size_t k = 0; k < cut.parts(); ++k) {
+      double spellings = 1;
+      for (std::size_t i = cut.starts[k]; i < cut.starts[k + 1]; ++i) {
+        spellings *= static_cast<double>(cut.options[i].size());
+      }
+      // An early refusal for a word that alone is too much to write out.
+      if (spellings > static_cast<double>(kMaxCountingSteps)) {
+        return std::nullopt;
+      }
+      cut.spellings.push_back(spellings);
+    }
+    for (std::size_t k = 0; k <= cut.parts(); ++k) {
+      std::vector<std::size_t>& carry = cut.carry.emplace_back();
+      std::uint32_t needed = 0;
+      for (std::size_t i = cut.starts[k]; i < n; ++i) {
+        needed |= shape.pieces[i].differs_from;
+      }
+      for (std::size_t j = 0; j < cut.starts[k]; ++j) {
+        if ((needed >> j) & 1u) carry.push_back(j);
+      }
+    }
+  }
+
+  try {
+    return Counter(std::move(parts), split).CountAll();
+  } catch (const CannotCount&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
+std::optional<std::uint64_t> DistinctNameCount(const RaceDescription& race) {
+  return Count(race);
+}
+
 std::uint64_t DistinctNameCount(Race race) {
-  // Each count is worked out on its first use only; the initialisation of a
-  // function's static is thread-safe.
-  switch (race) {
-    case Race::kGnomish: {
-      static const std::uint64_t count = CountGnomish();
-      return count;
+  const RaceInfo& info = InfoFor(race);
+  const std::size_t index = static_cast<std::size_t>(&info - kRaces.data());
+  // Each count is worked out on its first use only.
+  static std::array<std::once_flag, kRaces.size()> once;
+  static std::array<std::uint64_t, kRaces.size()> counts{};
+  std::call_once(once[index], [&] {
+    const std::optional<std::uint64_t> count = Count(info.description());
+    if (!count) {
+      throw std::logic_error("the names of " + std::string(info.title()) +
+                             " cannot be counted");
     }
-    case Race::kHalfling: {
-      static const std::uint64_t count = CountHalfling();
-      return count;
-    }
-    case Race::kDragon: {
-      static const std::uint64_t count = CountDragon();
-      return count;
-    }
-    case Race::kSundrak: {
-      static const std::uint64_t count = CountSundrak();
-      return count;
-    }
-    case Race::kEshkVar: {
-      static const std::uint64_t count = CountEshkVar();
-      return count;
-    }
-    case Race::kDrow: {
-      static const std::uint64_t count = CountDrow();
-      return count;
-    }
-  }
-  return 0;
+    counts[index] = *count;
+  });
+  return counts[index];
 }
 
 }  // namespace quillmarch
