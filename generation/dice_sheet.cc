@@ -108,32 +108,32 @@ std::string ListOf(const std::vector<std::string>& items,
   return list;
 }
 
-// Items that differ only in their first words and end alike are listed
-// once with their common end: "a first and a second syllable".
+// Items of an adjective and a noun, the noun the same in all, are listed
+// with the noun once: "a first and a second syllable", "first or second
+// syllable".
 std::string ListSharingEnd(const std::vector<std::string>& items,
                            std::string_view conjunction) {
-  if (items.size() >= 2) {
-    std::vector<std::string> heads;
-    std::string end;
-    for (const std::string& item : items) {
-      const std::size_t blank = item.rfind(' ');
-      if (blank == std::string::npos || blank == 0)
-        return ListOf(items, conjunction);
-      const std::string tail = item.substr(blank);
-      if (!heads.empty() && tail != end) return ListOf(items, conjunction);
-      end = tail;
-      heads.push_back(item.substr(0, blank));
+  if (items.size() < 2) return ListOf(items, conjunction);
+  std::vector<std::string> heads;
+  std::string end;
+  for (const std::string& item : items) {
+    const std::size_t blank = item.rfind(' ');
+    if (blank == std::string::npos) return ListOf(items, conjunction);
+    std::string_view head = std::string_view(item).substr(0, blank);
+    const std::string tail = item.substr(blank);
+    if (!heads.empty() && tail != end) return ListOf(items, conjunction);
+    end = tail;
+    heads.emplace_back(head);
+    // The head is one word, after an article or not, and no article alone.
+    for (const std::string_view article : {"a ", "an "}) {
+      if (head.starts_with(article)) head.remove_prefix(article.size());
     }
-    // "a first" and "an" alone are no heads: the items must differ before
-    // their common end by more than an article.
-    for (const std::string& head : heads) {
-      if (head == "a" || head == "an" || head == "the") {
-        return ListOf(items, conjunction);
-      }
+    if (head.empty() || head.find(' ') != std::string_view::npos ||
+        head == "a" || head == "an" || head == "the") {
+      return ListOf(items, conjunction);
     }
-    return ListOf(heads, conjunction) + end;
   }
-  return ListOf(items, conjunction);
+  return ListOf(heads, conjunction) + end;
 }
 
 // Names that differ only in their second word, "the first syllable" and
@@ -597,9 +597,7 @@ class SheetMaker {
     std::string clause = "roll d" + std::to_string(piece.table->die()) +
                          " on " + TitleOf(piece) + " for " + node.name +
                          Placing(piece, node.depth == 0);
-    if (race_.fixed_translation.empty() && !piece.glossed) {
-      clause += "; it is not glossed";
-    }
+    const bool unglossed = race_.fixed_translation.empty() && !piece.glossed;
     // The shapes through the node, by re-draw rule.
     std::vector<std::pair<std::uint32_t, std::vector<std::size_t>>> rules;
     for (const std::size_t s : node.shapes) {
@@ -613,24 +611,27 @@ class SheetMaker {
         same->second.push_back(s);
       }
     }
+    std::string rule;
     if (rules.size() == 1) {
-      const std::string rule = Rule(path, rules[0].first);
+      rule = Rule(path, rules[0].first);
       if (!rule.empty()) clause += "; " + rule;
-      return clause;
+    } else {
+      std::string by_shape;
+      for (const auto& [mask, shapes] : rules) {
+        std::string shape_rule = Rule(path, mask);
+        if (shape_rule.empty()) shape_rule = "keep the first roll";
+        std::string which = ShapesText(shapes);
+        which[0] += 32;  // "shapes 8-9"
+        by_shape +=
+            (by_shape.empty() ? "in " : "; in ") + which + ", " + shape_rule;
+      }
+      rule = by_shape;
+      clause += ". " + Capitalised(by_shape);
     }
-    std::vector<std::string> parts;
-    for (const auto& [mask, shapes] : rules) {
-      std::string rule = Rule(path, mask);
-      if (rule.empty()) rule = "keep the first roll";
-      std::string which = ShapesText(shapes);
-      which[0] += 32;  // "shapes 8-9"
-      parts.push_back("in " + which + ", " + rule);
+    if (unglossed) {
+      clause += rule.empty() ? "; it is not glossed" : ". It is not glossed";
     }
-    std::string by_shape;
-    for (const std::string& part : parts) {
-      by_shape += by_shape.empty() ? part : "; " + part;
-    }
-    return clause + ". " + Capitalised(by_shape);
+    return clause;
   }
 
   // One step a piece; a piece that the same shapes, and only they, go on to
