@@ -683,10 +683,20 @@ class SheetMaker {
     std::string translation = "Translation: each " + ListOf(glossed, "and") +
                               " as the name writes it, \" = \" and its "
                               "meaning, the pieces joined by \". \"";
-    if (!unglossed.empty()) {
+    // A label glossed in one place and not in another cannot say which by
+    // itself: the steps do.
+    const bool mixed = std::any_of(
+        unglossed.begin(), unglossed.end(), [&](const std::string& label) {
+          return std::find(glossed.begin(), glossed.end(), label) !=
+                 glossed.end();
+        });
+    if (mixed) {
+      translation += "; a piece whose step says it is not glossed is left out";
+    } else if (!unglossed.empty()) {
       std::vector<std::string> items;
-      for (const std::string& label : unglossed)
+      for (const std::string& label : unglossed) {
         items.push_back(WithArticle(label));
+      }
       translation += "; " + ListOf(items, "and") +
                      (items.size() == 1 ? " is" : " are") + " not glossed";
     }
