@@ -6,7 +6,8 @@
 
 #include "cli/usage_error.h"
 #include "quillmarch/dice_sheet.h"
-#include "quillmarch/generation.h"
+#include "quillmarch/race.h"
+#include "quillmarch/tables.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -121,7 +122,7 @@ std::string BandRolls(const ShapeBand& band) {
 
 void AppendMarkdown(std::string& out, const DiceSheet& sheet) {
   out += "# ";
-  out += InfoFor(sheet.race).title();
+  out += sheet.title;
   out += " names\n\n";
 
   if (sheet.pattern_die > 0) {
@@ -129,13 +130,13 @@ void AppendMarkdown(std::string& out, const DiceSheet& sheet) {
         "Roll a " + Die(sheet.pattern_die) + " for the shape of the name:\n\n";
     MarkdownTable shapes({Die(sheet.pattern_die), "Shape"});
     for (const ShapeBand& band : sheet.shapes) {
-      shapes.AddRow({BandRolls(band), std::string(band.shape)});
+      shapes.AddRow({BandRolls(band), band.shape});
     }
     shapes.AppendTo(out);
   } else {
-    AppendWrapped(out, "",
-                  "Every name has the same shape: " +
-                      std::string(sheet.shapes[0].shape) + ".");
+    AppendWrapped(
+        out, "",
+        "Every name has the same shape: " + sheet.shapes[0].shape + ".");
   }
 
   out += "\nThen roll, in this order:\n\n";
@@ -143,13 +144,7 @@ void AppendMarkdown(std::string& out, const DiceSheet& sheet) {
     AppendWrapped(out, std::to_string(i + 1) + ". ", sheet.steps[i]);
   }
   out += '\n';
-  if (sheet.fixed_translation) {
-    AppendWrapped(
-        out, "",
-        "The translation is always \"" + std::string(sheet.translation) + "\"");
-  } else {
-    AppendWrapped(out, "", "Translation: " + std::string(sheet.translation));
-  }
+  AppendWrapped(out, "", sheet.translation);
 
   for (const SheetTable& sheet_table : sheet.tables) {
     const RangeTable& table = *sheet_table.table;
@@ -187,8 +182,7 @@ void AppendTsvRow(std::string& out, std::string_view table,
 // race's tables.
 void AppendTsv(std::string& out, const DiceSheet& sheet) {
   if (sheet.pattern_die > 0) {
-    const std::string table =
-        std::string(InfoFor(sheet.race).title()) + " shape";
+    const std::string table = sheet.title + " shape";
     for (const ShapeBand& band : sheet.shapes) {
       AppendTsvRow(out, table, Die(sheet.pattern_die), BandRolls(band),
                    band.shape, "");
@@ -205,13 +199,14 @@ void AppendTsv(std::string& out, const DiceSheet& sheet) {
 
 }  // namespace
 
-std::string RenderDiceSheets(std::span<const Race> races, SheetFormat format) {
+std::string RenderDiceSheets(std::span<const RaceDescription* const> races,
+                             SheetFormat format) {
   std::string out;
   if (format == SheetFormat::kTsv) {
     AppendTsvRow(out, "table", "die", "rolls", "text", "meaning");
   }
   for (std::size_t i = 0; i < races.size(); ++i) {
-    const DiceSheet& sheet = DiceSheetFor(races[i]);
+    const DiceSheet sheet = MakeDiceSheet(*races[i]);
     if (format == SheetFormat::kTsv) {
       AppendTsv(out, sheet);
       continue;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "quillmarch/races.h"
+#include "quillmarch/race.h"
 
 namespace quillmarch::cli {
 
@@ -21,8 +21,10 @@ enum class SheetFormat {
 // Lines of Markdown sheets are at most this many characters long.
 inline constexpr std::size_t kSheetWidth = 78;
 
-// The sheets of `races`, one after another, in `format`.
-std::string RenderDiceSheets(std::span<const Race> races, SheetFormat format);
+// The sheets of `races`, one after another, in `format`. Each description
+// must pass CheckDescription.
+std::string RenderDiceSheets(std::span<const RaceDescription* const> races,
+                             SheetFormat format);
 
 // "markdown" or "tsv"; throws UsageError naming --format otherwise.
 SheetFormat ParseSheetFormat(std::string_view text);

@@ -233,10 +233,10 @@ int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
       }
       return FinishOutput(buffer, err, kExitOk);
     case Options::Mode::kTables: {
-      std::vector<Race> races;
+      std::vector<const RaceDescription*> races;
       for (const RaceInfo& race : kRaces) {
         if (options.all_races || race.race == options.race) {
-          races.push_back(race.race);
+          races.push_back(&race.description());
         }
       }
       buffer.Append(RenderDiceSheets(races, options.sheet_format));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
@@ -14,14 +15,16 @@
 #include "cli/usage_error.h"
 #include "quillmarch/dice_sheet.h"
 #include "quillmarch/generation.h"
+#include "quillmarch/race.h"
 #include "quillmarch/races.h"
+#include "quillmarch/tables.h"
 
 namespace quillmarch::cli {
 namespace {
 
-std::array<Race, kRaces.size()> AllRaces() {
-  std::array<Race, kRaces.size()> races{};
-  for (std::size_t i = 0; i < kRaces.size(); ++i) races[i] = kRaces[i].race;
+std::vector<const RaceDescription*> AllRaces() {
+  std::vector<const RaceDescription*> races;
+  for (const RaceInfo& race : kRaces) races.push_back(&race.description());
   return races;
 }
 
@@ -79,13 +82,16 @@ class FixedRoll : public RollSource {
 // row's text and meaning, and the rows of a table share out its die.
 TEST(DiceSheetTsvTest, EveryListedRollGivesItsRowThroughTheLookup) {
   std::map<std::string, const RangeTable*> tables;
-  std::map<std::string, const DiceSheet*> shapes;
+  std::map<std::string, const RaceDescription*> shapes;
+  std::size_t shape_rows = 0;
   for (const RaceInfo& race : kRaces) {
-    const DiceSheet& sheet = DiceSheetFor(race.race);
-    for (const SheetTable& table : sheet.tables) {
+    for (const RaceTable& table : race.description().tables) {
       tables[std::string(table.title)] = table.table;
     }
-    shapes[std::string(race.title()) + " shape"] = &sheet;
+    if (race.description().pattern_die > 0) {
+      shapes[std::string(race.title()) + " shape"] = &race.description();
+      shape_rows += race.description().shapes.size();
+    }
   }
 
   const std::string tsv = RenderDiceSheets(AllRaces(), SheetFormat::kTsv);
@@ -120,8 +126,8 @@ TEST(DiceSheetTsvTest, EveryListedRollGivesItsRowThroughTheLookup) {
     }
   }
 
-  EXPECT_EQ(rolls_of_table.size(), tables.size() + 4)
-      << "every table and the four pattern rolls";
+  EXPECT_EQ(rolls_of_table.size(), tables.size() + shapes.size())
+      << "every table and every pattern roll";
   for (const auto& [name, rolls] : rolls_of_table) {
     const int die =
         tables.contains(name) ? tables[name]->die() : shapes[name]->pattern_die;
@@ -131,11 +137,12 @@ TEST(DiceSheetTsvTest, EveryListedRollGivesItsRowThroughTheLookup) {
   }
   std::size_t table_rows = 0;
   for (const auto& [name, table] : tables) table_rows += table->rows().size();
-  EXPECT_EQ(rows, table_rows + 4 + 5 + 4 + 4);
+  EXPECT_EQ(rows, table_rows + shape_rows);
 }
 
 TEST(DiceSheetTsvTest, HalflingRowsKeepOnlyTheRollsLeftToThem) {
-  const std::array<Race, 1> halfling{Race::kHalfling};
+  const std::array<const RaceDescription*, 1> halfling{
+      &InfoFor(Race::kHalfling).description()};
   const std::string tsv = RenderDiceSheets(halfling, SheetFormat::kTsv);
   EXPECT_NE(tsv.find("\nHalfling syllables\td100\t46-48\tilli\t"),
             std::string::npos);
@@ -159,26 +166,69 @@ TEST(DiceSheetMarkdownTest, PrintsShapesStepsAndEveryTableInLines) {
     EXPECT_LE(Characters(line), kSheetWidth) << line;
   }
   for (const RaceInfo& race : kRaces) {
-    const DiceSheet& sheet = DiceSheetFor(race.race);
     const std::size_t heading =
         page.find("# " + std::string(race.title()) + " names\n");
     ASSERT_NE(heading, std::string::npos) << race.id();
-    for (const SheetTable& table : sheet.tables) {
+    for (const RaceTable& table : race.description().tables) {
       const std::string section = "\n## " + std::string(table.title) + " (d" +
                                   std::to_string(table.table->die()) + ")\n";
       EXPECT_GT(page.find(section), heading) << section;
     }
   }
   // Shape bands, a wrapped step, a table row that later rows cut short.
-  EXPECT_NE(page.find("| 2-12  | two syllables, one word         |"),
+  EXPECT_NE(page.find("| 2-12  | one word of two different syllables       |"),
             std::string::npos);
-  EXPECT_NE(page.find("\n2. Roll d100 on Dragon syllables for the second "
-                      "syllable, written on in lower\n   case;"),
+  EXPECT_NE(page.find("\n2. Shapes 2-20: roll d100 on Dragon syllables for "
+                      "the first word's second\n   syllable, written on in "
+                      "lower case;"),
             std::string::npos);
   EXPECT_NE(page.find("| 46-48 | illi     | Big, deity, greatest, power "),
             std::string::npos);
   EXPECT_NE(page.find("The translation is always \"Eshk'Varian names have "
                       "no particular meanings.\""),
+            std::string::npos);
+}
+
+// A description from outside the registry, with long labels: its sheet is
+// printed from the description alone and still wraps.
+constexpr std::array<RangeRow, 2> kReedRows{{
+    {1, 1, "sel", "Reed"},
+    {2, 2, "wen", "Water"},
+}};
+constexpr auto kReedData = MakeTable<2, kReedRows>();
+constexpr RangeTable kReeds = kReedData.table();
+constexpr std::array<RaceTable, 1> kReedTables{{
+    {&kReeds, "Reedfolk syllables of the old river", "Syllable"},
+}};
+constexpr std::array<Piece, 3> kReedPieces{{
+    Piece::Word(kReeds, "syllable of the old mother-name"),
+    Piece::Continue(kReeds, "syllable of the old mother-name").DiffersFrom({0}),
+    Piece::Word(kReeds, "syllable of the river-name"),
+}};
+constexpr std::array<Shape, 1> kReedShapes{{{0, 0, kReedPieces}}};
+constexpr RaceDescription kReedfolk{.id = "reedfolk",
+                                    .title = "Reedfolk",
+                                    .tables = kReedTables,
+                                    .pattern_die = 0,
+                                    .shapes = kReedShapes,
+                                    .fixed_translation = {}};
+
+TEST(DiceSheetMarkdownTest, PrintsAnyDescription) {
+  const std::array<const RaceDescription*, 1> races{&kReedfolk};
+  const std::string page = RenderDiceSheets(races, SheetFormat::kMarkdown);
+  std::istringstream lines(page);
+  std::string line;
+  while (std::getline(lines, line)) {
+    EXPECT_LE(Characters(line), kSheetWidth) << line;
+  }
+  std::string flowing = page;
+  std::replace(flowing.begin(), flowing.end(), '\n', ' ');
+  EXPECT_TRUE(flowing.starts_with(
+      "# Reedfolk names  Every name has the same shape: a word of two "
+      "different syllables of the old mother-name, then a word of one "
+      "syllable of the river-name."))
+      << page;
+  EXPECT_NE(page.find("\n## Reedfolk syllables of the old river (d2)\n"),
             std::string::npos);
 }
 

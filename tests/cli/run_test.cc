@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "quillmarch/dice_sheet.h"
 #include "quillmarch/races.h"
 #include "read_all.h"
 #include "tests/support/test_names.h"
@@ -94,7 +93,7 @@ TEST_P(ShowRollsTest, ReplayGivesTheSameNames) {
       rolls += list + "\n";
       pattern_rolls.insert(list.substr(0, list.find(',')));
     }
-    const int pattern_die = DiceSheetFor(race.race).pattern_die;
+    const int pattern_die = race.description().pattern_die;
     if (pattern_die > 0) {
       EXPECT_EQ(pattern_rolls.size(), static_cast<std::size_t>(pattern_die));
     }

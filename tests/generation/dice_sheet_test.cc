@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "quillmarch/generation.h"
+#include "quillmarch/race.h"
 #include "quillmarch/races.h"
 #include "quillmarch/recording_source.h"
 #include "quillmarch/tables.h"
@@ -36,9 +38,122 @@ class FirstRollThenSeeded : public RollSource {
   RandomSource seeded_;
 };
 
+// Made-up races that show what the sheet reads from a description.
+
+// Two words or one, an epithet table, and syllables whose capital goes past
+// an apostrophe.
+constexpr std::array<RangeRow, 3> kMarshSyllableRows{{
+    {1, 2, "'ul", "Toad"},
+    {3, 4, "bo", "Reed"},
+    {5, 6, "mek", "Mud"},
+}};
+constexpr std::array<RangeRow, 2> kMarshEpithetRows{{
+    {1, 3, "the Damp", ""},
+    {4, 4, "Reedfoot", ""},
+}};
+constexpr auto kMarshSyllableData = MakeTable<6, kMarshSyllableRows>();
+constexpr auto kMarshEpithetData = MakeTable<4, kMarshEpithetRows>();
+constexpr RangeTable kMarshSyllables = kMarshSyllableData.table();
+constexpr RangeTable kMarshEpithets = kMarshEpithetData.table();
+constexpr std::array<RaceTable, 2> kMarshTables{{
+    {&kMarshSyllables, "Marsh syllables", "Syllable"},
+    {&kMarshEpithets, "Marsh epithets", "Epithet"},
+}};
+constexpr Piece kMarshFirst = Piece::Word(kMarshSyllables, "syllable")
+                                  .WithCapital(Capital::kFirstPastApostrophe);
+constexpr Piece kMarshNext = Piece::Continue(kMarshSyllables, "syllable");
+constexpr std::array<Piece, 2> kMarshOneWord{
+    {kMarshFirst, kMarshNext.DiffersFrom({0})}};
+constexpr std::array<Piece, 3> kMarshTwoWords{
+    {kMarshFirst, kMarshFirst, Piece::Epithet(kMarshEpithets, "epithet")}};
+// The third syllable is kept from the second only.
+constexpr std::array<Piece, 3> kMarshLong{
+    {kMarshFirst, kMarshNext.DiffersFrom({0}), kMarshNext.DiffersFrom({1})}};
+constexpr std::array<Shape, 3> kMarshShapes{{
+    {1, 3, kMarshOneWord},
+    {4, 5, kMarshTwoWords},
+    {6, 6, kMarshLong},
+}};
+constexpr RaceDescription kMarsh{.id = "marsh",
+                                 .title = "Marsh",
+                                 .tables = kMarshTables,
+                                 .pattern_die = 6,
+                                 .shapes = kMarshShapes,
+                                 .fixed_translation = {}};
+
+// One shape of two names from two tables, and one fixed translation.
+constexpr std::array<RangeRow, 3> kStoneClanRows{{
+    {1, 1, "ka", ""},
+    {2, 2, "ro", ""},
+    {3, 3, "um", ""},
+}};
+constexpr std::array<RangeRow, 3> kStoneGivenRows{{
+    {1, 1, "ka", ""},
+    {2, 2, "bel", ""},
+    {3, 3, "dun", ""},
+}};
+constexpr auto kStoneClanData = MakeTable<3, kStoneClanRows>();
+constexpr auto kStoneGivenData = MakeTable<3, kStoneGivenRows>();
+constexpr RangeTable kStoneClans = kStoneClanData.table();
+constexpr RangeTable kStoneGiven = kStoneGivenData.table();
+constexpr std::array<RaceTable, 2> kStoneTables{{
+    {&kStoneClans, "Stone clans", "Clan"},
+    {&kStoneGiven, "Stone given names", "Given name"},
+}};
+constexpr std::array<Piece, 2> kStoneNames{{
+    Piece::Word(kStoneClans, "clan name").Unglossed(),
+    Piece::Word(kStoneGiven, "given name").Unglossed().DiffersFrom({0}),
+}};
+constexpr std::array<Shape, 1> kStoneShapes{{{0, 0, kStoneNames}}};
+constexpr RaceDescription kStone{
+    .id = "stone",
+    .title = "Stone",
+    .tables = kStoneTables,
+    .pattern_die = 0,
+    .shapes = kStoneShapes,
+    .fixed_translation = "Stone names keep their meanings to themselves."};
+
+// As many pieces as a shape holds, each kept from the one before; the
+// labels are left to the table.
+constexpr std::array<RangeRow, 2> kLongRows{{
+    {1, 1, "la", "Song"},
+    {2, 2, "mi", "Sea"},
+}};
+constexpr auto kLongData = MakeTable<2, kLongRows>();
+constexpr RangeTable kLongSyllables = kLongData.table();
+constexpr std::array<RaceTable, 1> kLongTables{{
+    {&kLongSyllables, "Long syllables", "Syllable"},
+}};
+constexpr std::array<Piece, kMaxPieces> kLongPieces = [] {
+  std::array<Piece, kMaxPieces> pieces{};
+  pieces[0] = Piece::Word(kLongSyllables, "");
+  for (int i = 1; i < static_cast<int>(kMaxPieces); ++i) {
+    pieces[static_cast<std::size_t>(i)] =
+        Piece::Continue(kLongSyllables, "").DiffersFrom({i - 1});
+  }
+  return pieces;
+}();
+constexpr std::array<Shape, 1> kLongShapes{{{0, 0, kLongPieces}}};
+constexpr RaceDescription kLong{.id = "long",
+                                .title = "Long",
+                                .tables = kLongTables,
+                                .pattern_die = 0,
+                                .shapes = kLongShapes,
+                                .fixed_translation = {}};
+
+// The registry's races and the made-up ones.
+std::vector<const RaceDescription*> EveryDescription() {
+  std::vector<const RaceDescription*> races;
+  for (const RaceInfo& race : kRaces) races.push_back(&race.description());
+  for (const RaceDescription* race : {&kMarsh, &kStone, &kLong}) {
+    races.push_back(race);
+  }
+  return races;
+}
+
 struct NameParts {
   int words;
-  int pieces;
+  int glossed;
   bool epithet;
 };
 
@@ -49,23 +164,26 @@ NameParts PartsOf(const GeneratedName& name) {
   for (const char c : words) parts.words += c == ' ';
   for (std::size_t at = name.translation.find(" = "); at != std::string::npos;
        at = name.translation.find(" = ", at + 1)) {
-    ++parts.pieces;
+    ++parts.glossed;
   }
   return parts;
 }
 
-class DiceSheetTest : public ::testing::TestWithParam<RaceInfo> {};
+class DiceSheetTest : public ::testing::TestWithParam<const RaceDescription*> {
+};
 
-TEST_P(DiceSheetTest, SheetBelongsToItsRace) {
-  EXPECT_EQ(DiceSheetFor(GetParam().race).race, GetParam().race);
+TEST_P(DiceSheetTest, DescriptionIsValid) {
+  EXPECT_EQ(CheckDescription(*GetParam()), "");
 }
 
 // Every pattern roll of a band, with many different later rolls, gives a
-// name of the band's shape; and every die the generator rolls is the
-// pattern die or the die of one of the sheet's tables.
-TEST_P(DiceSheetTest, ShapeBandsAgreeWithTheGenerator) {
-  const RaceInfo& race = GetParam();
-  const DiceSheet& sheet = DiceSheetFor(race.race);
+// name of the band's shape; and every die the engine rolls is the pattern
+// die or the die of one of the sheet's tables.
+TEST_P(DiceSheetTest, ShapeBandsAgreeWithTheEngine) {
+  const RaceDescription& race = *GetParam();
+  const DiceSheet sheet = MakeDiceSheet(race);
+  EXPECT_EQ(sheet.title, race.title);
+  EXPECT_EQ(sheet.pattern_die, race.pattern_die);
   std::set<int> table_dice;
   for (const SheetTable& table : sheet.tables) {
     table_dice.insert(table.table->die());
@@ -76,19 +194,21 @@ TEST_P(DiceSheetTest, ShapeBandsAgreeWithTheGenerator) {
   for (const ShapeBand& band : sheet.shapes) {
     ASSERT_EQ(band.low, next_low) << "bands leave a gap or overlap";
     next_low = band.high + 1;
+    EXPECT_EQ(band.shape.find("comma") != std::string::npos, band.epithet)
+        << band.shape;
     for (int p = band.low; p <= band.high; ++p) {
       for (std::uint64_t seed = 0; seed < 200; ++seed) {
         FirstRollThenSeeded rolls(p, seed);
         RecordingSource recording(rolls);
-        race.generate(recording, name);
+        GenerateName(race, recording, name);
 
         const NameParts parts = PartsOf(name);
         EXPECT_EQ(parts.words, band.words)
-            << race.id() << " " << p << ": " << name.name;
-        EXPECT_EQ(parts.pieces, band.pieces)
-            << race.id() << " " << p << ": " << name.translation;
+            << race.id << " " << p << ": " << name.name;
+        EXPECT_EQ(parts.glossed, band.glossed)
+            << race.id << " " << p << ": " << name.translation;
         EXPECT_EQ(parts.epithet, band.epithet)
-            << race.id() << " " << p << ": " << name.name;
+            << race.id << " " << p << ": " << name.name;
 
         std::size_t from = 0;
         if (sheet.pattern_die > 0) {
@@ -97,7 +217,7 @@ TEST_P(DiceSheetTest, ShapeBandsAgreeWithTheGenerator) {
         }
         for (std::size_t i = from; i < recording.rolls().size(); ++i) {
           EXPECT_TRUE(table_dice.contains(recording.rolls()[i].die))
-              << race.id() << " rolls a d" << recording.rolls()[i].die
+              << race.id << " rolls a d" << recording.rolls()[i].die
               << " that no table of its sheet has";
         }
       }
@@ -106,30 +226,106 @@ TEST_P(DiceSheetTest, ShapeBandsAgreeWithTheGenerator) {
   EXPECT_EQ(next_low - 1, sheet.pattern_die) << "bands stop short of the die";
 }
 
-// The steps name every table with its die, as "d100 on Dragon syllables".
+// The steps name every table with its die, as "d100 on Dragon syllables",
+// and say "not glossed" only of a race whose translation glosses pieces.
 TEST_P(DiceSheetTest, StepsNameEveryTableWithItsDie) {
-  const DiceSheet& sheet = DiceSheetFor(GetParam().race);
+  const DiceSheet sheet = MakeDiceSheet(*GetParam());
   for (const SheetTable& table : sheet.tables) {
-    const std::string roll = "d" + std::to_string(table.table->die()) + " on " +
-                             std::string(table.title);
+    const std::string roll =
+        "d" + std::to_string(table.table->die()) + " on " + table.title;
     bool named = false;
-    for (const std::string_view step : sheet.steps) {
-      named = named || step.find(roll) != std::string_view::npos;
+    for (const std::string& step : sheet.steps) {
+      named = named || step.find(roll) != std::string::npos;
+      if (!GetParam()->fixed_translation.empty()) {
+        EXPECT_EQ(step.find("glossed"), std::string::npos) << step;
+      }
     }
     EXPECT_TRUE(named) << "no step says \"" << roll << "\"";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Races, DiceSheetTest, ::testing::ValuesIn(kRaces),
-                         [](const ::testing::TestParamInfo<RaceInfo>& param) {
-                           return std::string(param.param.id());
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Races, DiceSheetTest, ::testing::ValuesIn(EveryDescription()),
+    [](const ::testing::TestParamInfo<const RaceDescription*>& param) {
+      return std::string(param.param->id);
+    });
 
-TEST(DiceSheetTest, EshkVarSheetShowsTheOneTranslation) {
-  const DiceSheet& sheet = DiceSheetFor(Race::kEshkVar);
-  EXPECT_TRUE(sheet.fixed_translation);
+std::vector<std::string> ShapesOf(const DiceSheet& sheet) {
+  std::vector<std::string> shapes;
+  for (const ShapeBand& band : sheet.shapes) shapes.push_back(band.shape);
+  return shapes;
+}
+
+// Shapes that begin alike share their first steps; a step says where its
+// piece goes, its capital, its gloss and its re-draw rule.
+TEST(DiceSheetWordsTest, MarshSheetIsReadFromItsPieces) {
+  const DiceSheet sheet = MakeDiceSheet(kMarsh);
+  EXPECT_EQ(ShapesOf(sheet),
+            (std::vector<std::string>{
+                "one word of two different syllables",
+                "two words of one syllable each, then a comma and an epithet",
+                "one word of three syllables"}));
+  EXPECT_EQ(
+      sheet.steps,
+      (std::vector<std::string>{
+          "Roll d6 on Marsh syllables for the first word's first syllable, "
+          "with a capital letter (\"'ul\" becomes \"'Ul\").",
+          "Shapes 1-3 and 6: roll d6 on Marsh syllables for the second "
+          "syllable, written on in lower case; roll again while it repeats "
+          "the first syllable. Shapes 1-3 end here.",
+          "Shape 6: roll d6 on Marsh syllables for the third syllable, "
+          "written on in lower case; roll again while it repeats the second "
+          "syllable.",
+          "Shapes 4-5: roll d6 on Marsh syllables for the second word's "
+          "syllable, after a blank, with a capital letter (\"'ul\" becomes "
+          "\"'Ul\"); it may repeat the first word's syllable. Then roll d4 "
+          "on Marsh epithets for the epithet, after a comma; it is not "
+          "glossed."}));
   EXPECT_EQ(sheet.translation,
-            InfoFor(Race::kEshkVar).description().fixed_translation);
+            "Translation: each syllable as the name writes it, \" = \" and "
+            "its meaning, the pieces joined by \". \"; an epithet is not "
+            "glossed.");
+}
+
+TEST(DiceSheetWordsTest, StoneSheetShowsItsOneTranslation) {
+  const DiceSheet sheet = MakeDiceSheet(kStone);
+  EXPECT_EQ(ShapesOf(sheet),
+            std::vector<std::string>{"a clan and a given name"});
+  EXPECT_EQ(sheet.steps,
+            (std::vector<std::string>{
+                "Roll d3 on Stone clans for the clan name, with a capital "
+                "letter.",
+                "Roll d3 on Stone given names for the given name, after a "
+                "blank, with a capital letter; roll again while it repeats "
+                "the clan name."}));
+  EXPECT_EQ(sheet.translation,
+            "The translation is always \"Stone names keep their meanings to "
+            "themselves.\"");
+}
+
+TEST(DiceSheetWordsTest, LongestShapeTakesItsLabelsFromTheTable) {
+  const DiceSheet sheet = MakeDiceSheet(kLong);
+  EXPECT_EQ(ShapesOf(sheet), std::vector<std::string>{"32 syllables"});
+  ASSERT_EQ(sheet.steps.size(), kMaxPieces);
+  EXPECT_EQ(sheet.steps.back(),
+            "Roll d2 on Long syllables for the 32nd syllable, written on in "
+            "lower case; roll again while it repeats the 31st syllable.");
+}
+
+// The Dragon sheet once glossed an epithet that Dragon names never have.
+TEST(DiceSheetWordsTest, RegistrySheetsMentionEpithetsOnlyWhereTheyAre) {
+  for (const RaceInfo& race : kRaces) {
+    bool epithet = false;
+    for (const Shape& shape : race.description().shapes) {
+      for (const Piece& piece : shape.pieces) {
+        epithet = epithet || piece.join == Join::kEpithet;
+      }
+    }
+    const DiceSheet sheet = MakeDiceSheet(race.description());
+    EXPECT_EQ(sheet.translation.find("not glossed") != std::string::npos,
+              epithet)
+        << race.id() << ": " << sheet.translation;
+  }
 }
 
 struct RollsCase {
