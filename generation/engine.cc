@@ -32,58 +32,19 @@ std::string RollRange(int low, int high) {
                      : std::to_string(low) + "-" + std::to_string(high);
 }
 
-// The different texts that a roll of the table's die can give.
+// The different texts that a roll of the table's die can give, sorted:
+// sorting keeps this quick for a race file's tables of up to 1000 rows.
 std::vector<std::string_view> TextsGiven(const RangeTable& table) {
   std::vector<std::string_view> texts;
+  texts.reserve(static_cast<std::size_t>(table.die()));
   for (int roll = 1; roll <= table.die(); ++roll) {
-    const RangeRow* row = table.RowForRoll(roll);
-    if (row != nullptr &&
-        std::find(texts.begin(), texts.end(), row->text) == texts.end()) {
+    if (const RangeRow* row = table.RowForRoll(roll)) {
       texts.push_back(row->text);
     }
   }
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
   return texts;
-}
-
-// Whether the earlier pieces that `piece` must differ from can, between
-// them, hold every text its table gives, so that no draw could end the
-// re-draw: a matching of those pieces to the texts that covers every text.
-bool RedrawCanStall(const Piece& piece, std::span<const Piece> pieces) {
-  const std::vector<std::string_view> texts = TextsGiven(*piece.table);
-  std::vector<std::vector<std::size_t>> can_hold;  // per earlier piece
-  for (std::size_t j = 0; j < pieces.size() && j < kMaxPieces; ++j) {
-    if (((piece.differs_from >> j) & 1u) == 0) continue;
-    const std::vector<std::string_view> theirs = TextsGiven(*pieces[j].table);
-    std::vector<std::size_t> holds;
-    for (std::size_t t = 0; t < texts.size(); ++t) {
-      if (std::find(theirs.begin(), theirs.end(), texts[t]) != theirs.end()) {
-        holds.push_back(t);
-      }
-    }
-    can_hold.push_back(std::move(holds));
-  }
-  if (can_hold.size() < texts.size()) return false;
-  // Kuhn's augmenting paths: texts matched to earlier pieces.
-  std::vector<int> holder(texts.size(), -1);
-  std::vector<bool> seen;
-  const auto augment = [&](auto& self, std::size_t p) -> bool {
-    for (const std::size_t t : can_hold[p]) {
-      if (seen[t]) continue;
-      seen[t] = true;
-      if (holder[t] < 0 ||
-          self(self, static_cast<std::size_t>(holder[t]))) {
-        holder[t] = static_cast<int>(p);
-        return true;
-      }
-    }
-    return false;
-  };
-  std::size_t matched = 0;
-  for (std::size_t p = 0; p < can_hold.size(); ++p) {
-    seen.assign(texts.size(), false);
-    if (augment(augment, p)) ++matched;
-  }
-  return matched == texts.size();
 }
 
 std::string ShapeName(const RaceDescription& race, std::size_t s) {
@@ -125,9 +86,56 @@ std::string CheckRows(int die, std::span<const RangeRow> rows) {
     int high = r;
     while (high < die && !covered[static_cast<std::size_t>(high) + 1]) ++high;
     return (r == high ? "the roll " : "the rolls ") + RollRange(r, high) +
-           " of the d" + std::to_string(die) + " give no row";
+           " of the d" + std::to_string(die) +
+           (r == high ? " gives no row" : " give no row");
   }
   return {};
+}
+
+// A matching of the earlier pieces that the piece must differ from to the
+// texts its table gives, which covers every text: then no draw could end
+// the re-draw.
+bool RedrawCanStall(std::span<const Piece> pieces, std::size_t i) {
+  if (i >= pieces.size() || i >= kMaxPieces) return false;
+  const Piece& piece = pieces[i];
+  const std::vector<std::string_view> texts = TextsGiven(*piece.table);
+  // Fewer earlier pieces than texts can never hold them all.
+  if (static_cast<std::size_t>(__builtin_popcount(
+          piece.differs_from & ((std::uint32_t{1} << i) - 1))) < texts.size()) {
+    return false;
+  }
+  std::vector<std::vector<std::size_t>> can_hold;  // per earlier piece
+  for (std::size_t j = 0; j < i; ++j) {
+    if (((piece.differs_from >> j) & 1u) == 0) continue;
+    const std::vector<std::string_view> theirs = TextsGiven(*pieces[j].table);
+    std::vector<std::size_t> holds;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+      if (std::binary_search(theirs.begin(), theirs.end(), texts[t])) {
+        holds.push_back(t);
+      }
+    }
+    can_hold.push_back(std::move(holds));
+  }
+  // Kuhn's augmenting paths: texts matched to earlier pieces.
+  std::vector<int> holder(texts.size(), -1);
+  std::vector<bool> seen;
+  const auto augment = [&](auto& self, std::size_t p) -> bool {
+    for (const std::size_t t : can_hold[p]) {
+      if (seen[t]) continue;
+      seen[t] = true;
+      if (holder[t] < 0 || self(self, static_cast<std::size_t>(holder[t]))) {
+        holder[t] = static_cast<int>(p);
+        return true;
+      }
+    }
+    return false;
+  };
+  std::size_t matched = 0;
+  for (std::size_t p = 0; p < can_hold.size(); ++p) {
+    seen.assign(texts.size(), false);
+    if (augment(augment, p)) ++matched;
+  }
+  return matched == texts.size();
 }
 
 std::string CheckDescription(const RaceDescription& race) {
@@ -198,7 +206,7 @@ std::string CheckDescription(const RaceDescription& race) {
           }
         }
       }
-      if (piece.differs_from != 0 && RedrawCanStall(piece, pieces)) {
+      if (piece.differs_from != 0 && RedrawCanStall(pieces, i)) {
         return which + ": it must differ from earlier pieces that can hold "
                        "every text " +
                std::string(owned->title) +
