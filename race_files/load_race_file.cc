@@ -108,20 +108,23 @@ std::string ListOf(const std::vector<std::string>& items) {
   return text;
 }
 
+// Edits that turn a into b, a swap of two neighbours counting as one
+// ("tabel" is one from "table").
 std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  std::vector<std::vector<std::size_t>> d(
+      a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                         diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
     }
   }
-  return row[b.size()];
+  return d[a.size()][b.size()];
 }
 
 template <typename Names>
@@ -872,8 +875,29 @@ std::string BadId(std::string_view id) {
   return message;
 }
 
-// toml++'s words for a TOML error, as part of a sentence.
+// toml++'s words for a TOML error, as part of a sentence; a text whose
+// closing quote is missing, the most common slip, in plain words.
 std::string NotToml(std::string_view description) {
+  if (description.starts_with("Error while parsing string") &&
+      (description.find("control characters") != std::string_view::npos ||
+       description.find("end-of-file") != std::string_view::npos)) {
+    return "a text in quotes has no closing quote on its line";
+  }
+  if (description.find("could not determine value type") !=
+      std::string_view::npos) {
+    return "a value must be a number, true or false, a text in quotes, a "
+           "list in [ ] or a table in { }";
+  }
+  if (const std::size_t at = description.find("cannot redefine existing ");
+      at != std::string_view::npos) {
+    const std::size_t open = description.find('\'', at);
+    const std::size_t close = description.rfind('\'');
+    if (open != std::string_view::npos && close > open) {
+      return "\"" +
+             std::string(description.substr(open + 1, close - open - 1)) +
+             "\" is written twice";
+    }
+  }
   std::string text(description);
   if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') {
     text.front() = static_cast<char>(text.front() - 'A' + 'a');

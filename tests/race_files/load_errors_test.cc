@@ -80,8 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, LoadErrorTest,
     ::testing::Values(
         // The file as a whole.
-        FaultCase{"NotToml", Good("title = \"Probe\"", "title = \"Probe"), 1,
-                  15, "this is not TOML"},
+        FaultCase{"UnclosedQuote", Good("title = \"Probe\"", "title = \"Probe"),
+                  1, 15,
+                  "this is not TOML: a text in quotes has no closing quote"},
+        FaultCase{"BareWord", Good("title = \"Probe\"", "title = Probe"), 1, 9,
+                  "this is not TOML: a value must be a number"},
+        FaultCase{"KeyTwice", Good("die = 2", "die = 2\ndie = 3"), 11, 7,
+                  "this is not TOML: \"die\" is written twice"},
+        FaultCase{"MissingComma", Good("\"X\"], [2", "\"X\"] [2"), 11, 24,
+                  "this is not TOML: error while parsing array: expected comma "
+                  "or closing ']'"},
         FaultCase{"NotUtf8",
                   Good("\"Probe\"",
                        "\"Pr\xe9"
