@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -97,6 +99,35 @@ TEST(ExampleRacesTest, GlassChoirNamesHaveTheFixedTranslation) {
     if (blank != std::string::npos) {
       EXPECT_NE(name.name.substr(0, blank), name.name.substr(blank + 1));
     }
+  }
+}
+
+// The guide's complete example is a race file that loads, and makes the
+// names the guide shows.
+TEST(ExampleRacesTest, TheGuidesExampleLoads) {
+  std::ifstream in(QUILLMARCH_RACE_FILES_GUIDE);
+  const std::string guide{std::istreambuf_iterator<char>(in), {}};
+  const std::size_t start = guide.find("```toml\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = guide.find("```", start + 8);
+  const std::string example = guide.substr(start + 8, end - start - 8);
+  const RaceFileResult loaded = LoadRaceText(example, "marsh-goblin");
+  ASSERT_TRUE(loaded) << loaded.error.ToString();
+  RandomSource source(1);
+  GeneratedName name;
+  std::set<std::string> names;
+  for (int i = 0; i < 20000; ++i) {
+    GenerateName(loaded.race->description(), source, name);
+    names.insert(name.name);
+    if (name.name == "Grubmog") {
+      EXPECT_EQ(name.translation, "Grub = Worm, fat, lucky. mog = Mud, home");
+    }
+    if (name.name == "Skar, Bootless") {
+      EXPECT_EQ(name.translation, "Skar = Scar, brave");
+    }
+  }
+  for (const char* shown : {"Grubmog", "Skar, Bootless", "Nok Zib"}) {
+    EXPECT_EQ(names.count(shown), 1u) << shown;
   }
 }
 
