@@ -82,6 +82,8 @@ std::vector<std::string> TableKeys(const RaceDescription& race) {
         key += '-';
       }
     }
+    // Short enough for a table's name, with room for "-2".
+    if (key.size() > 60) key.resize(60);
     while (!key.empty() && key.back() == '-') key.pop_back();
     if (key.empty()) key = "table-" + std::to_string(i + 1);
     const std::string base = key;

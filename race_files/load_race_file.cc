@@ -89,8 +89,37 @@ struct Fault {
   throw Fault{0, 0, std::move(message)};
 }
 
+// A text in quotes, for a message: control characters shown as \n and the
+// like, so that the message stays one line, and a long text cut short.
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  constexpr std::size_t kShown = 60;
+  std::string shown;
+  std::size_t i = 0;
+  for (; i < text.size() && shown.size() < kShown; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      shown += "\\n";
+    } else if (byte == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      shown += text[i];
+    }
+  }
+  if (i < text.size()) {
+    // Cut at a character's start, never inside one.
+    while (!shown.empty() &&
+           (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) {
+      shown.pop_back();
+    }
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) {
+      shown.pop_back();
+    }
+    shown += "...";
+  }
+  return "\"" + shown + "\"";
 }
 
 std::string RollRange(std::int64_t low, std::int64_t high) {
@@ -423,6 +452,12 @@ class Reader {
 
   void ReadTable(const toml::key& key, const toml::node& node) {
     const std::string name = "table " + Quoted(key.str());
+    if (key.str().empty() || key.str().size() > kMaxTextBytes ||
+        HasControlCharacter(key.str())) {
+      FailAt(key.source(), name + ": a table's name is 1 to " +
+                               std::to_string(kMaxTextBytes) +
+                               " bytes long, without control characters");
+    }
     const std::string header = "[tables." + std::string(key.str()) + "]";
     const toml::table* table = node.as_table();
     if (table == nullptr) {
@@ -509,9 +544,9 @@ class Reader {
     storage_.race_tables.push_back(
         {&storage_.tables.back().table(),
          Keep(title != nullptr
-                  ? Text(*title, "title", kMaxTextBytes, false)
+                  ? Text(*title, "title", kMaxMeaningBytes, false)
                   : race_file::DefaultTableTitle(race.title, key.str())),
-         Keep(holds != nullptr ? Text(*holds, "holds", kMaxTextBytes, false)
+         Keep(holds != nullptr ? Text(*holds, "holds", kMaxMeaningBytes, false)
                                : std::string(race_file::kDefaultHolds))});
     tables_.push_back({std::string(key.str()), &storage_.race_tables.back()});
   }
@@ -805,10 +840,8 @@ class Reader {
   void CheckRedraws() {
     for (std::size_t s = 0; s < storage_.shapes.size(); ++s) {
       const std::span<const Piece> pieces = storage_.shapes[s].pieces;
-      for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].differs_from == 0 || !RedrawCanStall(pieces, i)) {
-          continue;
-        }
+      const std::size_t i = FirstStallingPiece(pieces);
+      if (i != kNoPiece) {
         std::vector<std::string> earlier;
         for (std::size_t j = 0; j < i; ++j) {
           if (((pieces[i].differs_from >> j) & 1u) != 0) {
@@ -907,7 +940,7 @@ std::string NotToml(std::string_view description) {
   }
   // A message that runs over lines stays one line.
   for (char& c : text) {
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include "race_file_fuzz.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,9 +41,12 @@ int FuzzRaceFile(const std::uint8_t* data, std::size_t size) {
   if (!loaded) {
     const RaceFileError& error = loaded.error;
     const std::string line = error.ToString();
-    if (error.file != "fuzz.toml" || error.message.empty() ||
-        line.find('\n') != std::string::npos || error.line < 0 ||
-        error.column < 0 || (error.line == 0 && error.column != 0)) {
+    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (error.file != "fuzz.toml" || error.message.empty() || control ||
+        error.line < 0 || error.column < 0 ||
+        (error.line == 0 && error.column != 0)) {
       Fail("a fault that is not one line with its place", line);
     }
     return 0;

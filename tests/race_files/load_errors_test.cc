@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Good("join = \"continue\"", "jion = \"continue\""), 8, 44,
                   "unknown key \"jion\" in shape 2, piece 2; did you mean "
                   "\"join\"?"},
+        FaultCase{"LineBreakInAnUnknownKey",
+                  Good("title", "\"colour\\nname\" = 1\ntitle"), 1, 1,
+                  "unknown key \"colour\\nname\" in the race"},
         FaultCase{"NoTitle", Good("title = \"Probe\"\n"), 0, 0,
                   "the race has no title"},
         FaultCase{"WrongType", Good("die = 2", "die = \"2\""), 10, 7,
@@ -230,6 +233,19 @@ TEST(LoadErrorTest, TheGoodFileLoads) {
   const RaceFileResult result = LoadRaceText(kGood, "probe");
   ASSERT_TRUE(result) << result.error.ToString();
   EXPECT_EQ(CheckDescription(result.race->description()), "");
+}
+
+TEST(LoadErrorTest, ByteOrderMarkAndWindowsLineEndingsAreFine) {
+  std::string windows;
+  for (const char c : kGood) {
+    if (c == '\n') windows += '\r';
+    windows += c;
+  }
+  for (const std::string& text :
+       {"\xef\xbb\xbf" + std::string(kGood), windows}) {
+    const RaceFileResult result = LoadRaceText(text, "probe");
+    EXPECT_TRUE(result) << result.error.ToString();
+  }
 }
 
 TEST(LoadErrorTest, RedrawThatCanBeMetLoads) {

@@ -137,6 +137,24 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, RoundTripTest, ::testing::ValuesIn(kRaces),
                            return std::string(race.param.id());
                          });
 
+// The longest title and table name a file may have give a table title
+// longer than either; the export writes it, and loads back.
+TEST(RoundTripTest, LongestNamesSurviveExport) {
+  const std::string title(kMaxTextBytes, 'T');
+  const std::string key(kMaxTextBytes, 'k');
+  const std::string file =
+      "title = \"" + title + "\"\n[[shapes]]\npieces = [ { table = \"" + key +
+      "\" } ]\n[tables." + key + "]\ndie = 1\nrows = [ [1, \"x\", \"X\"] ]\n";
+  const RaceFileResult loaded = LoadRaceText(file, "long");
+  ASSERT_TRUE(loaded) << loaded.error.ToString();
+  const std::string exported = ExportRace(loaded.race->description());
+  const RaceFileResult again = LoadRaceText(exported, "long");
+  ASSERT_TRUE(again) << again.error.ToString() << "\n" << exported;
+  EXPECT_EQ(again.race->description().tables[0].title,
+            loaded.race->description().tables[0].title);
+  EXPECT_EQ(ExportRace(again.race->description()), exported);
+}
+
 TEST(RoundTripTest, MovedRaceKeepsItsDescription) {
   RaceFileResult loaded =
       LoadRaceText(ExportRace(InfoFor(Race::kDrow).description()), "d");

@@ -40,9 +40,11 @@ inline constexpr std::size_t kMaxRaceFileBytes = 1024 * 1024;
 inline constexpr std::size_t kMaxRaceTables = 32;
 inline constexpr std::size_t kMaxTableRows = 1000;
 inline constexpr std::size_t kMaxShapes = 100;
-// In bytes of UTF-8: a row's text, a title, a label, a race id.
+// In bytes of UTF-8: a row's text, the race's title, a table's name, a
+// label, a race id.
 inline constexpr std::size_t kMaxTextBytes = 100;
-// In bytes of UTF-8: a row's meaning, the fixed translation.
+// In bytes of UTF-8: a row's meaning, the fixed translation, a table's
+// title, what a table holds.
 inline constexpr std::size_t kMaxMeaningBytes = 300;
 
 // What is wrong with a race file, in a game master's words.
