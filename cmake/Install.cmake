@@ -122,13 +122,16 @@ install(EXPORT QuillmarchTargets NAMESPACE Quillmarch::
 
 # The race file library in an export set of its own: it needs toml++, which
 # the package then looks for only for programs that can use it.
-set_target_properties(quillmarch_race_files PROPERTIES EXPORT_NAME race_files)
-install(TARGETS quillmarch_race_files EXPORT QuillmarchRaceFilesTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
-install(FILES ${PROJECT_SOURCE_DIR}/race_files/include/quillmarch/race_files.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quillmarch COMPONENT Development)
-install(EXPORT QuillmarchRaceFilesTargets NAMESPACE Quillmarch::
-  DESTINATION ${QUILLMARCH_CMAKE_DIR} COMPONENT Development)
+if(TARGET quillmarch_race_files)
+  set_target_properties(quillmarch_race_files PROPERTIES
+    EXPORT_NAME race_files)
+  install(TARGETS quillmarch_race_files EXPORT QuillmarchRaceFilesTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+  install(FILES ${PROJECT_SOURCE_DIR}/race_files/include/quillmarch/race_files.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quillmarch COMPONENT Development)
+  install(EXPORT QuillmarchRaceFilesTargets NAMESPACE Quillmarch::
+    DESTINATION ${QUILLMARCH_CMAKE_DIR} COMPONENT Development)
+endif()
 
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/QuillmarchConfig.cmake.in
