@@ -561,7 +561,7 @@ class Reader {
     }
     std::string list = ListOf(choices);
     const std::size_t last_and = list.rfind(" and ");
-    list.replace(last_and, 5, " or ");
+    if (last_and != std::string::npos) list.replace(last_and, 5, " or ");
     FailAt(node.source(),
            std::string(what) + " must be " + list + ", not " + Quoted(word));
   }
