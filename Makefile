@@ -66,7 +66,7 @@ package:
 	@ctest --test-dir $(BUILD) --label-regex '^package$$' --output-on-failure
 
 fuzz:
-	@$(SETUP) fuzz
+	@$(SETUP) run fuzz
 	@bash scripts/fuzz --time $(FUZZ_TIME)
 
 bench:

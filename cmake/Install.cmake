@@ -3,8 +3,9 @@
 #   Runtime      the two programs, the desktop entry, the icon in the hicolor
 #                theme, the AppStream metainfo, the manual pages and the
 #                package documents
-#   Development  the generation library, its headers and its CMake package,
-#                so that `find_package(Quillmarch)` gives Quillmarch::generation
+#   Development  the generation and race file libraries, their headers and
+#                their CMake package, so that `find_package(Quillmarch)` gives
+#                Quillmarch::generation and Quillmarch::race_files
 #
 # Package.cmake turns the two components into Debian packages.
 include(GNUInstallDirs)
@@ -124,6 +125,19 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/generation/include/quillmarch
   FILES_MATCHING PATTERN "*.h")
 install(EXPORT QuillmarchTargets NAMESPACE Quillmarch::
   DESTINATION ${QUILLMARCH_CMAKE_DIR} COMPONENT Development)
+
+# The race file library in an export set of its own: it needs toml++, which
+# the package then looks for only for programs that can use it.
+if(TARGET quillmarch_race_files)
+  set_target_properties(quillmarch_race_files PROPERTIES
+    EXPORT_NAME race_files)
+  install(TARGETS quillmarch_race_files EXPORT QuillmarchRaceFilesTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+  install(FILES ${PROJECT_SOURCE_DIR}/race_files/include/quillmarch/race_files.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quillmarch COMPONENT Development)
+  install(EXPORT QuillmarchRaceFilesTargets NAMESPACE Quillmarch::
+    DESTINATION ${QUILLMARCH_CMAKE_DIR} COMPONENT Development)
+endif()
 
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/QuillmarchConfig.cmake.in

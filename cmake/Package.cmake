@@ -48,14 +48,19 @@ tool for batches of names and for reading a name off real dice.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME quillmarch-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The race file library links toml++; the generation library alone does
+# not need it.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_RECOMMENDS libtomlplusplus-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
 "fantasy character name generators for C++ programs
 The Quillmarch generation library makes up character names for six fantasy
 races, each with a translation that glosses every piece of the name. It
 needs only the C++20 standard library, and the same seed gives the same
-names on every machine.
+names on every machine. A second library reads races that users write in
+TOML race files (with toml++).
 
-The package holds the static library, its headers and a CMake package:
-find_package(Quillmarch) gives the target Quillmarch::generation.")
+The package holds the static libraries, their headers and a CMake package:
+find_package(Quillmarch) gives the targets Quillmarch::generation and
+Quillmarch::race_files.")
 
 include(CPack)

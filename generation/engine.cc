@@ -1,7 +1,9 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quillmarch/name_lines.h"
@@ -30,57 +32,19 @@ std::string RollRange(int low, int high) {
                      : std::to_string(low) + "-" + std::to_string(high);
 }
 
-// The different texts that a roll of the table's die can give.
+// The different texts that a roll of the table's die can give, sorted:
+// sorting keeps this quick for a race file's tables of up to 1000 rows.
 std::vector<std::string_view> TextsGiven(const RangeTable& table) {
   std::vector<std::string_view> texts;
+  texts.reserve(static_cast<std::size_t>(table.die()));
   for (int roll = 1; roll <= table.die(); ++roll) {
-    const RangeRow* row = table.RowForRoll(roll);
-    if (row != nullptr &&
-        std::find(texts.begin(), texts.end(), row->text) == texts.end()) {
+    if (const RangeRow* row = table.RowForRoll(roll)) {
       texts.push_back(row->text);
     }
   }
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
   return texts;
-}
-
-// Whether the earlier pieces that `piece` must differ from can, between
-// them, hold every text its table gives, so that no draw could end the
-// re-draw: a matching of those pieces to the texts that covers every text.
-bool RedrawCanStall(const Piece& piece, std::span<const Piece> pieces) {
-  const std::vector<std::string_view> texts = TextsGiven(*piece.table);
-  std::vector<std::vector<std::size_t>> can_hold;  // per earlier piece
-  for (std::size_t j = 0; j < pieces.size() && j < kMaxPieces; ++j) {
-    if (((piece.differs_from >> j) & 1u) == 0) continue;
-    const std::vector<std::string_view> theirs = TextsGiven(*pieces[j].table);
-    std::vector<std::size_t> holds;
-    for (std::size_t t = 0; t < texts.size(); ++t) {
-      if (std::find(theirs.begin(), theirs.end(), texts[t]) != theirs.end()) {
-        holds.push_back(t);
-      }
-    }
-    can_hold.push_back(std::move(holds));
-  }
-  if (can_hold.size() < texts.size()) return false;
-  // Kuhn's augmenting paths: texts matched to earlier pieces.
-  std::vector<int> holder(texts.size(), -1);
-  std::vector<bool> seen;
-  const auto augment = [&](auto& self, std::size_t p) -> bool {
-    for (const std::size_t t : can_hold[p]) {
-      if (seen[t]) continue;
-      seen[t] = true;
-      if (holder[t] < 0 || self(self, static_cast<std::size_t>(holder[t]))) {
-        holder[t] = static_cast<int>(p);
-        return true;
-      }
-    }
-    return false;
-  };
-  std::size_t matched = 0;
-  for (std::size_t p = 0; p < can_hold.size(); ++p) {
-    seen.assign(texts.size(), false);
-    if (augment(augment, p)) ++matched;
-  }
-  return matched == texts.size();
 }
 
 std::string ShapeName(const RaceDescription& race, std::size_t s) {
@@ -122,9 +86,76 @@ std::string CheckRows(int die, std::span<const RangeRow> rows) {
     int high = r;
     while (high < die && !covered[static_cast<std::size_t>(high) + 1]) ++high;
     return (r == high ? "the roll " : "the rolls ") + RollRange(r, high) +
-           " of the d" + std::to_string(die) + " give no row";
+           " of the d" + std::to_string(die) +
+           (r == high ? " gives no row" : " give no row");
   }
   return {};
+}
+
+// For each piece with a re-draw rule, a matching of the earlier pieces it
+// must differ from to the texts its table gives: one that covers every text
+// means that no draw could end the re-draw. The texts each table gives are
+// worked out once for the shape, since a file's race may have many pieces
+// of large tables.
+std::size_t FirstStallingPiece(std::span<const Piece> pieces) {
+  std::vector<std::pair<const RangeTable*, std::vector<std::string_view>>>
+      texts_of;
+  texts_of.reserve(pieces.size());  // no reallocation: references stay
+  const auto texts_given =
+      [&](const RangeTable* table) -> const std::vector<std::string_view>& {
+    for (const auto& [known, texts] : texts_of) {
+      if (known == table) return texts;
+    }
+    return texts_of
+        .emplace_back(table, table != nullptr ? TextsGiven(*table)
+                                              : std::vector<std::string_view>())
+        .second;
+  };
+  for (std::size_t i = 0; i < pieces.size() && i < kMaxPieces; ++i) {
+    const std::uint32_t earlier =
+        pieces[i].differs_from & ((std::uint32_t{1} << i) - 1);
+    if (earlier == 0 || pieces[i].table == nullptr) continue;
+    const std::vector<std::string_view>& texts = texts_given(pieces[i].table);
+    // Fewer earlier pieces than texts can never hold them all; there are
+    // then at most 31 texts, one bit each.
+    if (static_cast<std::size_t>(__builtin_popcount(earlier)) < texts.size()) {
+      continue;
+    }
+    std::vector<std::uint32_t> can_hold;  // per earlier piece
+    for (std::size_t j = 0; j < i; ++j) {
+      if (((earlier >> j) & 1u) == 0) continue;
+      const std::vector<std::string_view>& theirs =
+          texts_given(pieces[j].table);
+      std::uint32_t holds = 0;
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        if (std::binary_search(theirs.begin(), theirs.end(), texts[t])) {
+          holds |= std::uint32_t{1} << t;
+        }
+      }
+      can_hold.push_back(holds);
+    }
+    // Kuhn's augmenting paths: texts matched to earlier pieces.
+    std::vector<int> holder(texts.size(), -1);
+    std::vector<bool> seen;
+    const auto augment = [&](auto& self, std::size_t p) -> bool {
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        if (((can_hold[p] >> t) & 1u) == 0 || seen[t]) continue;
+        seen[t] = true;
+        if (holder[t] < 0 || self(self, static_cast<std::size_t>(holder[t]))) {
+          holder[t] = static_cast<int>(p);
+          return true;
+        }
+      }
+      return false;
+    };
+    std::size_t matched = 0;
+    for (std::size_t p = 0; p < can_hold.size(); ++p) {
+      seen.assign(texts.size(), false);
+      if (augment(augment, p)) ++matched;
+    }
+    if (matched == texts.size()) return i;
+  }
+  return kNoPiece;
 }
 
 std::string CheckDescription(const RaceDescription& race) {
@@ -168,6 +199,7 @@ std::string CheckDescription(const RaceDescription& race) {
     if (pieces.front().join != Join::kWord) {
       return shape + ": its first piece must start a word";
     }
+    const std::size_t stalls = FirstStallingPiece(pieces);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const Piece& piece = pieces[i];
       const std::string which =
@@ -196,7 +228,7 @@ std::string CheckDescription(const RaceDescription& race) {
           }
         }
       }
-      if (piece.differs_from != 0 && RedrawCanStall(piece, pieces)) {
+      if (i == stalls) {
         return which +
                ": it must differ from earlier pieces that can hold "
                "every text " +

@@ -38,6 +38,7 @@ expect_files(${root}
   usr/share/man/man1/quillmarch-names.1.gz
   usr/share/doc/quillmarch/copyright
   usr/include/quillmarch/generation.h
+  usr/include/quillmarch/race_files.h
   usr/lib/cmake/Quillmarch/QuillmarchConfig.cmake)
 run_checked(COMMAND ${root}/usr/bin/quillmarch-names --version
   OUTPUT_VARIABLE version)

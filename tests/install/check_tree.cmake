@@ -10,16 +10,19 @@
 #   ICON_SIZES   the rendered icon sizes, empty without an icon drawing
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-# The generation library for other programs.
+# The generation and race file libraries for other programs.
 file(GLOB headers RELATIVE ${SOURCE_DIR}/generation/include
   ${SOURCE_DIR}/generation/include/quillmarch/*.h)
 list(TRANSFORM headers PREPEND include/)
 set(cmake_dir ${LIBDIR}/cmake/Quillmarch)
 expect_files(${PREFIX} ${headers}
+  include/quillmarch/race_files.h
   ${LIBDIR}/libquillmarch_generation.a
+  ${LIBDIR}/libquillmarch_race_files.a
   ${cmake_dir}/QuillmarchConfig.cmake
   ${cmake_dir}/QuillmarchConfigVersion.cmake
-  ${cmake_dir}/QuillmarchTargets.cmake)
+  ${cmake_dir}/QuillmarchTargets.cmake
+  ${cmake_dir}/QuillmarchRaceFilesTargets.cmake)
 
 # The documents of both packages.
 expect_files(${PREFIX}

@@ -1,5 +1,5 @@
-# Builds the example program against the installed generation library, as
-# another project would, and runs it.
+# Builds the example programs against the installed libraries, as another
+# project would, and runs them.
 #   PREFIX       the installed tree
 #   LIBDIR       the library folder under PREFIX
 #   EXAMPLE_DIR  the example's sources
@@ -58,3 +58,30 @@ foreach(line IN LISTS lines)
     message(FATAL_ERROR "not a name, a tab and a translation: ${line}")
   endif()
 endforeach()
+
+# A race file's names, and a broken file's one line and exit status 2.
+set(race_file ${BUILD}/quillmarch-race-file)
+if(NOT EXISTS ${race_file})
+  message(FATAL_ERROR "the package gave no Quillmarch::race_files")
+endif()
+run_checked(COMMAND ${race_file} ${EXAMPLE_DIR}/races/reedfolk.toml 42 4
+  OUTPUT_VARIABLE reedfolk)
+string(REGEX MATCHALL "[^\n]+" lines "${reedfolk}")
+list(LENGTH lines count)
+if(NOT count EQUAL 4)
+  message(FATAL_ERROR "expected 4 Reedfolk names, got ${count}:\n${reedfolk}")
+endif()
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^[A-Z][a-z]+[^\t]*\t[A-Z][a-z]+ = [^\t]+$")
+    message(FATAL_ERROR "not a Reedfolk name and translation: ${line}")
+  endif()
+endforeach()
+file(WRITE ${BUILD}/broken.toml "title = \"Broken\"\n[tables.a]\ndie = 0\n")
+execute_process(COMMAND ${race_file} ${BUILD}/broken.toml
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT out STREQUAL ""
+   OR NOT err STREQUAL "${BUILD}/broken.toml:3:7: a die has 1 to 1000 sides, not 0\n")
+  message(FATAL_ERROR
+    "a broken race file gave status ${status}, output \"${out}\" and "
+    "error \"${err}\"")
+endif()

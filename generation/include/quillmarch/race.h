@@ -132,6 +132,14 @@ inline constexpr std::size_t kMaxPieces = 32;
 // not start a word, a glossed piece without meanings.
 std::string CheckDescription(const RaceDescription& race);
 
+// The first of a shape's `pieces` that could be drawn again for ever, or
+// kNoPiece: the earlier pieces it must differ from can, between them, hold
+// every text its table gives (a piece that must differ from an earlier
+// piece of a table with a single text, for one). CheckDescription refuses
+// such a race.
+inline constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
+std::size_t FirstStallingPiece(std::span<const Piece> pieces);
+
 // The shape that a pattern roll gives, or nullptr (a race with one shape
 // gives it for any roll).
 const Shape* ShapeForRoll(const RaceDescription& race, int roll);

@@ -1,0 +1,1052 @@
+// Reading a race file: TOML by toml++, then every key checked and turned
+// into the description the engine walks. The first fault found ends the
+// load with one message that says where it is and what to change.
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "quillmarch/race.h"
+#include "quillmarch/race_files.h"
+#include "quillmarch/tables.h"
+#include "race_file_format.h"
+
+namespace quillmarch {
+
+struct LoadedRace::Storage {
+  std::string file;
+  // Every text the description points at; a deque never moves what it
+  // holds.
+  std::deque<std::string> texts;
+  std::deque<OwnedTable> tables;
+  std::vector<RaceTable> race_tables;
+  std::vector<std::vector<Piece>> pieces;  // per shape
+  std::vector<Shape> shapes;
+  RaceDescription description;
+
+  std::string_view Keep(std::string text) {
+    return texts.emplace_back(std::move(text));
+  }
+};
+
+LoadedRace::LoadedRace(std::unique_ptr<Storage> storage)
+    : storage_(std::move(storage)) {}
+LoadedRace::LoadedRace(LoadedRace&&) noexcept = default;
+LoadedRace& LoadedRace::operator=(LoadedRace&&) noexcept = default;
+LoadedRace::~LoadedRace() = default;
+
+const RaceDescription& LoadedRace::description() const {
+  return storage_->description;
+}
+const std::string& LoadedRace::file() const { return storage_->file; }
+
+std::string RaceFileError::ToString() const {
+  std::string text = file;
+  if (line > 0) {
+    text += ':' + std::to_string(line);
+    if (column > 0) text += ':' + std::to_string(column);
+  }
+  return text + ": " + message;
+}
+
+bool IsRaceId(std::string_view id) {
+  if (id.empty() || id.size() > kMaxTextBytes || id.front() == '-') {
+    return false;
+  }
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
+namespace {
+
+// The first fault of a file, thrown from deep in the reading.
+struct Fault {
+  int line = 0;
+  int column = 0;
+  std::string message;
+};
+
+[[noreturn]] void FailAt(const toml::source_region& at, std::string message) {
+  throw Fault{static_cast<int>(at.begin.line),
+              static_cast<int>(at.begin.column), std::move(message)};
+}
+
+[[noreturn]] void FailNowhere(std::string message) {
+  throw Fault{0, 0, std::move(message)};
+}
+
+// A text in quotes, for a message: control characters shown as \n and the
+// like, so that the message stays one line, and a long text cut short.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  std::string shown;
+  std::size_t i = 0;
+  for (; i < text.size() && shown.size() < kShown; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      shown += "\\n";
+    } else if (byte == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      shown += text[i];
+    }
+  }
+  if (i < text.size()) {
+    // Cut at a character's start, never inside one.
+    while (!shown.empty() &&
+           (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) {
+      shown.pop_back();
+    }
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) {
+      shown.pop_back();
+    }
+    shown += "...";
+  }
+  return "\"" + shown + "\"";
+}
+
+std::string RollRange(std::int64_t low, std::int64_t high) {
+  return low == high ? std::to_string(low)
+                     : std::to_string(low) + "-" + std::to_string(high);
+}
+
+// "1", "1 and 2", "1, 2 and 3".
+std::string ListOf(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+// Edits that turn a into b, a swap of two neighbours counting as one
+// ("tabel" is one from "table").
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(
+      a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+template <typename Names>
+std::string_view Nearest(std::string_view word, const Names& names) {
+  std::string_view best;
+  std::size_t best_distance = std::numeric_limits<std::size_t>::max();
+  for (const auto& name : names) {
+    const std::size_t distance = EditDistance(word, name);
+    if (distance < best_distance) {
+      best = name;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+// "; did you mean "title"?" for a near miss, otherwise the words it could
+// be.
+template <typename Names>
+std::string Suggest(std::string_view word, const Names& names) {
+  const std::string_view nearest = Nearest(word, names);
+  if (EditDistance(word, nearest) <=
+      std::max<std::size_t>(2, word.size() / 3)) {
+    return "; did you mean " + Quoted(nearest) + "?";
+  }
+  std::vector<std::string> all;
+  for (const auto& name : names) all.push_back(Quoted(name));
+  std::string list = ListOf(all);
+  if (all.size() > 1) list.replace(list.rfind(" and "), 5, " or ");
+  return "; it could be " + list;
+}
+
+// What a node is, for "must be a whole number, not a text".
+std::string_view KindOf(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "a list";
+    case toml::node_type::string:
+      return "a text";
+    case toml::node_type::integer:
+      return "a whole number";
+    case toml::node_type::floating_point:
+      return "a number with a point";
+    case toml::node_type::boolean:
+      return "true or false";
+    default:
+      return "a date or time";
+  }
+}
+
+// The first byte that is not UTF-8, with its line and column; nullopt when
+// every byte is.
+struct BadByte {
+  int line;
+  int column;
+  unsigned char byte;
+};
+
+std::optional<BadByte> FirstNonUtf8(std::string_view text) {
+  int line = 1;
+  int column = 1;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::uint32_t least = 0;
+    if (byte < 0x80) {
+      length = 1;
+      code = byte;
+    } else if ((byte & 0xE0) == 0xC0) {
+      length = 2;
+      code = byte & 0x1Fu;
+      least = 0x80;
+    } else if ((byte & 0xF0) == 0xE0) {
+      length = 3;
+      code = byte & 0x0Fu;
+      least = 0x800;
+    } else if ((byte & 0xF8) == 0xF0) {
+      length = 4;
+      code = byte & 0x07u;
+      least = 0x10000;
+    } else {
+      return BadByte{line, column, byte};
+    }
+    if (i + length > text.size()) return BadByte{line, column, byte};
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return BadByte{line, column, byte};
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are
+    // not UTF-8 either.
+    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      return BadByte{line, column, byte};
+    }
+    if (byte == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+    i += length;
+  }
+  return std::nullopt;
+}
+
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+}
+
+// Reads one file's root table into a description.
+class Reader {
+ public:
+  Reader(LoadedRace::Storage& storage, std::string_view id)
+      : storage_(storage), id_(id) {}
+
+  void Read(const toml::table& root) {
+    if (root.empty()) {
+      FailNowhere(
+          "the file holds no race: it needs a title, its [tables.NAME] and "
+          "its [[shapes]]");
+    }
+    CheckKeys(root, race_file::kRaceKeys, "the race");
+    RaceDescription& race = storage_.description;
+    race.id = storage_.Keep(std::string(id_));
+    const toml::node* title = root.get("title");
+    if (title == nullptr) {
+      FailNowhere(
+          "the race has no title: add a line title = \"...\" at the "
+          "top of the file");
+    }
+    race.title = Keep(Text(*title, "title", kMaxTextBytes, false));
+    if (const toml::node* fixed = root.get("translation")) {
+      race.fixed_translation =
+          Keep(Text(*fixed, "translation", kMaxMeaningBytes, false));
+    }
+    if (const toml::node* die = root.get("pattern_die")) {
+      race.pattern_die = Die(*die, "pattern_die");
+    }
+    ReadTables(root);
+    ReadShapes(root);
+    race.tables = storage_.race_tables;
+    race.shapes = storage_.shapes;
+    CheckRedraws();
+    // Everything it checks has been checked above, where the file could
+    // be pointed at; this stays as the last word.
+    if (const std::string fault = CheckDescription(race); !fault.empty()) {
+      FailNowhere(fault);
+    }
+  }
+
+ private:
+  struct TableRead {
+    std::string key;
+    const RaceTable* race_table;
+  };
+
+  std::string_view Keep(std::string text) {
+    return storage_.Keep(std::move(text));
+  }
+
+  template <typename Known>
+  void CheckKeys(const toml::table& table, const Known& known,
+                 std::string_view where) {
+    for (const auto& [key, value] : table) {
+      if (std::find(known.begin(), known.end(), key.str()) != known.end()) {
+        continue;
+      }
+      FailAt(key.source(), "unknown key " + Quoted(key.str()) + " in " +
+                               std::string(where) + Suggest(key.str(), known));
+    }
+  }
+
+  // A text of at most `limit` bytes without control characters.
+  std::string Text(const toml::node& node, std::string_view what,
+                   std::size_t limit, bool may_be_empty) {
+    const toml::value<std::string>* value = node.as_string();
+    if (value == nullptr) {
+      FailAt(node.source(), std::string(what) +
+                                " must be a text in quotes, not " +
+                                std::string(KindOf(node)));
+    }
+    const std::string& text = value->get();
+    if (text.empty() && !may_be_empty) {
+      FailAt(node.source(), std::string(what) + " is empty");
+    }
+    if (text.size() > limit) {
+      FailAt(node.source(),
+             std::string(what) + " is " + std::to_string(text.size()) +
+                 " bytes long; it may be at most " + std::to_string(limit));
+    }
+    if (HasControlCharacter(text)) {
+      FailAt(node.source(),
+             std::string(what) +
+                 " holds a tab, a line break or another control character; "
+                 "names are written one to a line");
+    }
+    return text;
+  }
+
+  std::int64_t Integer(const toml::node& node, std::string_view what,
+                       std::string_view example) {
+    const toml::value<std::int64_t>* value = node.as_integer();
+    if (value == nullptr) {
+      FailAt(node.source(), std::string(what) + " must be a whole number (" +
+                                std::string(example) + "), not " +
+                                std::string(KindOf(node)));
+    }
+    return value->get();
+  }
+
+  int Die(const toml::node& node, std::string_view what) {
+    const std::int64_t die = Integer(node, what, std::string(what) + " = 20");
+    if (die < 1 || die > RangeTable::kMaxDie) {
+      FailAt(node.source(), "a die has 1 to " +
+                                std::to_string(RangeTable::kMaxDie) +
+                                " sides, not " + std::to_string(die));
+    }
+    return static_cast<int>(die);
+  }
+
+  // Rolls written 12 or "12-15".
+  std::pair<std::int64_t, std::int64_t> Rolls(const toml::node& node,
+                                              std::string_view what) {
+    if (const toml::value<std::int64_t>* roll = node.as_integer()) {
+      return {roll->get(), roll->get()};
+    }
+    const toml::value<std::string>* text = node.as_string();
+    const auto bad = [&]() {
+      FailAt(node.source(),
+             std::string(what) +
+                 " must be one roll, like 12, or a range of rolls in quotes, "
+                 "like \"12-15\"");
+    };
+    if (text == nullptr) bad();
+    const auto number = [&](std::string_view part) -> std::int64_t {
+      while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+      while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+      if (part.empty() || part.size() > 9) bad();
+      std::int64_t n = 0;
+      for (const char c : part) {
+        if (c < '0' || c > '9') bad();
+        n = n * 10 + (c - '0');
+      }
+      return n;
+    };
+    const std::string_view rolls = text->get();
+    const std::size_t dash = rolls.find('-');
+    if (dash == std::string_view::npos) {
+      const std::int64_t roll = number(rolls);
+      return {roll, roll};
+    }
+    return {number(rolls.substr(0, dash)), number(rolls.substr(dash + 1))};
+  }
+
+  void ReadTables(const toml::table& root) {
+    const toml::node* node = root.get("tables");
+    if (node == nullptr) {
+      FailNowhere(
+          "the race has no tables: add one under [tables.NAME], "
+          "with its die and rows");
+    }
+    const toml::table* tables = node->as_table();
+    if (tables == nullptr) {
+      FailAt(node->source(),
+             "tables must be written as [tables.NAME], one "
+             "for each table");
+    }
+    if (tables->empty()) {
+      FailAt(node->source(),
+             "the race has no tables: add one under "
+             "[tables.NAME], with its die and rows");
+    }
+    if (tables->size() > kMaxRaceTables) {
+      FailAt(node->source(), "the race has " + std::to_string(tables->size()) +
+                                 " tables; a race may have at most " +
+                                 std::to_string(kMaxRaceTables));
+    }
+    // toml++ keeps a table's keys in sorted order; the tables are the
+    // race's in the order the file writes them.
+    std::vector<std::pair<const toml::key*, const toml::node*>> order;
+    for (const auto& [key, value] : *tables) order.push_back({&key, &value});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+      const toml::source_position& x = a.second->source().begin;
+      const toml::source_position& y = b.second->source().begin;
+      return x.line != y.line ? x.line < y.line : x.column < y.column;
+    });
+    storage_.race_tables.reserve(order.size());
+    for (const auto& [key, value] : order) ReadTable(*key, *value);
+  }
+
+  void ReadTable(const toml::key& key, const toml::node& node) {
+    const std::string name = "table " + Quoted(key.str());
+    if (key.str().empty() || key.str().size() > kMaxTextBytes ||
+        HasControlCharacter(key.str())) {
+      FailAt(key.source(), name + ": a table's name is 1 to " +
+                               std::to_string(kMaxTextBytes) +
+                               " bytes long, without control characters");
+    }
+    const std::string header = "[tables." + std::string(key.str()) + "]";
+    const toml::table* table = node.as_table();
+    if (table == nullptr) {
+      FailAt(key.source(), name + " must be a table: write it under " + header);
+    }
+    CheckKeys(*table, race_file::kTableKeys, name);
+    const toml::node* die_node = table->get("die");
+    if (die_node == nullptr) {
+      FailAt(table->source(),
+             name + " has no die: add a line die = 20 under " + header);
+    }
+    const int die = Die(*die_node, "die");
+    const toml::node* rows_node = table->get("rows");
+    if (rows_node == nullptr) {
+      FailAt(table->source(),
+             name + " has no rows: add rows = [ ... ] under " + header);
+    }
+    const toml::array* rows = rows_node->as_array();
+    if (rows == nullptr) {
+      FailAt(rows_node->source(), "rows must be a list in [ ], not " +
+                                      std::string(KindOf(*rows_node)));
+    }
+    if (rows->empty()) FailAt(rows_node->source(), name + " has no rows");
+    if (rows->size() > kMaxTableRows) {
+      FailAt(rows_node->source(), name + " has " +
+                                      std::to_string(rows->size()) +
+                                      " rows; a table may have at most " +
+                                      std::to_string(kMaxTableRows));
+    }
+    // The rows' texts, alive until the table has copied them; reserved, so
+    // that the rows' views stay valid.
+    std::vector<std::string> texts;
+    texts.reserve(2 * rows->size());
+    std::vector<RangeRow> range_rows;
+    range_rows.reserve(rows->size());
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+      const toml::node& row_node = *rows->get(i);
+      const std::string row_name = name + ", row " + std::to_string(i + 1);
+      const toml::array* row = row_node.as_array();
+      if (row == nullptr || row->size() < 2 || row->size() > 3) {
+        FailAt(row_node.source(),
+               row_name +
+                   " must be [rolls, \"text\", \"meaning\"] or [rolls, "
+                   "\"text\"], like [\"1-3\", \"arv\", \"Badger, fearless\"]");
+      }
+      const auto [low, high] = Rolls(*row->get(0), "the rolls of " + row_name);
+      texts.push_back(
+          Text(*row->get(1), "the text of " + row_name, kMaxTextBytes, false));
+      const std::string_view text = texts.back();
+      texts.push_back(row->size() == 3
+                          ? Text(*row->get(2), "the meaning of " + row_name,
+                                 kMaxMeaningBytes, true)
+                          : std::string());
+      const std::string_view meaning = texts.back();
+      const std::string which = row_name + " (" + Quoted(text) + ")";
+      if (low > high) {
+        FailAt(row_node.source(), which + ": its rolls " + std::to_string(low) +
+                                      "-" + std::to_string(high) +
+                                      " run backwards; write them " +
+                                      Quoted(RollRange(high, low)));
+      }
+      if (low < 1 || high > die) {
+        FailAt(row_node.source(),
+               which +
+                   (low == high ? ": its roll " + RollRange(low, high) +
+                                      " is not on the d"
+                                : ": its rolls " + RollRange(low, high) +
+                                      " are not all on the d") +
+                   std::to_string(die) + ", which rolls 1 to " +
+                   std::to_string(die));
+      }
+      range_rows.push_back(
+          {static_cast<int>(low), static_cast<int>(high), text, meaning});
+    }
+    // Left for it: the rolls that no row covers.
+    if (const std::string fault = CheckRows(die, range_rows); !fault.empty()) {
+      FailAt(die_node->source(),
+             name + ": " + fault + "; every roll of the die needs a row");
+    }
+    storage_.tables.emplace_back(die, range_rows);
+    const RaceDescription& race = storage_.description;
+    const toml::node* title = table->get("title");
+    const toml::node* holds = table->get("holds");
+    storage_.race_tables.push_back(
+        {&storage_.tables.back().table(),
+         Keep(title != nullptr
+                  ? Text(*title, "title", kMaxMeaningBytes, false)
+                  : race_file::DefaultTableTitle(race.title, key.str())),
+         Keep(holds != nullptr ? Text(*holds, "holds", kMaxMeaningBytes, false)
+                               : std::string(race_file::kDefaultHolds))});
+    tables_.push_back({std::string(key.str()), &storage_.race_tables.back()});
+  }
+
+  template <typename Words>
+  auto Word(const toml::node& node, const Words& words, std::string_view what) {
+    const std::string word = Text(node, what, kMaxTextBytes, true);
+    std::vector<std::string> choices;
+    for (const auto& [choice, value] : words) {
+      if (choice == word) return value;
+      choices.push_back(Quoted(choice));
+    }
+    std::string list = ListOf(choices);
+    const std::size_t last_and = list.rfind(" and ");
+    if (last_and != std::string::npos) list.replace(last_and, 5, " or ");
+    FailAt(node.source(),
+           std::string(what) + " must be " + list + ", not " + Quoted(word));
+  }
+
+  void ReadShapes(const toml::table& root) {
+    const toml::node* node = root.get("shapes");
+    if (node == nullptr) {
+      FailNowhere(
+          "the race has no shapes: add one under [[shapes]], with "
+          "its pieces");
+    }
+    const toml::array* shapes = node->as_array();
+    if (shapes == nullptr) {
+      FailAt(node->source(),
+             "shapes must be written as [[shapes]], one for "
+             "each shape of name");
+    }
+    if (shapes->empty()) {
+      FailAt(node->source(),
+             "the race has no shapes: add one under "
+             "[[shapes]], with its pieces");
+    }
+    if (shapes->size() > kMaxShapes) {
+      FailAt(node->source(), "the race has " + std::to_string(shapes->size()) +
+                                 " shapes; a race may have at most " +
+                                 std::to_string(kMaxShapes));
+    }
+    const int pattern = storage_.description.pattern_die;
+    if (pattern == 0 && shapes->size() > 1) {
+      FailAt(shapes->get(1)->source(),
+             "the race has " + std::to_string(shapes->size()) +
+                 " shapes but no pattern_die to choose among them: add "
+                 "pattern_die = ... at the top, and rolls to each shape");
+    }
+    storage_.pieces.reserve(shapes->size());
+    storage_.shapes.reserve(shapes->size());
+    std::int64_t next = 1;  // the first pattern roll that no shape has yet
+    for (std::size_t s = 0; s < shapes->size(); ++s) {
+      const toml::node& shape_node = *shapes->get(s);
+      const std::string name = "shape " + std::to_string(s + 1);
+      const toml::table* shape = shape_node.as_table();
+      if (shape == nullptr) {
+        FailAt(shape_node.source(), name + " must be written under [[shapes]]");
+      }
+      CheckKeys(*shape, race_file::kShapeKeys, name);
+      Shape read;
+      const toml::node* rolls = shape->get("rolls");
+      if (pattern != 0) {
+        if (rolls == nullptr) {
+          FailAt(shape->source(),
+                 name +
+                     " has no rolls: with a pattern_die, each shape says "
+                     "which pattern rolls give it, like rolls = \"1-4\"");
+        }
+        const auto [low, high] = Rolls(*rolls, "the rolls of " + name);
+        if (low > high) {
+          FailAt(rolls->source(), name + ": its rolls " + std::to_string(low) +
+                                      "-" + std::to_string(high) +
+                                      " run backwards; write them " +
+                                      Quoted(RollRange(high, low)));
+        }
+        if (low != next) {
+          FailAt(rolls->source(),
+                 name + ": its rolls must start at " + std::to_string(next) +
+                     (next == 1
+                          ? std::string()
+                          : ", right after shape " + std::to_string(s) + "'s") +
+                     ", not at " + std::to_string(low) +
+                     "; the shapes take the pattern rolls in order, from 1 "
+                     "up");
+        }
+        if (high > pattern) {
+          FailAt(rolls->source(), name + ": its rolls " + RollRange(low, high) +
+                                      " go past the pattern die, a d" +
+                                      std::to_string(pattern));
+        }
+        read.low = static_cast<int>(low);
+        read.high = static_cast<int>(high);
+        next = high + 1;
+      } else if (rolls != nullptr) {
+        FailAt(rolls->source(),
+               name +
+                   " has rolls, but the race has no pattern_die to roll: "
+                   "add pattern_die = ... at the top, or leave the rolls "
+                   "out");
+      }
+      storage_.pieces.push_back(ReadPieces(*shape, name));
+      read.pieces = storage_.pieces.back();
+      storage_.shapes.push_back(read);
+    }
+    if (pattern != 0 && next != pattern + 1) {
+      FailAt(
+          shapes->get(shapes->size() - 1)->source(),
+          "the shapes' rolls end at " + std::to_string(next - 1) +
+              ", but the pattern die is a d" + std::to_string(pattern) +
+              ": the pattern " +
+              (next == pattern
+                   ? "roll " + RollRange(next, pattern) + " gives no shape"
+                   : "rolls " + RollRange(next, pattern) + " give no shape"));
+    }
+  }
+
+  std::vector<Piece> ReadPieces(const toml::table& shape,
+                                const std::string& shape_name) {
+    const toml::node* node = shape.get("pieces");
+    if (node == nullptr) {
+      FailAt(shape.source(), shape_name +
+                                 " has no pieces: add pieces = [ "
+                                 "{ table = \"...\" } ]");
+    }
+    const toml::array* list = node->as_array();
+    if (list == nullptr) {
+      FailAt(node->source(),
+             "pieces must be a list in [ ], not " + std::string(KindOf(*node)));
+    }
+    if (list->empty()) FailAt(node->source(), shape_name + " has no pieces");
+    if (list->size() > kMaxPieces) {
+      FailAt(node->source(), shape_name + " has " +
+                                 std::to_string(list->size()) +
+                                 " pieces; a shape may have at most " +
+                                 std::to_string(kMaxPieces));
+    }
+    const bool fixed = !storage_.description.fixed_translation.empty();
+    std::vector<Piece> pieces;
+    std::vector<toml::source_region>& places = places_.emplace_back();
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const toml::node& piece_node = *list->get(i);
+      const std::string name = shape_name + ", piece " + std::to_string(i + 1);
+      const toml::table* piece = piece_node.as_table();
+      if (piece == nullptr) {
+        FailAt(piece_node.source(),
+               name +
+                   " must be written in braces, like { table = "
+                   "\"syllables\" }");
+      }
+      CheckKeys(*piece, race_file::kPieceKeys, name);
+      const toml::node* table_node = piece->get("table");
+      if (table_node == nullptr) {
+        FailAt(piece->source(),
+               name + " names no table: add table = \"...\" in its braces");
+      }
+      const std::string key = Text(*table_node, "table", kMaxTextBytes, false);
+      const auto found =
+          std::find_if(tables_.begin(), tables_.end(),
+                       [&](const TableRead& t) { return t.key == key; });
+      if (found == tables_.end()) {
+        std::vector<std::string_view> keys;
+        for (const TableRead& t : tables_) keys.push_back(t.key);
+        FailAt(table_node->source(), name + ": there is no table " +
+                                         Quoted(key) + Suggest(key, keys));
+      }
+      Piece read;
+      read.table = found->race_table->table;
+      if (const toml::node* join = piece->get("join")) {
+        read.join = Word(*join, race_file::kJoins, "join");
+        if (i == 0 && read.join != Join::kWord) {
+          FailAt(join->source(), name +
+                                     " starts the name, so its join must "
+                                     "be \"word\"");
+        }
+      }
+      read.capital = race_file::DefaultCapital(read.join);
+      if (const toml::node* capital = piece->get("capital")) {
+        read.capital = Word(*capital, race_file::kCapitals, "capital");
+      }
+      read.glossed = race_file::DefaultGloss(read.join, fixed);
+      const toml::node* gloss = piece->get("gloss");
+      if (gloss != nullptr) {
+        const toml::value<bool>* value = gloss->as_boolean();
+        if (value == nullptr) {
+          FailAt(gloss->source(), "gloss must be true or false, not " +
+                                      std::string(KindOf(*gloss)));
+        }
+        read.glossed = value->get();
+        if (read.glossed && fixed) {
+          FailAt(gloss->source(), name +
+                                      " is glossed, but the race has a "
+                                      "fixed translation: leave gloss out");
+        }
+      }
+      if (read.glossed) CheckMeanings(*found, name, gloss, piece_node);
+      const toml::node* label = piece->get("label");
+      read.label = Keep(
+          label != nullptr ? Text(*label, "label", kMaxTextBytes, false)
+                           : race_file::DefaultLabel(found->race_table->holds));
+      if (const toml::node* differs = piece->get("differs_from")) {
+        read.differs_from = Earlier(*differs, pieces, name);
+      }
+      pieces.push_back(read);
+      places.push_back(piece_node.source());
+    }
+    return pieces;
+  }
+
+  // A glossed piece's table gives a meaning for every roll.
+  void CheckMeanings(const TableRead& table, const std::string& piece,
+                     const toml::node* gloss, const toml::node& piece_node) {
+    const RangeTable& rows = *table.race_table->table;
+    for (int roll = 1; roll <= rows.die(); ++roll) {
+      const RangeRow* row = rows.RowForRoll(roll);
+      if (row == nullptr || !row->meaning.empty()) continue;
+      FailAt((gloss != nullptr ? *gloss : piece_node).source(),
+             piece + " is glossed, but table " + Quoted(table.key) + " gives " +
+                 Quoted(row->text) +
+                 " without a meaning: give its row a meaning, or write gloss "
+                 "= false");
+    }
+  }
+
+  // The earlier pieces that differs_from names, as a mask: a place (1 for
+  // the shape's first piece), a label that one earlier piece has, or a list
+  // of them.
+  std::uint32_t Earlier(const toml::node& node,
+                        const std::vector<Piece>& earlier,
+                        const std::string& piece) {
+    std::uint32_t mask = 0;
+    const auto add = [&](const toml::node& ref) {
+      if (const toml::value<std::int64_t>* place = ref.as_integer()) {
+        const std::int64_t n = place->get();
+        if (earlier.empty()) {
+          FailAt(ref.source(), piece +
+                                   " is the shape's first piece: it has "
+                                   "no piece before it to differ from");
+        }
+        if (n < 1 || n > static_cast<std::int64_t>(earlier.size())) {
+          FailAt(ref.source(),
+                 piece + " can differ only from " +
+                     (earlier.size() == 1
+                          ? std::string("piece 1, the one before it")
+                          : "a piece before it, 1 to " +
+                                std::to_string(earlier.size())) +
+                     ", not " + std::to_string(n));
+        }
+        mask |= std::uint32_t{1} << (n - 1);
+        return;
+      }
+      if (const toml::value<std::string>* label = ref.as_string()) {
+        std::vector<std::string> places;
+        std::size_t at = 0;
+        for (std::size_t j = 0; j < earlier.size(); ++j) {
+          if (earlier[j].label == label->get()) {
+            places.push_back(std::to_string(j + 1));
+            at = j;
+          }
+        }
+        if (places.empty()) {
+          FailAt(ref.source(), piece + ": no piece before it is labelled " +
+                                   Quoted(label->get()));
+        }
+        if (places.size() > 1) {
+          FailAt(ref.source(), piece + ": pieces " + ListOf(places) +
+                                   " before it are all labelled " +
+                                   Quoted(label->get()) +
+                                   "; name the one you mean by its place, like "
+                                   "differs_from = [" +
+                                   places.front() + "]");
+        }
+        mask |= std::uint32_t{1} << at;
+        return;
+      }
+      FailAt(ref.source(),
+             "differs_from names earlier pieces by place (1 for the first) or "
+             "by label, not by " +
+                 std::string(KindOf(ref)));
+    };
+    if (const toml::array* list = node.as_array()) {
+      for (const toml::node& ref : *list) add(ref);
+    } else {
+      add(node);
+    }
+    return mask;
+  }
+
+  // A piece that must differ from earlier pieces that can, between them,
+  // take every text its table gives would be drawn again for ever.
+  void CheckRedraws() {
+    for (std::size_t s = 0; s < storage_.shapes.size(); ++s) {
+      const std::span<const Piece> pieces = storage_.shapes[s].pieces;
+      const std::size_t i = FirstStallingPiece(pieces);
+      if (i != kNoPiece) {
+        std::vector<std::string> earlier;
+        for (std::size_t j = 0; j < i; ++j) {
+          if (((pieces[i].differs_from >> j) & 1u) != 0) {
+            earlier.push_back(std::to_string(j + 1));
+          }
+        }
+        const RangeTable& table = *pieces[i].table;
+        std::vector<std::string_view> texts;
+        for (int roll = 1; roll <= table.die(); ++roll) {
+          const std::string_view text = table.RowForRoll(roll)->text;
+          if (std::find(texts.begin(), texts.end(), text) == texts.end()) {
+            texts.push_back(text);
+          }
+        }
+        const auto key = std::find_if(
+            tables_.begin(), tables_.end(),
+            [&](const TableRead& t) { return t.race_table->table == &table; });
+        const std::string name = "shape " + std::to_string(s + 1) + ", piece " +
+                                 std::to_string(i + 1);
+        const std::string which =
+            (earlier.size() == 1 ? "piece " : "pieces ") + ListOf(earlier);
+        const std::string gives =
+            texts.size() == 1
+                ? "only the one text " + Quoted(texts.front()) +
+                      ", so it would be rolled again for ever"
+                : "only " + std::to_string(texts.size()) +
+                      " different texts, which " + which +
+                      " can take between them, so it could be rolled again "
+                      "for ever";
+        FailAt(places_[s][i], name + " must differ from " + which +
+                                  ", but table " + Quoted(key->key) +
+                                  " gives " + gives);
+      }
+    }
+  }
+
+  LoadedRace::Storage& storage_;
+  std::string_view id_;
+  std::vector<TableRead> tables_;  // in the race's order
+  // Where each piece of each shape is written.
+  std::vector<std::vector<toml::source_region>> places_;
+};
+
+// Why `id` is not allowed, with an id close to it that is.
+std::string BadId(std::string_view id) {
+  std::string better;
+  for (const char c : id) {
+    if (c >= 'A' && c <= 'Z') {
+      better += static_cast<char>(c - 'A' + 'a');
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      better += c;
+    } else if (!better.empty() && better.back() != '-') {
+      better += '-';
+    }
+  }
+  while (!better.empty() && better.back() == '-') better.pop_back();
+  if (better.size() > kMaxTextBytes) better.resize(kMaxTextBytes);
+  std::string message =
+      "the race id " + Quoted(id) + " is not allowed: an id is at most " +
+      std::to_string(kMaxTextBytes) +
+      " lower-case letters a-z, digits and hyphens, starting with a letter "
+      "or digit";
+  if (IsRaceId(better)) message += ", like " + Quoted(better);
+  return message;
+}
+
+// toml++'s words for a TOML error, as part of a sentence; a text whose
+// closing quote is missing, the most common slip, in plain words.
+std::string NotToml(std::string_view description) {
+  if (description.starts_with("Error while parsing string") &&
+      (description.find("control characters") != std::string_view::npos ||
+       description.find("end-of-file") != std::string_view::npos)) {
+    return "a text in quotes has no closing quote on its line";
+  }
+  if (description.find("could not determine value type") !=
+      std::string_view::npos) {
+    return "a value must be a number, true or false, a text in quotes, a "
+           "list in [ ] or a table in { }";
+  }
+  if (const std::size_t at = description.find("cannot redefine existing ");
+      at != std::string_view::npos) {
+    const std::size_t open = description.find('\'', at);
+    const std::size_t close = description.rfind('\'');
+    if (open != std::string_view::npos && close > open) {
+      return "\"" +
+             std::string(description.substr(open + 1, close - open - 1)) +
+             "\" is written twice";
+    }
+  }
+  std::string text(description);
+  if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') {
+    text.front() = static_cast<char>(text.front() - 'A' + 'a');
+  }
+  while (!text.empty() && (text.back() == '.' || text.back() == '\n')) {
+    text.pop_back();
+  }
+  // A message that runs over lines stays one line.
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  return text;
+}
+
+RaceFileResult Failed(std::string file, int line, int column,
+                      std::string message) {
+  RaceFileResult result;
+  result.error = {std::move(file), line, column, std::move(message)};
+  return result;
+}
+
+}  // namespace
+
+RaceFileResult LoadRaceText(std::string_view text, std::string_view id,
+                            std::string_view file) {
+  std::string name =
+      file.empty() ? std::string(id) + ".toml" : std::string(file);
+  if (!IsRaceId(id)) return Failed(std::move(name), 0, 0, BadId(id));
+  if (text.size() > kMaxRaceFileBytes) {
+    return Failed(std::move(name), 0, 0,
+                  "the file is " + std::to_string(text.size()) +
+                      " bytes long; a race file may be at most " +
+                      std::to_string(kMaxRaceFileBytes) + " bytes (1 MiB)");
+  }
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return Failed(std::move(name), 0, 0,
+                  "the file is empty: a race file needs a title, its "
+                  "[tables.NAME] and its [[shapes]]");
+  }
+  if (const std::optional<BadByte> bad = FirstNonUtf8(text)) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string byte = {'0', 'x', kHex[bad->byte >> 4],
+                              kHex[bad->byte & 15]};
+    return Failed(std::move(name), bad->line, bad->column,
+                  "the file is not UTF-8 text: the byte " + byte +
+                      " here is not UTF-8; save the file as UTF-8");
+  }
+  auto storage = std::make_unique<LoadedRace::Storage>();
+  storage->file = name;
+  try {
+    const toml::table root = toml::parse(text, name);
+    Reader(*storage, id).Read(root);
+  } catch (const toml::parse_error& error) {
+    const toml::source_position& at = error.source().begin;
+    return Failed(std::move(name), static_cast<int>(at.line),
+                  static_cast<int>(at.column),
+                  "this is not TOML: " + NotToml(error.description()));
+  } catch (Fault& fault) {
+    return Failed(std::move(name), fault.line, fault.column,
+                  std::move(fault.message));
+  }
+  RaceFileResult result;
+  result.race.emplace(std::move(storage));
+  return result;
+}
+
+RaceFileResult LoadRaceFile(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::string file = path.string();
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) {
+    return Failed(std::move(file), 0, 0, "there is no such file");
+  }
+  if (fs::is_directory(status)) {
+    return Failed(std::move(file), 0, 0, "this is a folder, not a race file");
+  }
+  if (!fs::is_regular_file(status)) {
+    return Failed(std::move(file), 0, 0, "this is not a file");
+  }
+  const std::string base = path.filename().string();
+  constexpr std::string_view kExtension = ".toml";
+  if (!base.ends_with(kExtension)) {
+    return Failed(std::move(file), 0, 0,
+                  "a race file's name ends in .toml, like sea-elf.toml: the "
+                  "name before it is the race's id");
+  }
+  const std::string id = base.substr(0, base.size() - kExtension.size());
+  if (!IsRaceId(id)) {
+    return Failed(std::move(file), 0, 0,
+                  BadId(id) + " (the id is the file's name without .toml)");
+  }
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (!error && size > kMaxRaceFileBytes) {
+    return Failed(std::move(file), 0, 0,
+                  "the file is " + std::to_string(size) +
+                      " bytes long; a race file may be at most " +
+                      std::to_string(kMaxRaceFileBytes) + " bytes (1 MiB)");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return Failed(
+        std::move(file), 0, 0,
+        std::string("the file cannot be read: ") + std::strerror(errno));
+  }
+  // At most one byte past the limit: a file that grew since its size was
+  // asked is still refused.
+  std::string text(kMaxRaceFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    return Failed(
+        std::move(file), 0, 0,
+        std::string("the file cannot be read: ") + std::strerror(errno));
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return LoadRaceText(text, id, file);
+}
+
+}  // namespace quillmarch
