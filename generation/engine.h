@@ -39,15 +39,9 @@ inline char CapitalOf(char c) {
 // Where a piece's capital goes, or npos for none.
 QUILLMARCH_INLINE std::size_t CapitalAt(Capital capital,
                                         std::string_view text) {
-  switch (capital) {
-    case Capital::kAsStored:
-      return std::string_view::npos;
-    case Capital::kFirst:
-      return 0;
-    case Capital::kFirstPastApostrophe:
-      return text.starts_with('\'') ? 1 : 0;
-  }
-  return std::string_view::npos;
+  if (capital == Capital::kAsStored) return std::string_view::npos;
+  return capital == Capital::kFirstPastApostrophe && text.starts_with('\'') ? 1
+                                                                            : 0;
 }
 
 // The piece of a pick that no lookup made, padded like a table's pieces.
@@ -108,20 +102,16 @@ class NameBuilder {
   template <bool kBlocks>
   QUILLMARCH_INLINE void Add(const Pick& pick, const Piece& piece) {
     const char* const from = pick.piece != nullptr ? pick.piece : kEmptyPiece;
-    bool blank = false;
-    switch (piece.join) {
-      case Join::kWord:
-        blank = has_text_;
-        break;
-      case Join::kContinue:
-        break;
-      case Join::kEpithet:
-        *name_++ = ',';
-        blank = true;
-        break;
-    }
+    // Without branches, which a run-time description's mix of pieces would
+    // mispredict: the comma is always stored and only kept for an epithet,
+    // the text written after it otherwise.
+    const bool epithet = piece.join == Join::kEpithet;
+    const bool blank = epithet || (piece.join == Join::kWord && has_text_);
+    *name_ = ',';
+    name_ += epithet;
     char* const text = AddText<kBlocks>(pick, from, blank);
     char* const written = piece.glossed ? AddPiece<kBlocks>(pick, from) : text;
+    if (piece.capital == Capital::kAsStored) return;
     const std::size_t at = CapitalAt(piece.capital, pick.text);
     if (at < pick.text.size()) {
       text[at] = CapitalOf(text[at]);
