@@ -222,8 +222,8 @@ std::string RenderDiceSheets(std::span<const Race> races, SheetFormat format) {
 }
 
 SheetFormat ParseSheetFormat(std::string_view text) {
-  if (text == "markdown") return SheetFormat::kMarkdown;
-  if (text == "tsv") return SheetFormat::kTsv;
+  if (EqualsIgnoringCase(text, "markdown")) return SheetFormat::kMarkdown;
+  if (EqualsIgnoringCase(text, "tsv")) return SheetFormat::kTsv;
   throw UsageError("--format: " + Quoted(text) +
                    " is no format for --tables (choose markdown or tsv)");
 }
