@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,6 +202,11 @@ void RunBatchIn(const Options& options, const RaceInfo& race,
                      sink);
       return;
     }
+  }
+  // Asked for more different names than there are, the batch would never
+  // end; the command line refuses such a count before.
+  if (options.unique && count > DistinctNameCount(race.race)) {
+    throw std::invalid_argument("--unique: more names asked than there are");
   }
   Progress progress(err, options.unique && isatty(fileno(err)) != 0, count);
   if (options.unique && !options.show_rolls) {
