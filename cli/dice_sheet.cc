@@ -218,8 +218,8 @@ std::string RenderDiceSheets(std::span<const RaceDescription* const> races,
 }
 
 SheetFormat ParseSheetFormat(std::string_view text) {
-  if (text == "markdown") return SheetFormat::kMarkdown;
-  if (text == "tsv") return SheetFormat::kTsv;
+  if (EqualsIgnoringCase(text, "markdown")) return SheetFormat::kMarkdown;
+  if (EqualsIgnoringCase(text, "tsv")) return SheetFormat::kTsv;
   throw UsageError("--format: " + Quoted(text) +
                    " is no format for --tables (choose markdown or tsv)");
 }

@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <initializer_list>
 #include <limits>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "cli/usage_error.h"
 #include "quillmarch/distinct_names.h"
@@ -18,14 +21,16 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: quillmarch-names RACE [--count N] [--seed S] [--unique] "
     "[--show-rolls]\n"
-    "                        [--format FORMAT]\n"
+    "                        [--show-seed] [--format FORMAT]\n"
     "       quillmarch-names RACE --rolls LIST [--show-rolls] [--format "
     "FORMAT]\n"
     "       quillmarch-names --tables RACE|all [--format markdown|tsv]\n"
     "       quillmarch-names --list\n";
 
+constexpr std::string_view kTryHelp = "Try 'quillmarch-names --help'.";
+
 constexpr std::string_view kFooter =
-    "Formats:\n"
+    "Formats (in any case):\n"
     "  text  Name: (Translation - translation).   as the desktop program "
     "copies it\n"
     "  name  the name alone\n"
@@ -37,10 +42,13 @@ constexpr std::string_view kFooter =
     "--show-rolls ends a text or name line in \" [d20 20, d100 3, ...]\", adds "
     "the\nrolls as a third tsv column and as the json key rolls; --rolls "
     "takes them back.\n"
+    "With --rolls -, a line of at most 4096 bytes a name; blank lines and "
+    "lines\nthat begin with # are skipped. A longer line is an error.\n"
     "--unique never repeats a name within the batch, so N is at most the "
     "number of\ndifferent names of the race that --list shows. Close to that "
     "number a batch\ntakes long, as the last new names turn up rarely among "
-    "the repeats.\n"
+    "the repeats; on a\nterminal a progress line shows on standard error.\n"
+    "An option given twice takes its last value.\n"
     "\n"
     "Examples:\n"
     "  quillmarch-names dragon --count 5\n"
@@ -49,17 +57,45 @@ constexpr std::string_view kFooter =
     "  quillmarch-names gnomish --rolls - < rolls.txt\n"
     "  quillmarch-names eshkvar --count 9900 --unique --seed 1\n"
     "  quillmarch-names drow --show-rolls --format tsv\n"
+    "  quillmarch-names sundrak --count 20 --show-seed\n"
     "  quillmarch-names --tables halfling > halfling-dice.md\n"
     "\n"
-    "Exit status: 0 on success, 1 when the output cannot be written, 2 for "
-    "a bad\ncommand line or bad rolls, 141 when the reader of the output "
-    "went away.";
+    "Exit status: 0 on success, 1 when the output cannot be written or "
+    "memory runs\nout, 2 for a bad command line or bad rolls, 141 when the "
+    "reader of the output\nwent away.";
+
+// The width of a help line; option texts are wrapped to fit it.
+constexpr std::size_t kHelpWidth = 80;
+constexpr std::size_t kHelpColumn = 22;
+
+// `text` broken at blanks into lines of at most `width` characters.
+std::string Wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  std::size_t line = 0;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    if (line > 0 && line + 1 + word.size() > width) {
+      out += '\n';
+      line = 0;
+    } else if (line > 0) {
+      out += ' ';
+      ++line;
+    }
+    out += word;
+    line += word.size();
+    text = blank == std::string_view::npos ? std::string_view()
+                                           : text.substr(blank + 1);
+  }
+  return out;
+}
 
 // The usage forms first, then the description; each option shows its
-// value's name only (the conflicts are stated in the usage forms).
+// value's name only (the conflicts are stated in the usage forms), and its
+// text wrapped to fit 80 columns.
 class HelpFormatter : public CLI::Formatter {
  public:
-  HelpFormatter() { column_width(22); }
+  HelpFormatter() { column_width(kHelpColumn); }
 
   std::string make_usage(const CLI::App* app, std::string) const override {
     return std::string(kUsage) + "\n" + app->get_description() + "\n";
@@ -68,6 +104,9 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_option_opts(const CLI::Option* option) const override {
     const std::string& type = option->get_type_name();
     return type.empty() ? std::string() : " " + type;
+  }
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return Wrapped(option->get_description(), kHelpWidth - kHelpColumn);
   }
 };
 
@@ -91,6 +130,105 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view text,
 const std::string kMaxUnsigned =
     std::to_string(std::numeric_limits<std::uint64_t>::max());
 
+// The options that take a value, by every name, and the flags, by their
+// long names: what the command line is checked against before the parser
+// sees it, so that a message can name the option in the tool's words.
+struct ValueOption {
+  std::string_view name;   // as the messages name it
+  std::string_view alias;  // its short name, or empty
+  std::string_view value;  // the value's name
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--count", "-n", "N"},       {"--seed", "", "S"},
+    {"--rolls", "", "LIST"},      {"-f,--format", "-f", "FORMAT"},
+    {"--tables", "", "RACE|all"},
+};
+constexpr std::string_view kFlags[] = {"--unique", "--show-rolls",
+                                       "--show-seed", "--list", "--version"};
+constexpr std::string_view kLongOptions[] = {
+    "--count",  "--seed",    "--rolls",      "--format",
+    "--tables", "--unique",  "--show-rolls", "--show-seed",
+    "--list",   "--version", "--help"};
+
+// One of the tool's options, as a whole argument.
+bool IsOptionName(std::string_view arg) {
+  for (const std::string_view name : kLongOptions) {
+    if (arg == name) return true;
+  }
+  return arg == "-n" || arg == "-f" || arg == "-h";
+}
+
+std::string_view LongName(const ValueOption& option) {
+  const std::size_t comma = option.name.find(',');
+  return comma == std::string_view::npos ? option.name
+                                         : option.name.substr(comma + 1);
+}
+
+// An option's value missing at the end of the command line, or a value
+// given to a flag ("--unique=3"): the parser's own messages for these do
+// not say which option is at fault.
+void CheckOptionValues(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return;
+    for (const ValueOption& option : kValueOptions) {
+      const std::string needs = std::string(LongName(option)) +
+                                " needs a value " + std::string(option.value);
+      if (arg.size() == LongName(option).size() + 1 &&
+          arg.substr(0, arg.size() - 1) == LongName(option) &&
+          arg.back() == '=') {
+        throw UsageError(needs);
+      }
+      if (arg == LongName(option) ||
+          (!option.alias.empty() && arg == option.alias)) {
+        if (i + 1 == argc) throw UsageError(needs);
+        // The parser would take the next option for the value.
+        const std::string_view next = argv[i + 1];
+        if (IsOptionName(next)) {
+          throw UsageError(needs + " before " + std::string(next));
+        }
+        ++i;  // the value, whatever it looks like
+        break;
+      }
+    }
+    for (const std::string_view flag : kFlags) {
+      if (arg.size() > flag.size() && arg.substr(0, flag.size()) == flag &&
+          arg[flag.size()] == '=') {
+        throw UsageError(std::string(flag) + " takes no value, but was given " +
+                         Quoted(arg.substr(flag.size() + 1)));
+      }
+    }
+  }
+}
+
+bool LooksLikeOption(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  // A negative number is a value, as the parser takes it.
+  return !(arg[1] >= '0' && arg[1] <= '9');
+}
+
+// "unknown option '--cou' (did you mean --count?)".
+std::string UnknownOption(std::string_view arg) {
+  const std::string_view name = arg.substr(0, arg.find('='));
+  std::string message = "unknown option " + Quoted(name);
+  if (name.size() > 2 && name.substr(0, 2) == "--") {
+    std::string_view match;
+    int matches = 0;
+    for (const std::string_view option : kLongOptions) {
+      if (option.substr(0, name.size()) == name) {
+        match = option;
+        ++matches;
+      }
+    }
+    if (matches == 1) message += " (did you mean " + std::string(match) + "?)";
+  }
+  return message;
+}
+
+std::string Conflict(std::string_view a, std::string_view b) {
+  return std::string(a) + " cannot be used with " + std::string(b);
+}
+
 }  // namespace
 
 std::string RaceIdList() {
@@ -109,7 +247,8 @@ std::uint64_t ParseCount(std::string_view text) {
     throw UsageError("--count: " + Quoted(text) + " is too large (at most " +
                      kMaxUnsigned + ")");
   }
-  throw UsageError("--count: " + Quoted(text) + " is not a whole number >= 0");
+  throw UsageError("--count: " + Quoted(text) +
+                   " is not a whole number of 0 or more");
 }
 
 std::uint64_t ParseSeed(std::string_view text) {
@@ -121,10 +260,10 @@ std::uint64_t ParseSeed(std::string_view text) {
 }
 
 Format ParseFormat(std::string_view text) {
-  if (text == "text") return Format::kText;
-  if (text == "name") return Format::kName;
-  if (text == "tsv") return Format::kTsv;
-  if (text == "json") return Format::kJson;
+  if (EqualsIgnoringCase(text, "text")) return Format::kText;
+  if (EqualsIgnoringCase(text, "name")) return Format::kName;
+  if (EqualsIgnoringCase(text, "tsv")) return Format::kTsv;
+  if (EqualsIgnoringCase(text, "json")) return Format::kJson;
   throw UsageError("--format: unknown format " + Quoted(text) +
                    " (choose text, name, tsv or json)");
 }
@@ -136,16 +275,17 @@ Race ParseRaceArgument(std::string_view text) {
 }
 
 std::optional<Race> ParseTablesArgument(std::string_view text) {
-  if (text.size() == 3 && (text[0] | 0x20) == 'a' && (text[1] | 0x20) == 'l' &&
-      (text[2] | 0x20) == 'l') {
-    return std::nullopt;
-  }
+  if (EqualsIgnoringCase(text, "all")) return std::nullopt;
   if (const auto race = ParseRace(text)) return *race;
   throw UsageError("--tables: unknown race " + Quoted(text) + " (choose " +
                    RaceIdList() + ", or all)");
 }
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+namespace {
+
+// The command line read into options; throws UsageError.
+std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
+                                       CommandLine& result) {
   CLI::App app(
       "Makes up fantasy character names for tabletop role-playing "
       "games, each with\na translation that glosses every piece of "
@@ -157,6 +297,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.footer(std::string(kFooter));
   app.set_version_flag("--version",
                        std::string(kProgramName) + " " + QUILLMARCH_VERSION);
+  // Unknown options and extra arguments are left over rather than thrown,
+  // so that the message can name the first of them in the tool's words.
+  app.allow_extras();
 
   std::string race_text;
   std::string count_text;
@@ -166,6 +309,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::string tables_text;
   bool list = false;
   bool show_rolls = false;
+  bool show_seed = false;
   bool unique = false;
 
   CLI::Option* race_option =
@@ -198,6 +342,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "--show-rolls", show_rolls,
       "Show with each name the die rolls that built it, in draw order, "
       "re-drawn rolls included");
+  CLI::Option* show_seed_option = app.add_flag(
+      "--show-seed", show_seed,
+      "Print the batch's seed on standard error, as \"quillmarch-names: "
+      "seed S\", so that --seed S makes the same batch again");
   CLI::Option* unique_option =
       app.add_flag("--unique", unique,
                    "Make the --count names all different from each other");
@@ -206,81 +354,125 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       "A sheet for making RACE's names with real dice (all: every race): "
       "the shapes, the steps in rolling order, every table");
   tables_option->type_name("RACE");
+  for (CLI::Option* option : {race_option, count_option, seed_option,
+                              rolls_option, format_option, tables_option}) {
+    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
 
-  rolls_option->excludes(count_option)->excludes(seed_option);
-  list_option->excludes(race_option)
-      ->excludes(count_option)
-      ->excludes(seed_option)
-      ->excludes(rolls_option)
-      ->excludes(format_option)
-      ->excludes(tables_option)
-      ->excludes(show_rolls_option)
-      ->excludes(unique_option);
-  unique_option->excludes(rolls_option);
-  tables_option->excludes(show_rolls_option)->excludes(unique_option);
-  tables_option->excludes(race_option)
-      ->excludes(count_option)
-      ->excludes(seed_option)
-      ->excludes(rolls_option);
-
-  CommandLine result;
+  CheckOptionValues(argc, argv);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     result.output = app.help();
-    return result;
+    return std::nullopt;
   } catch (const CLI::CallForVersion& e) {
     result.output = std::string(e.what()) + "\n";
-    return result;
+    return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    result.error = e.what();
-    result.exit_code = kExitUsage;
-    return result;
+    // Whatever the checks above did not foresee, quoted as any user text.
+    throw UsageError("cannot read the command line: " + Quoted(e.what()));
   }
 
+  // Unknown options first: with one of them, what follows may be its value.
+  const std::vector<std::string> extras = app.remaining();
+  for (const std::string& extra : extras) {
+    if (LooksLikeOption(extra)) throw UsageError(UnknownOption(extra));
+  }
+  if (!extras.empty()) {
+    throw UsageError("unexpected argument " + Quoted(extras.front()) +
+                     (race_option->count() > 0
+                          ? " (RACE is " + Quoted(race_text) + " already)"
+                          : std::string()));
+  }
+
+  const bool has_race = race_option->count() > 0;
+  const std::string race_named = "RACE " + Quoted(race_text);
+  struct Given {
+    const CLI::Option* option;
+    std::string_view name;
+  };
+  const Given others[] = {
+      {count_option, "--count"},         {seed_option, "--seed"},
+      {rolls_option, "--rolls"},         {format_option, "--format"},
+      {tables_option, "--tables"},       {show_rolls_option, "--show-rolls"},
+      {show_seed_option, "--show-seed"}, {unique_option, "--unique"},
+  };
+  // `option` given with any of `conflicting`: an error naming both.
+  auto check_conflicts =
+      [&](std::string_view option,
+          std::initializer_list<std::string_view> conflicting, bool with_race) {
+        if (with_race && has_race)
+          throw UsageError(Conflict(option, race_named));
+        for (const std::string_view name : conflicting) {
+          for (const Given& given : others) {
+            if (given.name == name && given.option->count() > 0) {
+              throw UsageError(Conflict(option, name));
+            }
+          }
+        }
+      };
+
+  Options options;
+  if (list_option->count() > 0) {
+    check_conflicts("--list",
+                    {"--count", "--seed", "--rolls", "--format", "--tables",
+                     "--show-rolls", "--show-seed", "--unique"},
+                    true);
+    options.mode = Options::Mode::kList;
+    return options;
+  }
+  if (tables_option->count() > 0) {
+    check_conflicts("--tables",
+                    {"--count", "--seed", "--rolls", "--show-rolls",
+                     "--show-seed", "--unique"},
+                    true);
+    options.mode = Options::Mode::kTables;
+    const std::optional<Race> race = ParseTablesArgument(tables_text);
+    options.all_races = !race;
+    if (race) options.race = *race;
+    if (format_option->count() > 0) {
+      options.sheet_format = ParseSheetFormat(format_text);
+    }
+    return options;
+  }
+  if (rolls_option->count() > 0) {
+    check_conflicts("--rolls", {"--count", "--seed", "--show-seed", "--unique"},
+                    false);
+  }
+  if (!has_race) {
+    throw UsageError("missing RACE (choose " + RaceIdList() + ")");
+  }
+  options.race = ParseRaceArgument(race_text);
+  options.format = ParseFormat(format_text);
+  if (rolls_option->count() > 0) {
+    options.mode = rolls_text == "-" ? Options::Mode::kRollsFromInput
+                                     : Options::Mode::kRolls;
+    options.rolls = rolls_text;
+  } else {
+    if (count_option->count() > 0) options.count = ParseCount(count_text);
+    if (seed_option->count() > 0) options.seed = ParseSeed(seed_text);
+    options.unique = unique;
+    options.show_seed = show_seed;
+    if (unique && options.count > DistinctNameCount(options.race)) {
+      throw UsageError(
+          "--count: " + std::to_string(options.count) + " is more than the " +
+          std::to_string(DistinctNameCount(options.race)) + " different " +
+          std::string(InfoFor(options.race).title()) +
+          " names there are (--unique)");
+    }
+  }
+  options.show_rolls = show_rolls;
+  return options;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine result;
   try {
-    Options options;
-    if (list) {
-      options.mode = Options::Mode::kList;
-      result.options = options;
-      return result;
-    }
-    if (tables_option->count() > 0) {
-      options.mode = Options::Mode::kTables;
-      const std::optional<Race> race = ParseTablesArgument(tables_text);
-      options.all_races = !race;
-      if (race) options.race = *race;
-      if (format_option->count() > 0) {
-        options.sheet_format = ParseSheetFormat(format_text);
-      }
-      result.options = options;
-      return result;
-    }
-    if (race_option->count() == 0) {
-      throw UsageError("missing RACE (choose " + RaceIdList() + ")");
-    }
-    options.race = ParseRaceArgument(race_text);
-    options.format = ParseFormat(format_text);
-    if (rolls_option->count() > 0) {
-      options.mode = rolls_text == "-" ? Options::Mode::kRollsFromInput
-                                       : Options::Mode::kRolls;
-      options.rolls = rolls_text;
-    } else {
-      if (count_option->count() > 0) options.count = ParseCount(count_text);
-      if (seed_option->count() > 0) options.seed = ParseSeed(seed_text);
-      options.unique = unique;
-      if (unique && options.count > DistinctNameCount(options.race)) {
-        throw UsageError(
-            "--count: " + std::to_string(options.count) + " is more than the " +
-            std::to_string(DistinctNameCount(options.race)) + " different " +
-            std::string(InfoFor(options.race).title()) +
-            " names there are (--unique)");
-      }
-    }
-    options.show_rolls = show_rolls;
-    result.options = options;
+    result.options = ReadCommandLine(argc, argv, result);
   } catch (const UsageError& e) {
-    result.error = e.what();
+    result.error = std::string(e.what()) + ". " + std::string(kTryHelp);
     result.exit_code = kExitUsage;
   }
   return result;

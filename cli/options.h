@@ -1,7 +1,7 @@
 // The command line of quillmarch-names:
 //
 //   quillmarch-names RACE [--count N] [--seed S] [--unique] [--show-rolls]
-//                         [--format FORMAT]
+//                         [--show-seed] [--format FORMAT]
 //   quillmarch-names RACE --rolls LIST [--show-rolls] [--format FORMAT]
 //   quillmarch-names --tables RACE|all [--format markdown|tsv]
 //   quillmarch-names --list
@@ -38,13 +38,16 @@ struct Options {
   Format format = Format::kText;
   bool show_rolls = false;  // each name with the rolls that built it
   bool unique = false;      // a batch of different names
+  bool show_seed = false;   // the batch's seed on standard error
   bool all_races = false;   // --tables all
   SheetFormat sheet_format = SheetFormat::kMarkdown;
 };
 
 // What reading the command line came to: options to run with, or a text
 // for standard output (--help, --version) and an exit status, or an error
-// message (without the program name) and exit status 2.
+// message (without the program name) and exit status 2. The message names
+// the option or argument at fault and ends in "Try 'quillmarch-names
+// --help'."; an option given more than once takes its last value.
 struct CommandLine {
   std::optional<Options> options;
   std::string output;
@@ -54,7 +57,8 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The option values, each throwing UsageError that names the option.
+// The option values, each throwing UsageError that names the option. The
+// names of formats, races and "all" are taken in any case.
 std::uint64_t ParseCount(std::string_view text);
 std::uint64_t ParseSeed(std::string_view text);
 Format ParseFormat(std::string_view text);

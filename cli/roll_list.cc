@@ -20,9 +20,9 @@ std::string EmptyEntry(std::size_t position) {
          " (check the commas)";
 }
 
-// "d20": the die that the roll after it was rolled on.
+// "d20" or "D20": the die that the roll after it was rolled on.
 bool IsDieLabel(std::string_view token) {
-  if (token.size() < 2 || token[0] != 'd') return false;
+  if (token.size() < 2 || (token[0] != 'd' && token[0] != 'D')) return false;
   for (const char c : token.substr(1)) {
     if (c < '0' || c > '9') return false;
   }
@@ -64,6 +64,12 @@ void ParseRollList(std::string_view text, std::vector<int>& rolls,
               .ec != std::errc()) {
         throw UsageError(Quoted(label) + " at position " +
                          std::to_string(position) + " is too large for a die");
+      }
+      // 0 stands for a roll without a die, so "d0" must not pass for one.
+      if (die == 0) {
+        throw UsageError(Quoted(label) + " at position " +
+                         std::to_string(position) +
+                         " is no die (a die has 1 side or more)");
       }
       skip_blanks();
       if (i == n || text[i] == ',') {

@@ -6,15 +6,20 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "cli/dice_sheet.h"
+#include "cli/line_reader.h"
+#include "cli/name_set.h"
 #include "cli/output.h"
+#include "cli/progress.h"
 #include "cli/replay_source.h"
 #include "cli/roll_list.h"
 #include "cli/usage_error.h"
@@ -30,7 +35,7 @@ void ReportError(std::FILE* err, std::string_view message) {
   line += ": ";
   line += Printable(message);
   line += '\n';
-  std::fputs(line.c_str(), err);
+  std::fwrite(line.data(), 1, line.size(), err);
   std::fflush(err);
 }
 
@@ -44,30 +49,46 @@ int FinishOutput(OutputBuffer& out, std::FILE* err, int status) {
   return kExitFailure;
 }
 
+// The mean size of the race's names, from a sample drawn beside the batch,
+// for sizing the set of a unique batch.
+std::size_t TypicalNameSize(const RaceInfo& race, std::uint64_t seed) {
+  constexpr int kSample = 1024;
+  RandomSource sample(seed);
+  GeneratedName name;
+  std::size_t bytes = 0;
+  for (int i = 0; i < kSample; ++i) {
+    race.generate(sample, name);
+    bytes += name.name.size();
+  }
+  return bytes / kSample + 1;
+}
+
 // One generator call and one line per name into the output buffer, with no
 // allocation once the name's buffers have grown; plain name and tsv batches
-// take the library's batch path instead (RunBatchIn). With
-// kShowRolls the rolls go through a recording source whose buffer is
-// reused; with kUnique a name already made is skipped and the next one
-// drawn, so a seed still gives one batch.
+// take the library's batch path instead (RunBatchIn), and so do unique
+// batches without their rolls (UniqueSink). With kShowRolls the rolls go
+// through a recording source whose buffer is reused; with kUnique a name
+// already made is skipped and the next one drawn, so a seed still gives one
+// batch.
 template <Format kFormat, bool kShowRolls, bool kUnique>
 void GenerateBatch(const RaceInfo& race, std::uint64_t count,
-                   std::uint64_t seed, OutputBuffer& out) {
+                   std::uint64_t seed, OutputBuffer& out, Progress& progress) {
   RandomSource seeded(seed);
   RecordingSource recording(seeded);
   RollSource& source = kShowRolls ? static_cast<RollSource&>(recording)
                                   : static_cast<RollSource&>(seeded);
   GeneratedName name;
-  std::unordered_set<std::string> made;
+  std::unique_ptr<NameSet> made;
   if constexpr (kUnique) {
-    made.reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(count, std::uint64_t{1} << 20)));
+    made = std::make_unique<NameSet>(count, TypicalNameSize(race, seed));
   }
+  std::uint64_t drawn = 0;
   for (std::uint64_t i = 0; i < count && !out.failed();) {
     if constexpr (kShowRolls) recording.Clear();
     race.generate(source, name);
     if constexpr (kUnique) {
-      if (!made.insert(name.name).second) continue;
+      if ((++drawn & 0xFFFu) == 0) progress.Update(i, drawn);
+      if (!made->Insert(name.name)) continue;
     }
     if constexpr (kShowRolls) {
       AppendName(out, kFormat, race, name, recording.rolls());
@@ -77,6 +98,80 @@ void GenerateBatch(const RaceInfo& race, std::uint64_t count,
     ++i;
   }
 }
+
+// A unique batch from the library's batch path: takes its blocks of name
+// lines (with translations, unless only the names are shown), keeps each
+// name the first time it comes, and stops the batch when enough are kept.
+// The names of a block are hashed first and each one's bucket loaded ahead
+// of its lookup, as the buckets of a large batch lie far beyond the caches.
+template <Format kFormat>
+class UniqueSink : public LineSink {
+ public:
+  UniqueSink(const RaceInfo& race, std::uint64_t count, std::uint64_t seed,
+             OutputBuffer& out, Progress& progress)
+      : race_(race),
+        count_(count),
+        out_(out),
+        progress_(progress),
+        made_(count, TypicalNameSize(race, seed)) {}
+
+  bool Write(std::string_view block) override {
+    lines_.clear();
+    for (std::size_t start = 0; start < block.size();) {
+      const std::size_t end = block.find('\n', start);
+      const std::string_view line = block.substr(start, end - start);
+      const std::string_view name =
+          kFormat == Format::kName ? line : line.substr(0, line.find('\t'));
+      lines_.push_back({line, name.size(), NameSet::Hash(name)});
+      start = end + 1;
+    }
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = lines_.size();
+    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) {
+      made_.Prefetch(lines_[i].hash);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) made_.Prefetch(lines_[i + kAhead].hash);
+      const Line& line = lines_[i];
+      if (!made_.Insert(line.text.substr(0, line.name_size), line.hash)) {
+        continue;
+      }
+      Emit(line);
+      if (++found_ == count_) return false;
+    }
+    drawn_ += n;
+    progress_.Update(found_, drawn_);
+    return !out_.failed();
+  }
+
+ private:
+  struct Line {
+    std::string_view text;  // without its newline
+    std::size_t name_size;
+    std::uint64_t hash;
+  };
+
+  void Emit(const Line& line) {
+    if constexpr (kFormat == Format::kName || kFormat == Format::kTsv) {
+      // A block's lines end in newlines, so the line's own is there.
+      out_.Append(std::string_view(line.text.data(), line.text.size() + 1));
+    } else {
+      name_.name.assign(line.text.substr(0, line.name_size));
+      name_.translation.assign(line.text.substr(line.name_size + 1));
+      AppendName(out_, kFormat, race_, name_);
+    }
+  }
+
+  const RaceInfo& race_;
+  std::uint64_t count_;
+  OutputBuffer& out_;
+  Progress& progress_;
+  NameSet made_;
+  std::vector<Line> lines_;
+  GeneratedName name_;
+  std::uint64_t found_ = 0;
+  std::uint64_t drawn_ = 0;
+};
 
 // Hands the library's blocks of lines to the output buffer.
 class OutputSink : public LineSink {
@@ -93,7 +188,7 @@ class OutputSink : public LineSink {
 
 template <Format kFormat>
 void RunBatchIn(const Options& options, const RaceInfo& race,
-                std::uint64_t seed, OutputBuffer& out) {
+                std::uint64_t seed, OutputBuffer& out, std::FILE* err) {
   const std::uint64_t count = options.count;
   // Plain name and tsv lines, the formats of large batches, come straight
   // from the library's batch path.
@@ -108,28 +203,50 @@ void RunBatchIn(const Options& options, const RaceInfo& race,
       return;
     }
   }
-  if (options.show_rolls) {
-    return options.unique
-               ? GenerateBatch<kFormat, true, true>(race, count, seed, out)
-               : GenerateBatch<kFormat, true, false>(race, count, seed, out);
+  // Asked for more different names than there are, the batch would never
+  // end; the command line refuses such a count before.
+  if (options.unique && count > DistinctNameCount(race.race)) {
+    throw std::invalid_argument("--unique: more names asked than there are");
   }
-  return options.unique
-             ? GenerateBatch<kFormat, false, true>(race, count, seed, out)
-             : GenerateBatch<kFormat, false, false>(race, count, seed, out);
+  Progress progress(err, options.unique && isatty(fileno(err)) != 0, count);
+  if (options.unique && !options.show_rolls) {
+    if (count == 0) return;
+    RandomSource source(seed);
+    UniqueSink<kFormat> sink(race, count, seed, out, progress);
+    // As many draws as it takes: the sink stops the batch.
+    WriteNameLines(race.race, source, std::numeric_limits<std::uint64_t>::max(),
+                   kFormat == Format::kName ? LineFormat::kName
+                                            : LineFormat::kNameTabTranslation,
+                   sink);
+    return;
+  }
+  if (options.show_rolls) {
+    return options.unique ? GenerateBatch<kFormat, true, true>(
+                                race, count, seed, out, progress)
+                          : GenerateBatch<kFormat, true, false>(
+                                race, count, seed, out, progress);
+  }
+  return GenerateBatch<kFormat, false, false>(race, count, seed, out, progress);
 }
 
-void RunBatch(const Options& options, OutputBuffer& out) {
+void RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
   const RaceInfo& race = InfoFor(options.race);
   const std::uint64_t seed = options.seed ? *options.seed : UnpredictableSeed();
+  if (options.show_seed) {
+    // Before the names, so that a batch cut short can still be made again.
+    std::fprintf(err, "%s: seed %llu\n", std::string(kProgramName).c_str(),
+                 static_cast<unsigned long long>(seed));
+    std::fflush(err);
+  }
   switch (options.format) {
     case Format::kText:
-      return RunBatchIn<Format::kText>(options, race, seed, out);
+      return RunBatchIn<Format::kText>(options, race, seed, out, err);
     case Format::kName:
-      return RunBatchIn<Format::kName>(options, race, seed, out);
+      return RunBatchIn<Format::kName>(options, race, seed, out, err);
     case Format::kTsv:
-      return RunBatchIn<Format::kTsv>(options, race, seed, out);
+      return RunBatchIn<Format::kTsv>(options, race, seed, out, err);
     case Format::kJson:
-      return RunBatchIn<Format::kJson>(options, race, seed, out);
+      return RunBatchIn<Format::kJson>(options, race, seed, out, err);
   }
 }
 
@@ -162,6 +279,13 @@ int RunRolls(const Options& options, OutputBuffer& out, std::FILE* err) {
   return FinishOutput(out, err, kExitOk);
 }
 
+// Where a line's roll list ends: a line whose first non-blank character is
+// # is a note, skipped like a blank line.
+bool IsNote(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r\v\f");
+  return first != std::string_view::npos && line[first] == '#';
+}
+
 int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
                       std::FILE* err) {
   const RaceInfo& race = InfoFor(options.race);
@@ -171,43 +295,49 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
   std::vector<int> dice;
   std::vector<DieRoll> rolled;
   GeneratedName name;
-  char* raw_line = nullptr;
-  std::size_t capacity = 0;
-  std::uint64_t line_number = 0;
-  ssize_t length;
+  LineReader reader(in);
+  // The names of the lines before stay printed; then the one error line.
+  auto fail = [&](int status, const std::string& message) {
+    const int finished = FinishOutput(out, err, status);
+    if (finished == status) ReportError(err, message);
+    return finished;
+  };
+  auto at_line = [&] {
+    return "standard input, line " + std::to_string(reader.number()) + ": ";
+  };
   errno = 0;
-  while ((length = getline(&raw_line, &capacity, in)) >= 0) {
-    ++line_number;
-    const std::string_view line(raw_line, static_cast<std::size_t>(length));
-    if (IsBlank(line)) continue;
+  for (;;) {
+    const LineReader::Result result = reader.Next();
+    if (result == LineReader::Result::kEnd) break;
+    if (result == LineReader::Result::kError) {
+      const int read_error = errno;
+      return fail(kExitFailure,
+                  std::string("error reading standard input: ") +
+                      std::strerror(read_error ? read_error : EIO));
+    }
+    if (result == LineReader::Result::kTooLong) {
+      return fail(kExitUsage, at_line() + "the line is longer than " +
+                                  std::to_string(LineReader::kMaxLine) +
+                                  " bytes");
+    }
+    const std::string_view line = reader.line();
+    if (IsBlank(line) || IsNote(line)) continue;
+    if (const std::size_t nul = line.find('\0');
+        nul != std::string_view::npos) {
+      return fail(kExitUsage,
+                  at_line() + Quoted(line) + " holds a NUL byte (at byte " +
+                      std::to_string(nul + 1) + "), which no roll list holds");
+    }
     try {
       ParseRollList(line, rolls, dice);
       ReplayName(race.description(), rolls, name, dice,
                  options.show_rolls ? &rolled : nullptr);
     } catch (const UsageError& e) {
-      std::free(raw_line);
-      // Names of the lines before stay printed.
-      const int status = FinishOutput(out, err, kExitUsage);
-      if (status == kExitUsage) {
-        ReportError(err, "standard input, line " + std::to_string(line_number) +
-                             ": " + e.what());
-      }
-      return status;
+      return fail(kExitUsage, at_line() + e.what());
     }
     AppendReplayed(out, options, race, name, rolled);
     if (interactive && !out.Flush()) break;
     if (out.failed()) break;
-  }
-  const bool read_failed = std::ferror(in) != 0;
-  const int read_error = errno;
-  std::free(raw_line);
-  if (read_failed && !out.failed()) {
-    const int status = FinishOutput(out, err, kExitFailure);
-    if (status == kExitFailure && !out.failed()) {
-      ReportError(err, std::string("error reading standard input: ") +
-                           std::strerror(read_error ? read_error : EIO));
-    }
-    return status;
   }
   return FinishOutput(out, err, kExitOk);
 }
@@ -221,8 +351,10 @@ std::uint64_t UnpredictableSeed() {
   return (high << 32) ^ low;
 }
 
-int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
-  OutputBuffer buffer(out);
+namespace {
+
+int RunWith(const Options& options, std::FILE* in, OutputBuffer& buffer,
+            std::FILE* err) {
   switch (options.mode) {
     case Options::Mode::kList:
       for (const RaceInfo& race : kRaces) {
@@ -243,7 +375,7 @@ int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
       return FinishOutput(buffer, err, kExitOk);
     }
     case Options::Mode::kBatch:
-      RunBatch(options, buffer);
+      RunBatch(options, buffer, err);
       return FinishOutput(buffer, err, kExitOk);
     case Options::Mode::kRolls:
       return RunRolls(options, buffer, err);
@@ -251,6 +383,19 @@ int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
       return RunRollsFromInput(options, in, buffer, err);
   }
   return kExitFailure;
+}
+
+}  // namespace
+
+int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
+  OutputBuffer buffer(out);
+  try {
+    return RunWith(options, in, buffer, err);
+  } catch (const std::bad_alloc&) {
+    // The names made before memory ran out still go out.
+    buffer.Flush();
+    throw;
+  }
 }
 
 int RunCommandLine(int argc, const char* const* argv, std::FILE* in,
@@ -267,6 +412,11 @@ int RunCommandLine(int argc, const char* const* argv, std::FILE* in,
       return FinishOutput(buffer, err, command_line.exit_code);
     }
     return Run(*command_line.options, in, out, err);
+  } catch (const std::bad_alloc&) {
+    // No allocation on the way out: the message is a fixed text.
+    std::fputs("quillmarch-names: out of memory\n", err);
+    std::fflush(err);
+    return kExitFailure;
   } catch (const std::exception& e) {
     ReportError(err, e.what());
     return kExitFailure;

@@ -3,6 +3,7 @@
 #ifndef QUILLMARCH_CLI_USAGE_ERROR_H_
 #define QUILLMARCH_CLI_USAGE_ERROR_H_
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,8 +22,19 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// `text` in single quotes for a message, cut to a readable length.
+// `text` as a message shows what the user gave: a backslash doubled, tab,
+// newline and carriage return as \t, \n and \r, other control characters
+// (NUL included) and bytes that are no UTF-8 as \xHH, the C1 controls as
+// \u0080 to \u009F. Cut with "..." after `max_characters` characters.
+std::string Escaped(std::string_view text, std::size_t max_characters);
+
+// `text` escaped, cut to 40 characters and in single quotes: every message
+// quotes what the user gave this way.
 std::string Quoted(std::string_view text);
+
+// Whether `a` and `b` are the same but for the case of ASCII letters: the
+// tool takes option values in any case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // `text` with every control character (C0, DEL and C1) made '?', so that a
 // message that echoes the user's input cannot steer the terminal.

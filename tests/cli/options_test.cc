@@ -46,6 +46,47 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"", std::nullopt}),
     testing::ByNumberedLabel());
 
+struct QuotedCase {
+  std::string text;
+  std::string quoted;
+};
+
+class QuotedTest : public ::testing::TestWithParam<QuotedCase> {};
+
+// Every message quotes user text this way: escaped so that it cannot steer
+// the terminal or hide behind a NUL, and cut after 40 characters.
+TEST_P(QuotedTest, EscapesAndCuts) {
+  EXPECT_EQ(Quoted(GetParam().text), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuotedTest,
+    ::testing::Values(
+        QuotedCase{"eshk'var", "'eshk'var'"},
+        QuotedCase{"a\tb\nc\rd\\e", "'a\\tb\\nc\\rd\\\\e'"},
+        QuotedCase{std::string("3\0 2", 4), "'3\\x00 2'"},
+        QuotedCase{"\x1b[2J\x7f", "'\\x1b[2J\\x7f'"},
+        QuotedCase{"\xc2\x85x", "'\\u0085x'"},
+        QuotedCase{"\xff\xc3", "'\\xff\\xc3'"},
+        QuotedCase{"Dúrgol", "'Dúrgol'"},
+        QuotedCase{std::string(40, 'x'), "'" + std::string(40, 'x') + "'"},
+        QuotedCase{std::string(41, 'x'), "'" + std::string(40, 'x') + "...'"},
+        // Characters are counted, not bytes; an escape counts as shown.
+        QuotedCase{[] {
+                     std::string s;
+                     for (int i = 0; i < 40; ++i) s += "é";
+                     return s;
+                   }(),
+                   [] {
+                     std::string s = "'";
+                     for (int i = 0; i < 40; ++i) s += "é";
+                     return s + "'";
+                   }()},
+        QuotedCase{std::string(38, 'x') + "\t",
+                   "'" + std::string(38, 'x') + "\\t'"},
+        QuotedCase{std::string(39, 'x') + "\t",
+                   "'" + std::string(39, 'x') + "...'"}));
+
 CommandLine Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "quillmarch-names");
   return ParseCommandLine(static_cast<int>(args.size()), args.data());
@@ -108,9 +149,51 @@ TEST(ParseCommandLineTest, UniqueTakesAtMostEveryDifferentName) {
   EXPECT_EQ(over.exit_code, 2);
   EXPECT_EQ(over.error,
             "--count: 9901 is more than the 9900 different Eshk'Var names "
-            "there are (--unique)");
+            "there are (--unique). Try 'quillmarch-names --help'.");
   // Without --unique a batch may repeat names and be as long as asked.
   EXPECT_TRUE(Parse({"eshkvar", "-n", "9901"}).options);
+}
+
+// GNU style: a repeated option takes its last value, and values are taken
+// in any case, as race names are.
+TEST(ParseCommandLineTest, TheLastValueWinsInAnyCase) {
+  const CommandLine line =
+      Parse({"dragon", "-n", "5", "--count", "6", "-f", "tsv", "--format",
+             "JSON", "--seed", "1", "--seed", "2", "--unique", "--unique"});
+  ASSERT_TRUE(line.options) << line.error;
+  EXPECT_EQ(line.options->count, 6u);
+  EXPECT_EQ(line.options->format, Format::kJson);
+  EXPECT_EQ(line.options->seed, 2u);
+  EXPECT_TRUE(line.options->unique);
+
+  const CommandLine rolls = Parse({"drow", "--rolls", "-", "--rolls", "3 2"});
+  ASSERT_TRUE(rolls.options) << rolls.error;
+  EXPECT_EQ(rolls.options->mode, Options::Mode::kRolls);
+  EXPECT_EQ(rolls.options->rolls, "3 2");
+
+  const CommandLine all = Parse({"--tables", "ALL", "-f", "TSV"});
+  ASSERT_TRUE(all.options) << all.error;
+  EXPECT_TRUE(all.options->all_races);
+  EXPECT_EQ(all.options->sheet_format, SheetFormat::kTsv);
+
+  const CommandLine seed = Parse({"sundrak", "--show-seed"});
+  ASSERT_TRUE(seed.options) << seed.error;
+  EXPECT_TRUE(seed.options->show_seed);
+}
+
+TEST(ParseCommandLineTest, HelpFitsIn80Columns) {
+  const CommandLine help = Parse({"--help"});
+  std::size_t start = 0;
+  while (start < help.output.size()) {
+    std::size_t end = help.output.find('\n', start);
+    if (end == std::string::npos) end = help.output.size();
+    EXPECT_LE(end - start, 80u) << help.output.substr(start, end - start);
+    start = end + 1;
+  }
+  // The wrapped option texts keep every word.
+  EXPECT_NE(help.output.find("number of different names the race can make"),
+            std::string::npos);
+  EXPECT_NE(help.output.find("--show-seed"), std::string::npos);
 }
 
 TEST(ParseCommandLineTest, HelpAndVersionAreOutputNotErrors) {

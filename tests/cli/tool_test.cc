@@ -2,11 +2,13 @@
 // and how it exits.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,8 +36,10 @@ int StatusOf(int wait_status) {
   return -1000;
 }
 
-// Starts the tool with the given standard streams; returns its pid.
-pid_t Start(const std::vector<std::string>& args, int in, int out, int err) {
+// Starts the tool with the given standard streams, its address space
+// limited to `memory_limit` bytes unless 0; returns its pid.
+pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
+            rlim_t memory_limit = 0) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(kTool));
   for (const std::string& arg : args) {
@@ -44,6 +48,10 @@ pid_t Start(const std::vector<std::string>& args, int in, int out, int err) {
   argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    if (memory_limit > 0) {
+      const rlimit limit{memory_limit, memory_limit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -54,10 +62,12 @@ pid_t Start(const std::vector<std::string>& args, int in, int out, int err) {
 }
 
 // Runs the tool to completion; `stdout_path` sends its output to a file
-// such as /dev/full instead of capturing it.
+// such as /dev/full instead of capturing it, `stdin_path` reads a file such
+// as /dev/zero instead of `input`.
 Result RunTool(const std::vector<std::string>& args,
-               std::string_view input = {}, const char* stdout_path = nullptr) {
-  std::FILE* in = std::tmpfile();
+               std::string_view input = {}, const char* stdout_path = nullptr,
+               const char* stdin_path = nullptr, rlim_t memory_limit = 0) {
+  std::FILE* in = stdin_path ? std::fopen(stdin_path, "r") : std::tmpfile();
   std::FILE* out = stdout_path ? std::fopen(stdout_path, "w") : std::tmpfile();
   std::FILE* err = std::tmpfile();
   Result result;
@@ -66,9 +76,12 @@ Result RunTool(const std::vector<std::string>& args,
     return result;
   }
   if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in);
-  std::fflush(in);
-  std::rewind(in);
-  const pid_t pid = Start(args, fileno(in), fileno(out), fileno(err));
+  if (!stdin_path) {
+    std::fflush(in);
+    std::rewind(in);
+  }
+  const pid_t pid =
+      Start(args, fileno(in), fileno(out), fileno(err), memory_limit);
   int wait_status = 0;
   waitpid(pid, &wait_status, 0);
   result.status = StatusOf(wait_status);
@@ -211,6 +224,38 @@ TEST(BatchTest, FormatsAgreeLineByLine) {
   }
 }
 
+TEST(BatchTest, ARepeatedOptionTakesItsLastValue) {
+  const Result r = RunTool({"gnomish", "-n", "5", "-n", "6", "-f", "tsv",
+                            "--format", "NAME", "--seed", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 6u);
+  EXPECT_EQ(r.out.find('\t'), std::string::npos);
+  const Result dice =
+      RunTool({"halfling", "--rolls",
+               "D20 12, d100 55, D100 54, d100 56, d100 1", "-f", "Name"});
+  EXPECT_EQ(dice.status, 0) << dice.err;
+  EXPECT_EQ(dice.out, "Kal Kalarv\n");
+}
+
+// The seed of an unseeded batch, on standard error when asked, makes the
+// batch again.
+TEST(BatchTest, TheShownSeedRepeatsTheBatch) {
+  for (const char* unique : {"--show-rolls", "--unique"}) {
+    SCOPED_TRACE(unique);
+    const Result first =
+        RunTool({"drow", "-n", "40", "--show-seed", unique, "-f", "tsv"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::smatch seed;
+    ASSERT_TRUE(std::regex_match(
+        first.err, seed, std::regex("quillmarch-names: seed ([0-9]+)\n")))
+        << first.err;
+    const Result again =
+        RunTool({"drow", "-n", "40", "--seed", seed[1], unique, "-f", "tsv"});
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(again.err, "");
+  }
+}
+
 // --- The other commands --------------------------------------------------
 
 TEST(CommandsTest, ListVersionAndHelp) {
@@ -283,6 +328,23 @@ TEST(UniqueToolTest, EveryEshkVarNameOnceAndNoMore) {
   const std::vector<std::string> names = Lines(all.out);
   EXPECT_EQ(names.size(), 9900u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 9900u);
+  // No progress line where standard error is no terminal.
+  EXPECT_EQ(all.err, "");
+}
+
+// Memory that runs out is reported and fails the run, never passes for
+// success.
+TEST(UniqueToolTest, OutOfMemoryIsAnErrorWithStatus1) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the "
+                  "limit";
+#else
+  const Result r =
+      RunTool({"dragon", "--unique", "-n", "90000000", "-f", "name"}, {},
+              "/dev/null", nullptr, rlim_t{512} << 20);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quillmarch-names: out of memory\n");
+#endif
 }
 
 // --- Dice sheets ---------------------------------------------------------
@@ -306,22 +368,60 @@ TEST(TablesTest, PrintsTheSheetOfOneRaceOrOfAll) {
 
 // --- Rolls from standard input -------------------------------------------
 
-TEST(RollsFromInputTest, OneNamePerLineSkippingBlankLines) {
-  const Result r = RunTool({"gnomish", "--rolls", "-", "--format", "name"},
-                           "3 2\n\n  \t\n6,41,10\r\n9 41 9 17");
+TEST(RollsFromInputTest, OneNamePerLineSkippingBlankLinesAndNotes) {
+  const Result r = RunTool(
+      {"gnomish", "--rolls", "-", "--format", "name"},
+      "# the party\n3 2\n\n  \t\n  # Garbar, twice\n6,41,10\r\n#\n9 41 9 17");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Arum\nGarbar\nGarbar, Stone/stout\n");
   EXPECT_EQ(r.err, "");
 }
 
+// The message gives the line's number in the file, notes counted.
 TEST(RollsFromInputTest, TheFirstBadLineStopsTheRun) {
   const Result r = RunTool({"gnomish", "--rolls", "-", "-f", "name"},
-                           "3 2\n\n6 41 10\n3 0\n3 2\n");
+                           "3 2\n# a note\n\n6 41 10\n3 0\n3 2\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "Arum\nGarbar\n");
   EXPECT_EQ(r.err,
-            "quillmarch-names: standard input, line 4: roll 0 at position 2 "
+            "quillmarch-names: standard input, line 5: roll 0 at position 2 "
             "is not on a d100 (the syllable roll), which rolls 1 to 100\n");
+}
+
+// Lines are read up to 4096 bytes, in constant memory: a longer one, even
+// of blanks, is an error at its number, after the names of the lines
+// before; nothing after it is dropped in silence.
+TEST(RollsFromInputTest, ALineLongerThanTheLimitIsAnError) {
+  const std::string longest = "27,92" + std::string(4096 - 5, ' ');
+  const Result fits =
+      RunTool({"eshkvar", "--rolls", "-", "-f", "name"}, longest + "\n45,98");
+  EXPECT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(fits.out, "Dúrgol Urgam\nLarkú Zandar\n");
+
+  const Result over = RunTool({"eshkvar", "--rolls", "-", "-f", "name"},
+                              "27,92\n" + longest + " \n45,98\n");
+  EXPECT_EQ(over.status, 2);
+  EXPECT_EQ(over.out, "Dúrgol Urgam\n");
+  EXPECT_EQ(over.err,
+            "quillmarch-names: standard input, line 2: the line is longer "
+            "than 4096 bytes\n");
+
+  const Result zeros =
+      RunTool({"eshkvar", "--rolls", "-"}, {}, nullptr, "/dev/zero");
+  EXPECT_EQ(zeros.status, 2);
+  EXPECT_EQ(zeros.err,
+            "quillmarch-names: standard input, line 1: the line is longer "
+            "than 4096 bytes\n");
+}
+
+TEST(RollsFromInputTest, ALineWithANulShowsTheWholeLineEscaped) {
+  const Result r = RunTool({"gnomish", "--rolls", "-", "-f", "name"},
+                           std::string("3 2\n3\0 2\n", 9));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Arum\n");
+  EXPECT_EQ(r.err,
+            "quillmarch-names: standard input, line 2: '3\\x00 2' holds a "
+            "NUL byte (at byte 2), which no roll list holds\n");
 }
 
 // --- Bad input -----------------------------------------------------------
@@ -329,6 +429,9 @@ TEST(RollsFromInputTest, TheFirstBadLineStopsTheRun) {
 struct BadCase {
   std::vector<std::string> args;
   std::string message;  // what the one error line must hold
+  // A command line's error ends in the pointer to --help; a roll list's
+  // errors keep their texts.
+  bool usage = true;
 };
 
 std::string Label(const BadCase& c) {
@@ -336,6 +439,8 @@ std::string Label(const BadCase& c) {
   for (const std::string& arg : c.args) label += arg + ' ';
   return label;
 }
+
+constexpr std::string_view kTryHelp = ". Try 'quillmarch-names --help'.\n";
 
 void PrintTo(const BadCase& c, std::ostream* os) {
   for (const std::string& arg : c.args) *os << arg << ' ';
@@ -352,6 +457,7 @@ TEST_P(BadInputTest, OneLineAndStatus2) {
   EXPECT_EQ(r.err.back(), '\n');
   EXPECT_EQ(r.err.rfind("quillmarch-names: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.ends_with(kTryHelp), GetParam().usage) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,18 +470,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"-n", "3"}, "missing RACE"},
         BadCase{{"gnomish", "dragon"}, "dragon"},
         // Terminal control sequences in the input are not echoed.
-        BadCase{{"\x1b[2Jelf"}, "unknown race '?[2Jelf'"}),
+        BadCase{{"\x1b[2Jelf"}, "unknown race '\\x1b[2Jelf'"}),
     quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, BadInputTest,
     ::testing::Values(
         BadCase{{"gnomish", "--count", "x"},
-                "--count: 'x' is not a whole number >= 0"},
+                "--count: 'x' is not a whole number of 0 or more"},
         BadCase{{"gnomish", "-n", "-1"},
-                "--count: '-1' is not a whole number >= 0"},
+                "--count: '-1' is not a whole number of 0 or more"},
         BadCase{{"gnomish", "-n", "2.5"},
-                "--count: '2.5' is not a whole number >= 0"},
+                "--count: '2.5' is not a whole number of 0 or more"},
         BadCase{{"gnomish", "-n", "18446744073709551616"},
                 "--count: '18446744073709551616' is too large"},
         BadCase{{"gnomish", "--count"}, "--count"},
@@ -395,21 +501,31 @@ INSTANTIATE_TEST_SUITE_P(
     Rolls, BadInputTest,
     ::testing::Values(
         BadCase{{"gnomish", "--rolls", "3 two"},
-                "--rolls: 'two' at position 2 is not a whole number"},
+                "--rolls: 'two' at position 2 is not a whole number",
+                false},
         BadCase{{"gnomish", "--rolls", "3,,2"},
-                "--rolls: empty entry at position 2"},
+                "--rolls: empty entry at position 2",
+                false},
         BadCase{{"gnomish", "--rolls", "11"},
-                "--rolls: roll 11 at position 1 is not on a d10"},
+                "--rolls: roll 11 at position 1 is not on a d10",
+                false},
         BadCase{{"dragon", "--rolls", "20 3 101"},
-                "--rolls: roll 101 at position 3 is not on a d100"},
+                "--rolls: roll 101 at position 3 is not on a d100",
+                false},
         BadCase{{"dragon", "--rolls", "20,3,16,72,72"},
                 "--rolls: the rolls ran out after 5 rolls: the name needs a "
-                "d100"},
+                "d100",
+                false},
         BadCase{{"gnomish", "--rolls", ""},
-                "--rolls: no rolls given: the name needs a d10"},
+                "--rolls: no rolls given: the name needs a d10",
+                false},
         BadCase{{"gnomish", "--rolls", "3 2 5 5"},
                 "--rolls: the name was complete after 2 rolls; 2 rolls left "
-                "over from position 3"},
+                "over from position 3",
+                false},
+        BadCase{{"gnomish", "--rolls", "d0 5"},
+                "--rolls: 'd0' at position 1 is no die",
+                false},
         BadCase{{"gnomish", "--rolls", "3 2", "4"}, "4"}),
     quillmarch::testing::ByNumberedLabel());
 
@@ -422,7 +538,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--list", "gnomish"}, "--list"},
         BadCase{{"--list", "--count", "2"}, "--list"},
         BadCase{{"gnomish", "--frobnicate"}, "--frobnicate"},
-        BadCase{{"gnomish", "-n", "1", "-n", "2"}, "--count"},
         BadCase{{"--tables", "drow", "dragon"}, "--tables"},
         BadCase{{"--tables", "drow", "--rolls", "3"}, "--tables"},
         BadCase{{"--tables", "drow", "--list"}, "--tables"},
@@ -431,6 +546,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--list", "--show-rolls"}, "--list"},
         BadCase{{"gnomish", "--rolls", "3 2", "--unique"}, "--unique"}),
     quillmarch::testing::ByNumberedLabel());
+
+// The parser's stock texts give way to messages that name the option or
+// argument at fault; user text is quoted, cut and escaped.
+INSTANTIATE_TEST_SUITE_P(
+    Messages, BadInputTest,
+    ::testing::Values(
+        BadCase{{"gnomish", "--count"},
+                "quillmarch-names: --count needs a value N. Try"},
+        BadCase{{"gnomish", "--count", "--seed", "4"},
+                ": --count needs a value N before --seed. Try"},
+        BadCase{{"gnomish", "--format="}, ": --format needs a value FORMAT."},
+        BadCase{{"dragon", "--list"},
+                ": --list cannot be used with RACE 'dragon'. Try"},
+        BadCase{{"--cou", "2", "dragon"},
+                ": unknown option '--cou' (did you mean --count?). Try"},
+        BadCase{{"gnomish", "-x", "dragon"}, ": unknown option '-x'. Try"},
+        BadCase{{"gnomish", "--unique=yes"},
+                ": --unique takes no value, but was given 'yes'. Try"},
+        BadCase{{"gnomish", "--count", "-2147483649"},
+                ": --count: '-2147483649' is not a whole number of 0 or "
+                "more. Try"},
+        BadCase{{"--" + std::string(5000, 'x')},
+                ": unknown option '--" + std::string(38, 'x') +
+                    "...'. Try 'quillmarch-names --help'.\n"},
+        BadCase{{"gnomish", "--seed", "1\t2"},
+                ": --seed: '1\\t2' is not an unsigned 64-bit number"},
+        BadCase{{"--tables", "ALL", "--seed", "1"},
+                ": --tables cannot be used with --seed. Try"},
+        BadCase{{"drow", "--rolls", "3", "--show-seed"},
+                ": --rolls cannot be used with --show-seed. Try"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Unique, BadInputTest,

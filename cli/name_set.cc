@@ -1,0 +1,191 @@
+#include "cli/name_set.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <new>
+#include <utility>
+
+namespace quillmarch::cli {
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// The share of the buckets' bytes that the expected names fill at the
+// start, and the share at which a shard grows by half: past it, the runs of
+// full buckets grow long. Just after growing a shard is 0.53 full.
+constexpr double kStartFill = 0.7;
+constexpr double kMaxFill = 0.8;
+
+// How far from its own bucket a name is placed before the set grows.
+constexpr std::size_t kMaxRun = 32;
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBu;
+  x ^= x >> 31;
+  return x;
+}
+
+}  // namespace
+
+void NameSet::Free::operator()(void* p) const {
+  if (mapped > 0) {
+    munmap(p, mapped);
+  } else {
+    std::free(p);
+  }
+}
+
+void NameSet::Shard::Allocate(std::size_t least) {
+  // BucketOf scales 32 bits of the hash.
+  if (least >= (std::size_t{1} << 31)) throw std::bad_alloc();
+  std::size_t bytes = least * sizeof(Bucket);
+  void* p = nullptr;
+  std::size_t mapped = 0;
+  if (bytes >= kHugePage) {
+    // A lookup in a large set is a random access; on small pages nearly
+    // every one would miss the processor's address cache as well. Mapped
+    // pages of their own, whole huge pages, all of them buckets: the heap
+    // would keep a grown shard's old buckets.
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* const map = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(map);
+    const std::uintptr_t aligned =
+        (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) munmap(map, aligned - start);
+    if (aligned - start < kHugePage) {
+      munmap(reinterpret_cast<void*>(aligned + bytes),
+             kHugePage - (aligned - start));
+    }
+    p = reinterpret_cast<void*>(aligned);
+    mapped = bytes;
+    // Only advice: without huge pages the set works the same, if slower.
+    madvise(p, bytes, MADV_HUGEPAGE);
+  } else {
+    if (posix_memalign(&p, sizeof(Bucket), bytes) != 0) throw std::bad_alloc();
+    std::memset(p, 0, bytes);
+  }
+  const std::size_t new_count = bytes / sizeof(Bucket);
+  storage =
+      std::unique_ptr<Bucket, Free>(static_cast<Bucket*>(p), Free{mapped});
+  buckets = storage.get();
+  count = new_count;
+}
+
+NameSet::NameSet(std::uint64_t expected, std::size_t typical_size) {
+  const double bytes = static_cast<double>(expected) *
+                       static_cast<double>(1 + typical_size) /
+                       static_cast<double>(std::size(shards_));
+  const auto buckets = static_cast<std::size_t>(
+      bytes / (static_cast<double>(sizeof(Bucket::bytes)) * kStartFill));
+  for (Shard& shard : shards_)
+    shard.Allocate(std::max<std::size_t>(16, buckets + 1));
+}
+
+std::uint64_t NameSet::Hash(std::string_view name) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  const char* p = name.data();
+  const std::size_t n = name.size();
+  std::uint64_t h = n * 0xFF51AFD7ED558CCDu;
+  std::uint64_t word = 0;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&word, p + i, 8);
+      h = (h ^ word) * kMultiplier;
+      h ^= h >> 29;
+    }
+    // The last eight bytes, overlapping the word before when the length is
+    // no multiple of eight: no byte-wise tail.
+    std::memcpy(&word, p + n - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+  }
+  return Mix(h ^ word);
+}
+
+bool NameSet::Shard::Place(std::string_view name, std::uint64_t hash) {
+  const std::size_t need = 1 + name.size();
+  std::size_t b = BucketOf(hash);
+  for (std::size_t run = 0; run < kMaxRun; ++run) {
+    Bucket& bucket = buckets[b];
+    if (sizeof bucket.bytes - bucket.used >= need) {
+      char* entry = bucket.bytes + bucket.used;
+      entry[0] = static_cast<char>(name.size());
+      std::memcpy(entry + 1, name.data(), name.size());
+      bucket.used = static_cast<std::uint8_t>(bucket.used + need);
+      used += need;
+      return true;
+    }
+    b = b + 1 == count ? 0 : b + 1;
+  }
+  return false;
+}
+
+void NameSet::Shard::Grow() {
+  const std::unique_ptr<Bucket, Free> old = std::move(storage);
+  const std::size_t old_count = count;
+  for (std::size_t new_count = old_count + old_count / 2;;
+       new_count += new_count / 2) {
+    Allocate(new_count);
+    used = 0;
+    bool placed = true;
+    for (std::size_t b = 0; b < old_count && placed; ++b) {
+      const Bucket& bucket = old.get()[b];
+      for (std::size_t at = 0; at < bucket.used && placed;) {
+        const auto size = static_cast<unsigned char>(bucket.bytes[at]);
+        const std::string_view name(bucket.bytes + at + 1, size);
+        placed = Place(name, Hash(name));
+        at += 1 + size;
+      }
+    }
+    // Should a run of full buckets still be too long, the shard grows
+    // further.
+    if (placed) return;
+  }
+}
+
+bool NameSet::Insert(std::string_view name, std::uint64_t hash) {
+  if (name.size() > kMaxInBucket) {
+    const bool added = long_names_.emplace(name).second;
+    size_ += added ? 1 : 0;
+    return added;
+  }
+  // A name lies in the first bucket from its own that had room for it when
+  // it came, and buckets only fill up: a bucket with room for it now ends
+  // the search.
+  Shard& shard = ShardOf(hash);
+  const std::size_t need = 1 + name.size();
+  std::size_t b = shard.BucketOf(hash);
+  for (std::size_t run = 0; run < kMaxRun; ++run) {
+    const Bucket& bucket = shard.buckets[b];
+    for (std::size_t at = 0; at < bucket.used;) {
+      const auto size = static_cast<unsigned char>(bucket.bytes[at]);
+      if (size == name.size() &&
+          std::memcmp(bucket.bytes + at + 1, name.data(), size) == 0) {
+        return false;
+      }
+      at += 1 + size;
+    }
+    if (sizeof bucket.bytes - bucket.used >= need) break;
+    b = b + 1 == shard.count ? 0 : b + 1;
+  }
+  if (static_cast<double>(shard.used + need) >
+      static_cast<double>(shard.count * sizeof(Bucket::bytes)) * kMaxFill) {
+    shard.Grow();
+  }
+  while (!shard.Place(name, hash)) shard.Grow();
+  ++size_;
+  return true;
+}
+
+}  // namespace quillmarch::cli
