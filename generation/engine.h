@@ -100,7 +100,7 @@ class NameBuilder {
   // Writes the pick's text into the name as the piece says and, when the
   // piece is glossed, its translation piece.
   template <bool kBlocks>
-  QUILLMARCH_INLINE void Add(const Pick& pick, const Piece& piece) {
+  QUILLMARCH_INLINE void Add(const BuiltPick& pick, const Piece& piece) {
     const char* const from = pick.piece != nullptr ? pick.piece : kEmptyPiece;
     // Without branches, which a run-time description's mix of pieces would
     // mispredict: the comma is always stored and only kept for an epithet,
@@ -133,7 +133,7 @@ class NameBuilder {
   // The piece is ". text = meaning"; from its second byte it reads
   // " text", from its third "text". Returns where the text went.
   template <bool kBlocks>
-  QUILLMARCH_INLINE char* AddText(const Pick& pick, const char* piece,
+  QUILLMARCH_INLINE char* AddText(const BuiltPick& pick, const char* piece,
                                   bool blank) {
     const std::size_t lead = blank ? 1 : 0;
     char* text;
@@ -153,7 +153,7 @@ class NameBuilder {
   // Glosses the pick, after ". " unless it is the first piece. Returns
   // where the written text went (nullptr without a translation).
   template <bool kBlocks>
-  QUILLMARCH_INLINE char* AddPiece(const Pick& pick, const char* piece) {
+  QUILLMARCH_INLINE char* AddPiece(const BuiltPick& pick, const char* piece) {
     if constexpr (!kTranslation) {
       return nullptr;
     } else {
@@ -269,8 +269,8 @@ class RememberedTexts {
 template <bool kBlocks, typename Rolls, typename Builder, typename Texts,
           typename Repeats>
 QUILLMARCH_INLINE void DrawPiece(const Piece& piece, Rolls& rolls,
-                                 Builder& builder, Pick& pick, Texts& texts,
-                                 std::size_t i, Repeats repeats) {
+                                 Builder& builder, BuiltPick& pick,
+                                 Texts& texts, std::size_t i, Repeats repeats) {
   // A source that wants to know what its rolls are for (a replay that
   // names the draw in its messages) is told before the piece's first roll.
   if constexpr (requires { rolls.Drawing(&piece); }) rolls.Drawing(&piece);
@@ -310,7 +310,7 @@ QUILLMARCH_INLINE void RunSteps(const RaceDescription& race, Rolls& rolls,
   if (race.pattern_die != 0) {
     shape = shape_for_roll(PatternRoll(rolls, race.pattern_die));
   }
-  Pick pick;
+  BuiltPick pick;
   // Left uninitialised: a piece's text is stored before a later piece reads
   // it, and zeroing room for the longest shape would cost every name.
   RememberedTexts<kMaxPieces> texts;
@@ -346,8 +346,8 @@ struct CompiledShape {
 
   template <std::size_t kPiece, typename Rolls, typename Builder,
             typename Texts>
-  QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder, Pick& pick,
-                                     Texts& texts) {
+  QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder,
+                                     BuiltPick& pick, Texts& texts) {
     static constexpr Piece kThis = kPieces[kPiece];
     const auto repeats = [&](std::string_view text) QUILLMARCH_LAMBDA_INLINE {
       return [&]<std::size_t... J>(std::index_sequence<J...>)
@@ -364,7 +364,7 @@ struct CompiledShape {
 
   template <typename Rolls, typename Builder>
   QUILLMARCH_INLINE static void Run(Rolls& rolls, Builder& builder) {
-    Pick pick;
+    BuiltPick pick;
     RememberedTexts<kPieces.size()> texts;
     [&]<std::size_t... I>(std::index_sequence<I...>) QUILLMARCH_LAMBDA_INLINE {
       (Draw<I>(rolls, builder, pick, texts), ...);

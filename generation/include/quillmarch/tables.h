@@ -38,9 +38,6 @@ struct RangeRow {
 struct Pick {
   std::string_view text;
   std::string_view meaning;
-  // The row's translation piece, for the library's name builder; nullptr
-  // when no lookup made the pick.
-  const char* piece = nullptr;
 };
 
 // A table and the die that is rolled to look it up: a view of rows and of
@@ -110,9 +107,10 @@ class RangeTable {
   // Rolls the table's die once on `source` and, when a row covers the roll,
   // puts that row into the pick; otherwise the pick stays as it was. A roll
   // outside 1..die from a source that is not trusted to stay in range throws
-  // RollOutOfRange.
-  template <bool kTrusted = false, typename Source>
-  void Lookup(Source& source, Pick& pick) const {
+  // RollOutOfRange. The library's own picks (internal::BuiltPick) take the
+  // row's translation piece too.
+  template <bool kTrusted = false, typename Source, typename PickType>
+  void Lookup(Source& source, PickType& pick) const {
     const int roll = source.RollDie(die_);
     if constexpr (!kTrusted) {
       if (static_cast<unsigned>(roll) - 1u >= static_cast<unsigned>(die_)) {
@@ -121,7 +119,11 @@ class RangeTable {
     }
     const internal::RollEntry& found = entries_[roll];
     if (!found.covered) return;
-    pick = {found.text, found.meaning, pieces_ + found.piece_at};
+    pick.text = found.text;
+    pick.meaning = found.meaning;
+    if constexpr (requires { pick.piece; }) {
+      pick.piece = pieces_ + found.piece_at;
+    }
   }
 
   // For MakeTable and OwnedTable.

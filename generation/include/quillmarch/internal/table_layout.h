@@ -103,6 +103,16 @@ constexpr TableFacts LayOut(const Row* rows, std::size_t count, int die,
   return facts;
 }
 
+// A pick as the name builder keeps it: with the row's translation piece,
+// ". text = meaning" inside its table's padded buffer, so that the
+// kPieceReadSize bytes from it stay in bounds; nullptr when no lookup made
+// the pick.
+struct BuiltPick {
+  std::string_view text;
+  std::string_view meaning;
+  const char* piece = nullptr;
+};
+
 [[noreturn]] void ThrowRollOutOfRange(int roll, int die);
 
 }  // namespace quillmarch::internal
