@@ -67,14 +67,14 @@ class RaceInfo {
 };
 
 // The registry: one line a race.
-inline constexpr std::array<RaceInfo, 6> kRaces{{
-    {Race::kGnomish, internal::kGnomish},
-    {Race::kHalfling, internal::kHalfling},
-    {Race::kDragon, internal::kDragon},
-    {Race::kSundrak, internal::kSundrak},
-    {Race::kEshkVar, internal::kEshkVar},
-    {Race::kDrow, internal::kDrow},
-}};
+inline constexpr std::array kRaces{
+    RaceInfo(Race::kGnomish, internal::kGnomish),
+    RaceInfo(Race::kHalfling, internal::kHalfling),
+    RaceInfo(Race::kDragon, internal::kDragon),
+    RaceInfo(Race::kSundrak, internal::kSundrak),
+    RaceInfo(Race::kEshkVar, internal::kEshkVar),
+    RaceInfo(Race::kDrow, internal::kDrow),
+};
 
 // The race's entry; throws std::out_of_range for a value that names no
 // race.
