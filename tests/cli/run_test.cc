@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "quillmarch/distinct_names.h"
 #include "quillmarch/races.h"
 #include "read_all.h"
 #include "tests/support/test_names.h"
@@ -80,11 +82,14 @@ TEST_P(ShowRollsTest, ReplayGivesTheSameNames) {
   const auto [format, unique] = GetParam();
   for (const RaceInfo& race : kRaces) {
     SCOPED_TRACE(race.id());
-    Options batch = Batch(race.race, 3000, 17, format);
+    // A race with fewer names gives them all.
+    const std::uint64_t count =
+        std::min<std::uint64_t>(3000, DistinctNameCount(race.race));
+    Options batch = Batch(race.race, count, 17, format);
     batch.show_rolls = true;
     batch.unique = unique;
     const std::vector<std::string> names = RunLines(batch);
-    ASSERT_EQ(names.size(), 3000u);
+    ASSERT_EQ(names.size(), count);
 
     std::string rolls;
     std::set<std::string> pattern_rolls;

@@ -272,7 +272,10 @@ TEST(CommandsTest, ListVersionAndHelp) {
         << line;
     ids += line.substr(0, tab) + "\n";
   }
-  EXPECT_EQ(ids, "gnomish\nhalfling\ndragon\nsundrak\neshkvar\ndrow\n");
+  // The six races of 1.0 first, in their order; a later one after them.
+  EXPECT_TRUE(
+      ids.starts_with("gnomish\nhalfling\ndragon\nsundrak\neshkvar\ndrow\n"))
+      << ids;
   EXPECT_NE(list.out.find("\neshkvar\t9900\n"), std::string::npos);
 
   const Result version = RunTool({"--version"});
@@ -361,7 +364,9 @@ TEST(TablesTest, PrintsTheSheetOfOneRaceOrOfAll) {
   const std::vector<std::string> lines = Lines(all.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "table\tdie\trolls\ttext\tmeaning");
-  EXPECT_EQ(lines.back(), "Drow epithet suffixes\td19\t19\tyn\tthe Honoured");
+  EXPECT_NE(
+      all.out.find("\nDrow epithet suffixes\td19\t19\tyn\tthe Honoured\n"),
+      std::string::npos);
   EXPECT_NE(all.out.find("\nGnomish shape\td10\t1-4\tone syllable\t\n"),
             std::string::npos);
 }
@@ -462,15 +467,13 @@ TEST_P(BadInputTest, OneLineAndStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Race, BadInputTest,
-    ::testing::Values(
-        BadCase{{"elf"},
-                "unknown race 'elf' (choose gnomish, halfling, dragon, "
-                "sundrak, eshkvar or drow)"},
-        BadCase{{}, "missing RACE (choose gnomish,"},
-        BadCase{{"-n", "3"}, "missing RACE"},
-        BadCase{{"gnomish", "dragon"}, "dragon"},
-        // Terminal control sequences in the input are not echoed.
-        BadCase{{"\x1b[2Jelf"}, "unknown race '\\x1b[2Jelf'"}),
+    ::testing::Values(BadCase{{"elf"},
+                              "unknown race 'elf' (choose gnomish, halfling, "},
+                      BadCase{{}, "missing RACE (choose gnomish,"},
+                      BadCase{{"-n", "3"}, "missing RACE"},
+                      BadCase{{"gnomish", "dragon"}, "dragon"},
+                      // Terminal control sequences in the input are not echoed.
+                      BadCase{{"\x1b[2Jelf"}, "unknown race '\\x1b[2Jelf'"}),
     quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -592,8 +595,7 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, BadInputTest,
     ::testing::Values(
         BadCase{{"--tables", "elf"},
-                "--tables: unknown race 'elf' (choose gnomish, halfling, "
-                "dragon, sundrak, eshkvar or drow, or all)"},
+                "--tables: unknown race 'elf' (choose gnomish, halfling, "},
         BadCase{{"--tables", "drow", "-f", "json"},
                 "--format: 'json' is no format for --tables (choose "
                 "markdown or tsv)"},
