@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "quillmarch/races.h"
 #include "read_all.h"
 #include "tests/support/test_names.h"
 
@@ -20,6 +19,13 @@ namespace quillmarch::cli {
 namespace {
 
 // The output lines of one run, with `input` on its standard input.
+// The built-in races, as the tool finds them.
+const RaceCatalog& BuiltIn() {
+  static const RaceCatalog catalog;
+  return catalog;
+}
+const ToolRace* Find(std::string_view id) { return BuiltIn().Find(id); }
+
 std::vector<std::string> RunLines(const Options& options,
                                   std::string_view input = {}) {
   std::FILE* in = std::tmpfile();
@@ -27,7 +33,7 @@ std::vector<std::string> RunLines(const Options& options,
   std::FILE* err = std::tmpfile();
   if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
-  EXPECT_EQ(Run(options, in, out, err), 0) << ReadAll(err);
+  EXPECT_EQ(Run(options, BuiltIn(), in, out, err), 0) << ReadAll(err);
   std::vector<std::string> lines;
   std::istringstream text(ReadAll(out));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
@@ -37,7 +43,7 @@ std::vector<std::string> RunLines(const Options& options,
   return lines;
 }
 
-Options Batch(Race race, std::uint64_t count, std::uint64_t seed,
+Options Batch(const ToolRace* race, std::uint64_t count, std::uint64_t seed,
               Format format) {
   Options options;
   options.race = race;
@@ -78,9 +84,9 @@ class ShowRollsTest : public ::testing::TestWithParam<RoundTrip> {};
 // Replaying the shown rolls gives the same names.
 TEST_P(ShowRollsTest, ReplayGivesTheSameNames) {
   const auto [format, unique] = GetParam();
-  for (const RaceInfo& race : kRaces) {
-    SCOPED_TRACE(race.id());
-    Options batch = Batch(race.race, 3000, 17, format);
+  for (const ToolRace* race : BuiltIn().races()) {
+    SCOPED_TRACE(race->id());
+    Options batch = Batch(race, 3000, 17, format);
     batch.show_rolls = true;
     batch.unique = unique;
     const std::vector<std::string> names = RunLines(batch);
@@ -93,14 +99,14 @@ TEST_P(ShowRollsTest, ReplayGivesTheSameNames) {
       rolls += list + "\n";
       pattern_rolls.insert(list.substr(0, list.find(',')));
     }
-    const int pattern_die = race.description().pattern_die;
+    const int pattern_die = race->description->pattern_die;
     if (pattern_die > 0) {
       EXPECT_EQ(pattern_rolls.size(), static_cast<std::size_t>(pattern_die));
     }
 
     Options replay;
     replay.mode = Options::Mode::kRollsFromInput;
-    replay.race = race.race;
+    replay.race = race;
     replay.format = format;
     replay.show_rolls = true;
     EXPECT_EQ(RunLines(replay, rolls), names);
@@ -114,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, ShowRollsTest,
                          testing::ByLabel());
 
 TEST(ShowRollsTest, ShowingTheRollsChangesNoName) {
-  Options shown = Batch(Race::kDrow, 500, 3, Format::kTsv);
+  Options shown = Batch(Find("drow"), 500, 3, Format::kTsv);
   shown.show_rolls = true;
   const std::vector<std::string> with = RunLines(shown);
   const std::vector<std::string> without =
-      RunLines(Batch(Race::kDrow, 500, 3, Format::kTsv));
+      RunLines(Batch(Find("drow"), 500, 3, Format::kTsv));
   ASSERT_EQ(with.size(), without.size());
   for (std::size_t i = 0; i < with.size(); ++i) {
     EXPECT_EQ(with[i].substr(0, with[i].rfind('\t')), without[i]);
@@ -126,7 +132,7 @@ TEST(ShowRollsTest, ShowingTheRollsChangesNoName) {
 }
 
 TEST(UniqueTest, AllEshkVarNamesOnceEachTheSameForTheSameSeed) {
-  Options options = Batch(Race::kEshkVar, 9900, 1, Format::kName);
+  Options options = Batch(Find("eshkvar"), 9900, 1, Format::kName);
   options.unique = true;
   const std::vector<std::string> names = RunLines(options);
   ASSERT_EQ(names.size(), 9900u);
@@ -140,7 +146,7 @@ TEST(UniqueTest, AllEshkVarNamesOnceEachTheSameForTheSameSeed) {
 // came before left out.
 TEST(UniqueTest, SkipsRepeatsOfThePlainBatchInOrder) {
   const std::vector<std::string> plain =
-      RunLines(Batch(Race::kHalfling, 20000, 4, Format::kText));
+      RunLines(Batch(Find("halfling"), 20000, 4, Format::kText));
   std::vector<std::string> first_times;
   std::set<std::string> seen;
   for (const std::string& line : plain) {
@@ -151,7 +157,7 @@ TEST(UniqueTest, SkipsRepeatsOfThePlainBatchInOrder) {
   ASSERT_GE(first_times.size(), 3000u);
   first_times.resize(3000);
 
-  Options unique = Batch(Race::kHalfling, 3000, 4, Format::kText);
+  Options unique = Batch(Find("halfling"), 3000, 4, Format::kText);
   unique.unique = true;
   EXPECT_EQ(RunLines(unique), first_times);
 }

@@ -36,6 +36,16 @@ int StatusOf(int wait_status) {
   return -1000;
 }
 
+// The tool's XDG_CONFIG_HOME: an empty folder, so that no user's races are
+// read, unless a test gives its own.
+std::string& ConfigHome() {
+  static std::string home = [] {
+    char name[] = "/tmp/quillmarch-tool-test-XXXXXX";
+    return std::string(mkdtemp(name) ? name : "/nonexistent");
+  }();
+  return home;
+}
+
 // Starts the tool with the given standard streams, its address space
 // limited to `memory_limit` bytes unless 0; returns its pid.
 pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
@@ -52,6 +62,7 @@ pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
       const rlimit limit{memory_limit, memory_limit};
       setrlimit(RLIMIT_AS, &limit);
     }
+    setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -260,20 +271,22 @@ TEST(BatchTest, TheShownSeedRepeatsTheBatch) {
 
 TEST(CommandsTest, ListVersionAndHelp) {
   // The id first, so that `cut -f1` gives the ids; then the number of
-  // different names.
+  // different names, then where the race is from.
   const Result list = RunTool({"--list"});
   EXPECT_EQ(list.status, 0);
   std::string ids;
   for (const std::string& line : Lines(list.out)) {
     const std::size_t tab = line.find('\t');
     ASSERT_NE(tab, std::string::npos) << line;
+    const std::size_t second = line.find('\t', tab + 1);
+    ASSERT_NE(second, std::string::npos) << line;
     ASSERT_NE(line.find_first_not_of("0123456789", tab + 1), tab + 1) << line;
-    EXPECT_EQ(line.find_first_not_of("0123456789", tab + 1), std::string::npos)
-        << line;
+    EXPECT_EQ(line.find_first_not_of("0123456789", tab + 1), second) << line;
+    EXPECT_EQ(line.substr(second + 1), "built in");
     ids += line.substr(0, tab) + "\n";
   }
   EXPECT_EQ(ids, "gnomish\nhalfling\ndragon\nsundrak\neshkvar\ndrow\n");
-  EXPECT_NE(list.out.find("\neshkvar\t9900\n"), std::string::npos);
+  EXPECT_NE(list.out.find("\neshkvar\t9900\tbuilt in\n"), std::string::npos);
 
   const Result version = RunTool({"--version"});
   EXPECT_EQ(version.status, 0);
