@@ -44,10 +44,9 @@ const ToolRace* RaceCatalog::Find(std::string_view text) const {
 std::vector<const ToolRace*> RaceCatalog::races() const {
   std::vector<const ToolRace*> all;
   for (const ToolRace& race : races_) all.push_back(&race);
-  std::stable_sort(all.begin() + static_cast<std::ptrdiff_t>(kRaces.size()),
-                   all.end(), [](const ToolRace* a, const ToolRace* b) {
-                     return a->id() < b->id();
-                   });
+  std::stable_sort(
+      all.begin() + static_cast<std::ptrdiff_t>(kRaces.size()), all.end(),
+      [](const ToolRace* a, const ToolRace* b) { return a->id() < b->id(); });
   return all;
 }
 
@@ -143,8 +142,8 @@ std::vector<fs::path> FilesOf(const fs::path& path, bool empty_is_fault,
   if (!fs::is_directory(path, error)) return {path};
   std::vector<fs::path> files = RaceFilesIn(path, error);
   if (error) {
-    faults.push_back(Fault(path.string(),
-                           "the folder cannot be read: " + error.message()));
+    faults.push_back(
+        Fault(path.string(), "the folder cannot be read: " + error.message()));
     return {};
   }
   if (files.empty() && empty_is_fault) {
@@ -174,11 +173,11 @@ RaceFaults LoadRaces(const std::vector<std::string>& paths,
           std::error_code error;
           // The same file given twice is loaded once.
           if (fs::equivalent(at->second, file, error)) return;
-          faults.given.push_back(
-              Fault(file.string(),
-                    "the race " + id + " is loaded from " + at->second +
-                        " already; give each race one file",
-                    id));
+          faults.given.push_back(Fault(file.string(),
+                                       "the race " + id + " is loaded from " +
+                                           at->second +
+                                           " already; give each race one file",
+                                       id));
           return;
         }
         given.push_back(std::move(race));

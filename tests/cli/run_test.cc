@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/race_catalog.h"
+#include "quillmarch/race_files.h"
 #include "read_all.h"
 #include "tests/support/test_names.h"
 
@@ -160,6 +162,54 @@ TEST(UniqueTest, SkipsRepeatsOfThePlainBatchInOrder) {
   Options unique = Batch(Find("halfling"), 3000, 4, Format::kText);
   unique.unique = true;
   EXPECT_EQ(RunLines(unique), first_times);
+}
+
+// A race whose names cannot be counted: one word of 27 pieces "a" or "aa",
+// too many spellings to count, though they spell only 28 names, and the
+// longest and shortest of them about once in 2^27 names.
+TEST(UniqueTest, ARaceWhoseNamesCannotBeCountedGivesUpInsteadOfDrawingForEver) {
+  std::string text = "title = \"Many a\"\n[[shapes]]\npieces = [\n";
+  text += "  { table = \"a\" },\n";
+  for (int i = 1; i < 27; ++i) {
+    text += "  { table = \"a\", join = \"continue\" },\n";
+  }
+  text +=
+      "]\n[tables.a]\ndie = 2\nrows = [[1, \"a\", \"A\"], [2, \"aa\", "
+      "\"Double a\"]]\n";
+  RaceFileResult loaded = LoadRaceText(text, "many-a");
+  ASSERT_TRUE(loaded) << loaded.error.ToString();
+  RaceCatalog catalog;
+  catalog.Add(std::move(*loaded.race));
+  const ToolRace* race = catalog.Find("many-a");
+  ASSERT_NE(race, nullptr);
+  ASSERT_FALSE(NameCount(*race));
+
+  for (const bool show_rolls : {false, true}) {
+    SCOPED_TRACE(show_rolls);
+    Options options = Batch(race, 28, 1, Format::kName);
+    options.unique = true;
+    options.show_rolls = show_rolls;
+    options.give_up_after = 100000;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(cli::Run(options, catalog, stdin, out, err), 2);
+    const std::string message = ReadAll(err);
+    EXPECT_EQ(message.rfind("quillmarch-names: --unique: ", 0), 0u) << message;
+    EXPECT_NE(message.find(" without a new one; "), std::string::npos);
+    EXPECT_TRUE(message.ends_with("so ask for fewer than 28\n")) << message;
+    // The names found stay printed, each once.
+    std::istringstream lines(ReadAll(out));
+    std::set<std::string> names;
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      names.insert(line.substr(0, line.find(' ')));
+    }
+    EXPECT_GE(count, 15u);
+    EXPECT_LT(count, 28u);
+    EXPECT_EQ(names.size(), count);
+    std::fclose(out);
+    std::fclose(err);
+  }
 }
 
 }  // namespace
