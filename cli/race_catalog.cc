@@ -14,7 +14,7 @@ namespace quillmarch::cli {
 
 RaceCatalog::RaceCatalog() {
   for (const RaceInfo& info : kRaces) {
-    races_.push_back({&info.description(), std::string(kBuiltInSource)});
+    races_.push_back({&info.description(), std::string(kBuiltInSource), {}});
   }
 }
 
@@ -23,11 +23,11 @@ void RaceCatalog::Add(LoadedRace race) {
   const LoadedRace& kept = loaded_.back();
   for (ToolRace& known : races_) {
     if (known.id() == kept.description().id) {
-      known = {&kept.description(), kept.file()};
+      known = {&kept.description(), kept.file(), {}};
       return;
     }
   }
-  races_.push_back({&kept.description(), kept.file()});
+  races_.push_back({&kept.description(), kept.file(), {}});
 }
 
 const ToolRace* RaceCatalog::Find(std::string_view text) const {
@@ -61,12 +61,16 @@ std::string RaceCatalog::IdList() const {
 }
 
 std::optional<std::uint64_t> NameCount(const ToolRace& race) {
+  if (race.name_count) return *race.name_count;
   for (const RaceInfo& info : kRaces) {
     if (&info.description() == race.description) {
-      return DistinctNameCount(info.race);
+      // The registry keeps the built-in races' counts.
+      race.name_count = DistinctNameCount(info.race);
+      return *race.name_count;
     }
   }
-  return DistinctNameCount(*race.description);
+  race.name_count = DistinctNameCount(*race.description);
+  return *race.name_count;
 }
 
 std::optional<std::filesystem::path> UserRaceFolder() {

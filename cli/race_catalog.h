@@ -30,6 +30,10 @@ struct ToolRace {
   std::string_view title() const { return description->title; }
   // Whether the race is the registry's own, not a file's.
   bool built_in() const { return source == kBuiltInSource; }
+
+  // NameCount's answer, once it has been worked out: counting a large
+  // race from a file takes a moment.
+  mutable std::optional<std::optional<std::uint64_t>> name_count;
 };
 
 class RaceCatalog {
@@ -62,8 +66,7 @@ class RaceCatalog {
 };
 
 // How many different names `race` can make, or nothing when that cannot be
-// worked out (DistinctNameCount). A built-in race's count is worked out
-// once per process.
+// worked out (DistinctNameCount). Worked out once per race and run.
 std::optional<std::uint64_t> NameCount(const ToolRace& race);
 
 // The folder of the user's own races: $XDG_CONFIG_HOME/quillmarch/races,
