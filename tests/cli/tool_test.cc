@@ -42,11 +42,21 @@ int StatusOf(int wait_status) {
 // The tool's XDG_CONFIG_HOME: an empty folder, so that no user's races are
 // read, unless a test gives its own.
 std::string& ConfigHome() {
-  static std::string home = [] {
-    char name[] = "/tmp/quillmarch-tool-test-XXXXXX";
-    return std::string(mkdtemp(name) ? name : "/nonexistent");
-  }();
-  return home;
+  // Made once, and removed when the tests end.
+  struct Empty {
+    std::string made;
+    std::string path;
+    Empty() {
+      char name[] = "/tmp/quillmarch-tool-test-XXXXXX";
+      made = mkdtemp(name) ? name : "";
+      path = made.empty() ? "/nonexistent" : made;
+    }
+    ~Empty() {
+      if (!made.empty()) rmdir(made.c_str());
+    }
+  };
+  static Empty home;
+  return home.path;
 }
 
 // Starts the tool with the given standard streams, its address space
@@ -59,13 +69,15 @@ pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  // Made here, in the test, not in each child.
+  const std::string config_home = ConfigHome();
   const pid_t pid = fork();
   if (pid == 0) {
     if (memory_limit > 0) {
       const rlimit limit{memory_limit, memory_limit};
       setrlimit(RLIMIT_AS, &limit);
     }
-    setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
