@@ -5,14 +5,18 @@
 #include <cstdio>
 
 #include "cli/options.h"
+#include "cli/race_catalog.h"
 #include "cli/run.h"
-#include "quillmarch/races.h"
 
 namespace {
 
-using quillmarch::Race;
 using quillmarch::cli::Format;
 using quillmarch::cli::Options;
+
+const quillmarch::cli::RaceCatalog& BuiltIn() {
+  static const quillmarch::cli::RaceCatalog catalog;
+  return catalog;
+}
 
 void RunBatch(benchmark::State& state, const Options& options) {
   std::FILE* null = std::fopen("/dev/null", "w");
@@ -21,7 +25,7 @@ void RunBatch(benchmark::State& state, const Options& options) {
     return;
   }
   for (auto _ : state) {
-    if (quillmarch::cli::Run(options, stdin, null, stderr) != 0) {
+    if (quillmarch::cli::Run(options, BuiltIn(), stdin, null, stderr) != 0) {
       state.SkipWithError("the run failed");
       break;
     }
@@ -31,9 +35,9 @@ void RunBatch(benchmark::State& state, const Options& options) {
                           static_cast<std::int64_t>(options.count));
 }
 
-Options Batch(Race race, std::uint64_t count, Format format) {
+Options Batch(const char* race, std::uint64_t count, Format format) {
   Options options;
-  options.race = race;
+  options.race = BuiltIn().Find(race);
   options.count = count;
   options.seed = 1;
   options.format = format;
@@ -43,7 +47,7 @@ Options Batch(Race race, std::uint64_t count, Format format) {
 // Every one of the 9,900 Eshk'Var names once: the target is well under a
 // second.
 void BM_UniqueEveryEshkVarName(benchmark::State& state) {
-  Options options = Batch(Race::kEshkVar, 9900, Format::kName);
+  Options options = Batch("eshkvar", 9900, Format::kName);
   options.unique = true;
   RunBatch(state, options);
 }
@@ -51,7 +55,7 @@ BENCHMARK(BM_UniqueEveryEshkVarName)->Unit(benchmark::kMillisecond);
 
 // A unique batch far below the race's count, against the plain batch.
 void BM_UniqueDragonBatch(benchmark::State& state) {
-  Options options = Batch(Race::kDragon, 100000, Format::kTsv);
+  Options options = Batch("dragon", 100000, Format::kTsv);
   options.unique = state.range(0) != 0;
   RunBatch(state, options);
 }
@@ -63,7 +67,7 @@ BENCHMARK(BM_UniqueDragonBatch)
 
 // What showing the rolls costs a batch.
 void BM_ShowRollsDragonBatch(benchmark::State& state) {
-  Options options = Batch(Race::kDragon, 100000, Format::kTsv);
+  Options options = Batch("dragon", 100000, Format::kTsv);
   options.show_rolls = state.range(0) != 0;
   RunBatch(state, options);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/usage_error.h"
-#include "quillmarch/distinct_names.h"
+#include "quillmarch/races.h"
 
 #ifndef QUILLMARCH_VERSION
 #error "QUILLMARCH_VERSION must be defined by the build"
@@ -25,7 +25,9 @@ constexpr std::string_view kUsage =
     "       quillmarch-names RACE --rolls LIST [--show-rolls] [--format "
     "FORMAT]\n"
     "       quillmarch-names --tables RACE|all [--format markdown|tsv]\n"
-    "       quillmarch-names --list\n";
+    "       quillmarch-names --export RACE\n"
+    "       quillmarch-names --list\n"
+    "Each with --races PATH, as often as needed.\n";
 
 constexpr std::string_view kTryHelp = "Try 'quillmarch-names --help'.";
 
@@ -50,6 +52,14 @@ constexpr std::string_view kFooter =
     "the repeats; on a\nterminal a progress line shows on standard error.\n"
     "An option given twice takes its last value.\n"
     "\n"
+    "Race files (TOML, described in the source's docs/race-files.md) in\n"
+    "$XDG_CONFIG_HOME/quillmarch/races/ (~/.config/quillmarch/races/) are "
+    "loaded on\nevery run. A file's race replaces the built-in race of its "
+    "id, and a race of\n--races one of that folder. A bad file stops the "
+    "run; one in the folder only\nwarns when the race asked for is built in. "
+    "Where a race's names cannot be\ncounted, --list shows \"unknown\" and "
+    "--unique gives up after 100000000 draws\nin a row without a new name.\n"
+    "\n"
     "Examples:\n"
     "  quillmarch-names dragon --count 5\n"
     "  quillmarch-names halfling --seed 42 --count 1000 --format tsv\n"
@@ -59,10 +69,12 @@ constexpr std::string_view kFooter =
     "  quillmarch-names drow --show-rolls --format tsv\n"
     "  quillmarch-names sundrak --count 20 --show-seed\n"
     "  quillmarch-names --tables halfling > halfling-dice.md\n"
+    "  quillmarch-names --export halfling > my-halfling.toml\n"
+    "  quillmarch-names my-halfling --races my-halfling.toml --count 5\n"
     "\n"
     "Exit status: 0 on success, 1 when the output cannot be written or "
-    "memory runs\nout, 2 for a bad command line or bad rolls, 141 when the "
-    "reader of the output\nwent away.";
+    "memory runs\nout, 2 for a bad command line, bad rolls or a bad race file, "
+    "141 when the\nreader of the output went away.";
 
 // The width of a help line; option texts are wrapped to fit it.
 constexpr std::size_t kHelpWidth = 80;
@@ -141,13 +153,14 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--count", "-n", "N"},       {"--seed", "", "S"},
     {"--rolls", "", "LIST"},      {"-f,--format", "-f", "FORMAT"},
-    {"--tables", "", "RACE|all"},
+    {"--tables", "", "RACE|all"}, {"--export", "", "RACE"},
+    {"--races", "", "PATH"},
 };
 constexpr std::string_view kFlags[] = {"--unique", "--show-rolls",
                                        "--show-seed", "--list", "--version"};
 constexpr std::string_view kLongOptions[] = {
-    "--count",  "--seed",    "--rolls",      "--format",
-    "--tables", "--unique",  "--show-rolls", "--show-seed",
+    "--count",  "--seed",    "--rolls",  "--format",     "--tables",
+    "--export", "--races",   "--unique", "--show-rolls", "--show-seed",
     "--list",   "--version", "--help"};
 
 // One of the tool's options, as a whole argument.
@@ -231,13 +244,8 @@ std::string Conflict(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string RaceIdList() {
-  std::string list;
-  for (std::size_t i = 0; i < kRaces.size(); ++i) {
-    if (i > 0) list += (i + 1 == kRaces.size()) ? " or " : ", ";
-    list += kRaces[i].id();
-  }
-  return list;
+std::string WithTryHelp(std::string_view message) {
+  return std::string(message) + ". " + std::string(kTryHelp);
 }
 
 std::uint64_t ParseCount(std::string_view text) {
@@ -268,17 +276,31 @@ Format ParseFormat(std::string_view text) {
                    " (choose text, name, tsv or json)");
 }
 
-Race ParseRaceArgument(std::string_view text) {
-  if (const auto race = ParseRace(text)) return *race;
-  throw UsageError("unknown race " + Quoted(text) + " (choose " + RaceIdList() +
-                   ")");
-}
-
-std::optional<Race> ParseTablesArgument(std::string_view text) {
-  if (EqualsIgnoringCase(text, "all")) return std::nullopt;
-  if (const auto race = ParseRace(text)) return *race;
-  throw UsageError("--tables: unknown race " + Quoted(text) + " (choose " +
-                   RaceIdList() + ", or all)");
+void ResolveRace(Options& options, const RaceCatalog& catalog) {
+  using Mode = Options::Mode;
+  options.race = nullptr;
+  if (options.mode == Mode::kList ||
+      (options.mode == Mode::kTables && options.all_races)) {
+    return;
+  }
+  options.race = catalog.Find(options.race_name);
+  if (options.race == nullptr) {
+    const std::string prefix = options.mode == Mode::kTables   ? "--tables: "
+                               : options.mode == Mode::kExport ? "--export: "
+                                                               : "";
+    throw UsageError(prefix + "unknown race " + Quoted(options.race_name) +
+                     " (choose " + catalog.IdList() +
+                     (options.mode == Mode::kTables ? ", or all)" : ")"));
+  }
+  if (options.mode == Mode::kBatch && options.unique) {
+    const std::optional<std::uint64_t> names = NameCount(*options.race);
+    if (names && options.count > *names) {
+      throw UsageError("--count: " + std::to_string(options.count) +
+                       " is more than the " + std::to_string(*names) +
+                       " different " + std::string(options.race->title()) +
+                       " names there are (--unique)");
+    }
+  }
 }
 
 namespace {
@@ -312,11 +334,16 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
   bool show_seed = false;
   bool unique = false;
 
-  CLI::Option* race_option =
-      app.add_option("RACE", race_text,
-                     "One of " + RaceIdList() +
-                         ", in any case; a title such as Eshk'Var "
-                         "also works");
+  std::string built_in_ids;
+  for (std::size_t i = 0; i < kRaces.size(); ++i) {
+    if (i > 0) built_in_ids += (i + 1 == kRaces.size()) ? " or " : ", ";
+    built_in_ids += kRaces[i].id();
+  }
+  CLI::Option* race_option = app.add_option(
+      "RACE", race_text,
+      "One of " + built_in_ids +
+          ", or the id of a race file, in any case; a title such as "
+          "Eshk'Var also works");
   race_option->type_name("");
   CLI::Option* count_option =
       app.add_option("-n,--count", count_text, "How many names (default 1)");
@@ -337,7 +364,8 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
   CLI::Option* list_option =
       app.add_flag("--list", list,
                    "Print the race ids, one a line, each with a tab and the "
-                   "number of different names the race can make");
+                   "number of different names the race can make, then a tab "
+                   "and where the race is from: built in, or its file");
   CLI::Option* show_rolls_option = app.add_flag(
       "--show-rolls", show_rolls,
       "Show with each name the die rolls that built it, in draw order, "
@@ -354,8 +382,23 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
       "A sheet for making RACE's names with real dice (all: every race): "
       "the shapes, the steps in rolling order, every table");
   tables_option->type_name("RACE");
-  for (CLI::Option* option : {race_option, count_option, seed_option,
-                              rolls_option, format_option, tables_option}) {
+  std::string export_text;
+  CLI::Option* export_option = app.add_option(
+      "--export", export_text,
+      "Print RACE, built in or from a file, as a race file: loaded back "
+      "under any id it makes the same names");
+  export_option->type_name("RACE");
+  std::vector<std::string> race_paths;
+  CLI::Option* races_option = app.add_option(
+      "--races", race_paths,
+      "Load a race file, or every *.toml file of a folder; may be given "
+      "again");
+  races_option->type_name("PATH");
+  races_option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  races_option->allow_extra_args(false);
+  for (CLI::Option* option :
+       {race_option, count_option, seed_option, rolls_option, format_option,
+        tables_option, export_option}) {
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 
@@ -396,6 +439,7 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
       {rolls_option, "--rolls"},         {format_option, "--format"},
       {tables_option, "--tables"},       {show_rolls_option, "--show-rolls"},
       {show_seed_option, "--show-seed"}, {unique_option, "--unique"},
+      {export_option, "--export"},
   };
   // `option` given with any of `conflicting`: an error naming both.
   auto check_conflicts =
@@ -413,26 +457,35 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
       };
 
   Options options;
+  options.race_paths = race_paths;
   if (list_option->count() > 0) {
     check_conflicts("--list",
                     {"--count", "--seed", "--rolls", "--format", "--tables",
-                     "--show-rolls", "--show-seed", "--unique"},
+                     "--export", "--show-rolls", "--show-seed", "--unique"},
                     true);
     options.mode = Options::Mode::kList;
     return options;
   }
   if (tables_option->count() > 0) {
     check_conflicts("--tables",
-                    {"--count", "--seed", "--rolls", "--show-rolls",
+                    {"--count", "--seed", "--rolls", "--export", "--show-rolls",
                      "--show-seed", "--unique"},
                     true);
     options.mode = Options::Mode::kTables;
-    const std::optional<Race> race = ParseTablesArgument(tables_text);
-    options.all_races = !race;
-    if (race) options.race = *race;
+    options.all_races = EqualsIgnoringCase(tables_text, "all");
+    if (!options.all_races) options.race_name = tables_text;
     if (format_option->count() > 0) {
       options.sheet_format = ParseSheetFormat(format_text);
     }
+    return options;
+  }
+  if (export_option->count() > 0) {
+    check_conflicts("--export",
+                    {"--count", "--seed", "--rolls", "--format", "--show-rolls",
+                     "--show-seed", "--unique"},
+                    true);
+    options.mode = Options::Mode::kExport;
+    options.race_name = export_text;
     return options;
   }
   if (rolls_option->count() > 0) {
@@ -440,9 +493,10 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
                     false);
   }
   if (!has_race) {
-    throw UsageError("missing RACE (choose " + RaceIdList() + ")");
+    throw UsageError("missing RACE (choose " + built_in_ids +
+                     ", or a race file's id)");
   }
-  options.race = ParseRaceArgument(race_text);
+  options.race_name = race_text;
   options.format = ParseFormat(format_text);
   if (rolls_option->count() > 0) {
     options.mode = rolls_text == "-" ? Options::Mode::kRollsFromInput
@@ -453,13 +507,6 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
     if (seed_option->count() > 0) options.seed = ParseSeed(seed_text);
     options.unique = unique;
     options.show_seed = show_seed;
-    if (unique && options.count > DistinctNameCount(options.race)) {
-      throw UsageError(
-          "--count: " + std::to_string(options.count) + " is more than the " +
-          std::to_string(DistinctNameCount(options.race)) + " different " +
-          std::string(InfoFor(options.race).title()) +
-          " names there are (--unique)");
-    }
   }
   options.show_rolls = show_rolls;
   return options;
@@ -472,7 +519,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   try {
     result.options = ReadCommandLine(argc, argv, result);
   } catch (const UsageError& e) {
-    result.error = std::string(e.what()) + ". " + std::string(kTryHelp);
+    result.error = WithTryHelp(e.what());
     result.exit_code = kExitUsage;
   }
   return result;

@@ -4,7 +4,11 @@
 //                         [--show-seed] [--format FORMAT]
 //   quillmarch-names RACE --rolls LIST [--show-rolls] [--format FORMAT]
 //   quillmarch-names --tables RACE|all [--format markdown|tsv]
+//   quillmarch-names --export RACE
 //   quillmarch-names --list
+//
+// with --races PATH, any number of times, in each form. The race is read
+// as a text first; ResolveRace finds it once the race files are loaded.
 #ifndef QUILLMARCH_CLI_OPTIONS_H_
 #define QUILLMARCH_CLI_OPTIONS_H_
 
@@ -12,10 +16,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/dice_sheet.h"
 #include "cli/output.h"
-#include "quillmarch/races.h"
+#include "cli/race_catalog.h"
 
 namespace quillmarch::cli {
 
@@ -28,10 +33,16 @@ struct Options {
     kRollsFromInput,  // --rolls -: one name per line of standard input
     kList,            // --list: the race ids and their name counts
     kTables,          // --tables: the dice sheet of a race or of all
+    kExport,          // --export: a race as a race file
   };
 
   Mode mode = Mode::kBatch;
-  Race race = Race::kGnomish;
+  // RACE, or the race of --tables or --export, as given.
+  std::string race_name;
+  // The race of race_name, once ResolveRace has found it.
+  const ToolRace* race = nullptr;
+  // --races, in the order given.
+  std::vector<std::string> race_paths;
   std::uint64_t count = 1;
   std::optional<std::uint64_t> seed;  // unset: an unpredictable seed
   std::string rolls;                  // the --rolls list
@@ -41,6 +52,12 @@ struct Options {
   bool show_seed = false;   // the batch's seed on standard error
   bool all_races = false;   // --tables all
   SheetFormat sheet_format = SheetFormat::kMarkdown;
+  // A unique batch of a race whose names cannot be counted (NameCount) ends
+  // with an error after this many draws in a row without a new name, as
+  // it may have asked for more names than the race has.
+  std::uint64_t give_up_after = kGiveUpDraws;
+
+  static constexpr std::uint64_t kGiveUpDraws = 100'000'000;
 };
 
 // What reading the command line came to: options to run with, or a text
@@ -62,12 +79,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 std::uint64_t ParseCount(std::string_view text);
 std::uint64_t ParseSeed(std::string_view text);
 Format ParseFormat(std::string_view text);
-Race ParseRaceArgument(std::string_view text);
-// A race, or nothing for "all" (in any case).
-std::optional<Race> ParseTablesArgument(std::string_view text);
 
-// "gnomish, halfling, dragon, sundrak, eshkvar or drow".
-std::string RaceIdList();
+// Finds the race of options.race_name in `catalog` (none for --list and
+// --tables all) and refuses a --unique count above the race's number of
+// names. Throws UsageError naming the option, without the pointer to
+// --help (WithTryHelp adds it).
+void ResolveRace(Options& options, const RaceCatalog& catalog);
+
+// `message` as a command line's error: ". Try 'quillmarch-names --help'."
+// after it.
+std::string WithTryHelp(std::string_view message);
 
 }  // namespace quillmarch::cli
 

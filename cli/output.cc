@@ -63,7 +63,7 @@ void AppendLabelledRolls(OutputBuffer& out, std::span<const DieRoll> rolls) {
 }
 
 // Without `rolls`, the line shows no rolls.
-void AppendLine(OutputBuffer& out, Format format, const RaceInfo& race,
+void AppendLine(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name,
                 const std::span<const DieRoll>* rolls) {
   switch (format) {
@@ -95,7 +95,7 @@ void AppendLine(OutputBuffer& out, Format format, const RaceInfo& race,
       return;
     case Format::kJson: {
       nlohmann::ordered_json line = {
-          {"race", race.id()},
+          {"race", race_id},
           {"name", name.name},
           {"translation", name.translation},
       };
@@ -115,14 +115,14 @@ void AppendLine(OutputBuffer& out, Format format, const RaceInfo& race,
 
 }  // namespace
 
-void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
+void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name) {
-  AppendLine(out, format, race, name, nullptr);
+  AppendLine(out, format, race_id, name, nullptr);
 }
 
-void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
+void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name, std::span<const DieRoll> rolls) {
-  AppendLine(out, format, race, name, &rolls);
+  AppendLine(out, format, race_id, name, &rolls);
 }
 
 }  // namespace quillmarch::cli

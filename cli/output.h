@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "quillmarch/generation.h"
-#include "quillmarch/races.h"
 #include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
@@ -68,14 +67,14 @@ class OutputBuffer {
 };
 
 // Appends one name as one line in `format`, newline included.
-void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
+void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name);
 
 // The same with the rolls that built the name, in a form --rolls takes:
 //   text, name  the line ends in " [d20 20, d100 3, d100 16]"
 //   tsv         a third column, "20,3,16"
 //   json        the key "rolls": [{"die":20,"roll":20}, ...]
-void AppendName(OutputBuffer& out, Format format, const RaceInfo& race,
+void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name, std::span<const DieRoll> rolls);
 
 }  // namespace quillmarch::cli

@@ -20,15 +20,20 @@
 #include "cli/name_set.h"
 #include "cli/output.h"
 #include "cli/progress.h"
+#include "cli/race_catalog.h"
 #include "cli/replay_source.h"
 #include "cli/roll_list.h"
 #include "cli/usage_error.h"
 #include "quillmarch/distinct_names.h"
 #include "quillmarch/name_lines.h"
+#include "quillmarch/race_files.h"
 #include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
 namespace {
+
+// --list's count of a race whose names cannot be counted.
+constexpr std::string_view kUnknownCount = "unknown";
 
 void ReportError(std::FILE* err, std::string_view message) {
   std::string line(kProgramName);
@@ -51,17 +56,37 @@ int FinishOutput(OutputBuffer& out, std::FILE* err, int status) {
 
 // The mean size of the race's names, from a sample drawn beside the batch,
 // for sizing the set of a unique batch.
-std::size_t TypicalNameSize(const RaceInfo& race, std::uint64_t seed) {
+std::size_t TypicalNameSize(const RaceDescription& race, std::uint64_t seed) {
   constexpr int kSample = 1024;
   RandomSource sample(seed);
   GeneratedName name;
   std::size_t bytes = 0;
   for (int i = 0; i < kSample; ++i) {
-    race.generate(sample, name);
+    GenerateName(race, sample, name);
     bytes += name.name.size();
   }
   return bytes / kSample + 1;
 }
+
+// Where a unique batch of a race whose names cannot be counted gives up:
+// after `after` draws in a row without a new name (0: never).
+struct GiveUp {
+  std::uint64_t after = 0;
+  std::uint64_t misses = 0;  // draws since the last new name
+  bool happened = false;
+  std::uint64_t found = 0;  // when it happened
+  std::uint64_t drawn = 0;
+
+  // Counts a draw; true when the batch is to give up.
+  bool Missed(std::uint64_t found_so_far, std::uint64_t drawn_so_far) {
+    if (after == 0 || ++misses < after) return false;
+    happened = true;
+    found = found_so_far;
+    drawn = drawn_so_far;
+    return true;
+  }
+  void Found() { misses = 0; }
+};
 
 // One generator call and one line per name into the output buffer, with no
 // allocation once the name's buffers have grown; plain name and tsv batches
@@ -71,8 +96,10 @@ std::size_t TypicalNameSize(const RaceInfo& race, std::uint64_t seed) {
 // already made is skipped and the next one drawn, so a seed still gives one
 // batch.
 template <Format kFormat, bool kShowRolls, bool kUnique>
-void GenerateBatch(const RaceInfo& race, std::uint64_t count,
-                   std::uint64_t seed, OutputBuffer& out, Progress& progress) {
+void GenerateBatch(const ToolRace& race, std::uint64_t count,
+                   std::uint64_t seed, OutputBuffer& out, Progress& progress,
+                   GiveUp& give_up) {
+  const RaceDescription& description = *race.description;
   RandomSource seeded(seed);
   RecordingSource recording(seeded);
   RollSource& source = kShowRolls ? static_cast<RollSource&>(recording)
@@ -80,20 +107,24 @@ void GenerateBatch(const RaceInfo& race, std::uint64_t count,
   GeneratedName name;
   std::unique_ptr<NameSet> made;
   if constexpr (kUnique) {
-    made = std::make_unique<NameSet>(count, TypicalNameSize(race, seed));
+    made = std::make_unique<NameSet>(count, TypicalNameSize(description, seed));
   }
   std::uint64_t drawn = 0;
   for (std::uint64_t i = 0; i < count && !out.failed();) {
     if constexpr (kShowRolls) recording.Clear();
-    race.generate(source, name);
+    GenerateName(description, source, name);
     if constexpr (kUnique) {
       if ((++drawn & 0xFFFu) == 0) progress.Update(i, drawn);
-      if (!made->Insert(name.name)) continue;
+      if (!made->Insert(name.name)) {
+        if (give_up.Missed(i, drawn)) return;
+        continue;
+      }
+      give_up.Found();
     }
     if constexpr (kShowRolls) {
-      AppendName(out, kFormat, race, name, recording.rolls());
+      AppendName(out, kFormat, race.id(), name, recording.rolls());
     } else {
-      AppendName(out, kFormat, race, name);
+      AppendName(out, kFormat, race.id(), name);
     }
     ++i;
   }
@@ -107,13 +138,14 @@ void GenerateBatch(const RaceInfo& race, std::uint64_t count,
 template <Format kFormat>
 class UniqueSink : public LineSink {
  public:
-  UniqueSink(const RaceInfo& race, std::uint64_t count, std::uint64_t seed,
-             OutputBuffer& out, Progress& progress)
+  UniqueSink(const ToolRace& race, std::uint64_t count, std::uint64_t seed,
+             OutputBuffer& out, Progress& progress, GiveUp& give_up)
       : race_(race),
         count_(count),
         out_(out),
         progress_(progress),
-        made_(count, TypicalNameSize(race, seed)) {}
+        give_up_(give_up),
+        made_(count, TypicalNameSize(*race.description, seed)) {}
 
   bool Write(std::string_view block) override {
     lines_.clear();
@@ -134,8 +166,10 @@ class UniqueSink : public LineSink {
       if (i + kAhead < n) made_.Prefetch(lines_[i + kAhead].hash);
       const Line& line = lines_[i];
       if (!made_.Insert(line.text.substr(0, line.name_size), line.hash)) {
+        if (give_up_.Missed(found_, drawn_ + i + 1)) return false;
         continue;
       }
+      give_up_.Found();
       Emit(line);
       if (++found_ == count_) return false;
     }
@@ -158,14 +192,15 @@ class UniqueSink : public LineSink {
     } else {
       name_.name.assign(line.text.substr(0, line.name_size));
       name_.translation.assign(line.text.substr(line.name_size + 1));
-      AppendName(out_, kFormat, race_, name_);
+      AppendName(out_, kFormat, race_.id(), name_);
     }
   }
 
-  const RaceInfo& race_;
+  const ToolRace& race_;
   std::uint64_t count_;
   OutputBuffer& out_;
   Progress& progress_;
+  GiveUp& give_up_;
   NameSet made_;
   std::vector<Line> lines_;
   GeneratedName name_;
@@ -187,8 +222,9 @@ class OutputSink : public LineSink {
 };
 
 template <Format kFormat>
-void RunBatchIn(const Options& options, const RaceInfo& race,
-                std::uint64_t seed, OutputBuffer& out, std::FILE* err) {
+void RunBatchIn(const Options& options, const ToolRace& race,
+                std::uint64_t seed, OutputBuffer& out, std::FILE* err,
+                GiveUp& give_up) {
   const std::uint64_t count = options.count;
   // Plain name and tsv lines, the formats of large batches, come straight
   // from the library's batch path.
@@ -196,7 +232,7 @@ void RunBatchIn(const Options& options, const RaceInfo& race,
     if (!options.show_rolls && !options.unique) {
       RandomSource source(seed);
       OutputSink sink(out);
-      WriteNameLines(race.race, source, count,
+      WriteNameLines(*race.description, source, count,
                      kFormat == Format::kName ? LineFormat::kName
                                               : LineFormat::kNameTabTranslation,
                      sink);
@@ -204,17 +240,23 @@ void RunBatchIn(const Options& options, const RaceInfo& race,
     }
   }
   // Asked for more different names than there are, the batch would never
-  // end; the command line refuses such a count before.
-  if (options.unique && count > DistinctNameCount(race.race)) {
-    throw std::invalid_argument("--unique: more names asked than there are");
+  // end; ResolveRace refuses such a count before. A race whose names cannot
+  // be counted gives up instead, after many draws without a new name.
+  if (options.unique) {
+    const std::optional<std::uint64_t> names = NameCount(race);
+    if (names && count > *names) {
+      throw std::invalid_argument("--unique: more names asked than there are");
+    }
+    if (!names) give_up.after = options.give_up_after;
   }
   Progress progress(err, options.unique && isatty(fileno(err)) != 0, count);
   if (options.unique && !options.show_rolls) {
     if (count == 0) return;
     RandomSource source(seed);
-    UniqueSink<kFormat> sink(race, count, seed, out, progress);
+    UniqueSink<kFormat> sink(race, count, seed, out, progress, give_up);
     // As many draws as it takes: the sink stops the batch.
-    WriteNameLines(race.race, source, std::numeric_limits<std::uint64_t>::max(),
+    WriteNameLines(*race.description, source,
+                   std::numeric_limits<std::uint64_t>::max(),
                    kFormat == Format::kName ? LineFormat::kName
                                             : LineFormat::kNameTabTranslation,
                    sink);
@@ -222,15 +264,16 @@ void RunBatchIn(const Options& options, const RaceInfo& race,
   }
   if (options.show_rolls) {
     return options.unique ? GenerateBatch<kFormat, true, true>(
-                                race, count, seed, out, progress)
+                                race, count, seed, out, progress, give_up)
                           : GenerateBatch<kFormat, true, false>(
-                                race, count, seed, out, progress);
+                                race, count, seed, out, progress, give_up);
   }
-  return GenerateBatch<kFormat, false, false>(race, count, seed, out, progress);
+  return GenerateBatch<kFormat, false, false>(race, count, seed, out, progress,
+                                              give_up);
 }
 
-void RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
-  const RaceInfo& race = InfoFor(options.race);
+int RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
+  const ToolRace& race = *options.race;
   const std::uint64_t seed = options.seed ? *options.seed : UnpredictableSeed();
   if (options.show_seed) {
     // Before the names, so that a batch cut short can still be made again.
@@ -238,44 +281,62 @@ void RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
                  static_cast<unsigned long long>(seed));
     std::fflush(err);
   }
+  GiveUp give_up;
   switch (options.format) {
     case Format::kText:
-      return RunBatchIn<Format::kText>(options, race, seed, out, err);
+      RunBatchIn<Format::kText>(options, race, seed, out, err, give_up);
+      break;
     case Format::kName:
-      return RunBatchIn<Format::kName>(options, race, seed, out, err);
+      RunBatchIn<Format::kName>(options, race, seed, out, err, give_up);
+      break;
     case Format::kTsv:
-      return RunBatchIn<Format::kTsv>(options, race, seed, out, err);
+      RunBatchIn<Format::kTsv>(options, race, seed, out, err, give_up);
+      break;
     case Format::kJson:
-      return RunBatchIn<Format::kJson>(options, race, seed, out, err);
+      RunBatchIn<Format::kJson>(options, race, seed, out, err, give_up);
+      break;
   }
+  if (!give_up.happened) return FinishOutput(out, err, kExitOk);
+  // The names found stay printed; then the one error line.
+  const int status = FinishOutput(out, err, kExitUsage);
+  if (status == kExitUsage) {
+    ReportError(err, "--unique: " + std::to_string(give_up.found) +
+                         " different names turned up in " +
+                         std::to_string(give_up.drawn) + " draws, the last " +
+                         std::to_string(give_up.after) +
+                         " without a new one; the race may have no more "
+                         "names (its names cannot be counted), so ask for "
+                         "fewer than " +
+                         std::to_string(options.count));
+  }
+  return status;
 }
 
 // One name of the replayed rolls, with them when the options ask for it.
 void AppendReplayed(OutputBuffer& out, const Options& options,
-                    const RaceInfo& race, const GeneratedName& name,
+                    const GeneratedName& name,
                     const std::vector<DieRoll>& rolled) {
   if (options.show_rolls) {
-    AppendName(out, options.format, race, name, rolled);
+    AppendName(out, options.format, options.race->id(), name, rolled);
   } else {
-    AppendName(out, options.format, race, name);
+    AppendName(out, options.format, options.race->id(), name);
   }
 }
 
 int RunRolls(const Options& options, OutputBuffer& out, std::FILE* err) {
-  const RaceInfo& race = InfoFor(options.race);
+  const RaceDescription& race = *options.race->description;
   std::vector<int> rolls;
   std::vector<int> dice;
   std::vector<DieRoll> rolled;
   GeneratedName name;
   try {
     ParseRollList(options.rolls, rolls, dice);
-    ReplayName(race.description(), rolls, name, dice,
-               options.show_rolls ? &rolled : nullptr);
+    ReplayName(race, rolls, name, dice, options.show_rolls ? &rolled : nullptr);
   } catch (const UsageError& e) {
     ReportError(err, std::string("--rolls: ") + e.what());
     return kExitUsage;
   }
-  AppendReplayed(out, options, race, name, rolled);
+  AppendReplayed(out, options, name, rolled);
   return FinishOutput(out, err, kExitOk);
 }
 
@@ -288,7 +349,7 @@ bool IsNote(std::string_view line) {
 
 int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
                       std::FILE* err) {
-  const RaceInfo& race = InfoFor(options.race);
+  const RaceDescription& race = *options.race->description;
   // Someone typing rolls at a terminal wants each name at once.
   const bool interactive = isatty(fileno(in)) != 0;
   std::vector<int> rolls;
@@ -330,12 +391,12 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
     }
     try {
       ParseRollList(line, rolls, dice);
-      ReplayName(race.description(), rolls, name, dice,
+      ReplayName(race, rolls, name, dice,
                  options.show_rolls ? &rolled : nullptr);
     } catch (const UsageError& e) {
       return fail(kExitUsage, at_line() + e.what());
     }
-    AppendReplayed(out, options, race, name, rolled);
+    AppendReplayed(out, options, name, rolled);
     if (interactive && !out.Flush()) break;
     if (out.failed()) break;
   }
@@ -353,30 +414,35 @@ std::uint64_t UnpredictableSeed() {
 
 namespace {
 
-int RunWith(const Options& options, std::FILE* in, OutputBuffer& buffer,
-            std::FILE* err) {
+int RunWith(const Options& options, const RaceCatalog& catalog, std::FILE* in,
+            OutputBuffer& buffer, std::FILE* err) {
   switch (options.mode) {
     case Options::Mode::kList:
-      for (const RaceInfo& race : kRaces) {
-        buffer.Append(race.id());
+      for (const ToolRace* race : catalog.races()) {
+        const std::optional<std::uint64_t> names = NameCount(*race);
+        buffer.Append(race->id());
         buffer.Put('\t');
-        buffer.Append(std::to_string(DistinctNameCount(race.race)));
+        buffer.Append(names ? std::to_string(*names) : kUnknownCount);
+        buffer.Put('\t');
+        buffer.Append(Printable(race->source));
         buffer.Put('\n');
       }
       return FinishOutput(buffer, err, kExitOk);
     case Options::Mode::kTables: {
       std::vector<const RaceDescription*> races;
-      for (const RaceInfo& race : kRaces) {
-        if (options.all_races || race.race == options.race) {
-          races.push_back(&race.description());
+      for (const ToolRace* race : catalog.races()) {
+        if (options.all_races || race == options.race) {
+          races.push_back(race->description);
         }
       }
       buffer.Append(RenderDiceSheets(races, options.sheet_format));
       return FinishOutput(buffer, err, kExitOk);
     }
-    case Options::Mode::kBatch:
-      RunBatch(options, buffer, err);
+    case Options::Mode::kExport:
+      buffer.Append(ExportRace(*options.race->description));
       return FinishOutput(buffer, err, kExitOk);
+    case Options::Mode::kBatch:
+      return RunBatch(options, buffer, err);
     case Options::Mode::kRolls:
       return RunRolls(options, buffer, err);
     case Options::Mode::kRollsFromInput:
@@ -385,12 +451,43 @@ int RunWith(const Options& options, std::FILE* in, OutputBuffer& buffer,
   return kExitFailure;
 }
 
+// Loads the races of the user's folder and of --races into `catalog`, and
+// reports the files at fault: kExitUsage when one of them ends the run.
+// A bad file of the folder only warns when the race asked for is built in
+// and the file is not of its id, or when --races gives a race of the file's
+// id, which takes the place of the folder's anyway.
+int LoadRacesFor(const Options& options, RaceCatalog& catalog, std::FILE* err) {
+  const RaceFaults faults =
+      LoadRaces(options.race_paths, UserRaceFolder(), catalog);
+  const bool names_a_race =
+      !(options.mode == Options::Mode::kList ||
+        (options.mode == Options::Mode::kTables && options.all_races));
+  const ToolRace* asked =
+      names_a_race ? catalog.Find(options.race_name) : nullptr;
+  std::vector<const RaceFault*> fatal;
+  std::vector<const RaceFault*> warnings;
+  for (const RaceFault& fault : faults.given) fatal.push_back(&fault);
+  for (const RaceFault& fault : faults.folder) {
+    const bool built_in_asked =
+        asked != nullptr && asked->built_in() && asked->id() != fault.id;
+    (built_in_asked ? warnings : fatal).push_back(&fault);
+  }
+  for (const RaceFault& fault : faults.replaced) warnings.push_back(&fault);
+  for (const RaceFault* fault : fatal) ReportError(err, fault->message);
+  if (!fatal.empty()) return kExitUsage;
+  for (const RaceFault* fault : warnings) {
+    ReportError(err, "warning: skipped a bad race file: " + fault->message);
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
-int Run(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
+int Run(const Options& options, const RaceCatalog& catalog, std::FILE* in,
+        std::FILE* out, std::FILE* err) {
   OutputBuffer buffer(out);
   try {
-    return RunWith(options, in, buffer, err);
+    return RunWith(options, catalog, in, buffer, err);
   } catch (const std::bad_alloc&) {
     // The names made before memory ran out still go out.
     buffer.Flush();
@@ -411,7 +508,19 @@ int RunCommandLine(int argc, const char* const* argv, std::FILE* in,
       buffer.Append(command_line.output);
       return FinishOutput(buffer, err, command_line.exit_code);
     }
-    return Run(*command_line.options, in, out, err);
+    Options options = *command_line.options;
+    RaceCatalog catalog;
+    if (const int status = LoadRacesFor(options, catalog, err);
+        status != kExitOk) {
+      return status;
+    }
+    try {
+      ResolveRace(options, catalog);
+    } catch (const UsageError& e) {
+      ReportError(err, WithTryHelp(e.what()));
+      return kExitUsage;
+    }
+    return Run(options, catalog, in, out, err);
   } catch (const std::bad_alloc&) {
     // No allocation on the way out: the message is a fixed text.
     std::fputs("quillmarch-names: out of memory\n", err);

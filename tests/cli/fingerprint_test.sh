@@ -15,6 +15,8 @@ record=${3:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# No user's race files: the built-in races alone.
+export XDG_CONFIG_HOME=$work/config
 
 # One case: its name, then the tool's arguments; standard input from $input.
 input=/dev/null

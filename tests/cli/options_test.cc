@@ -97,7 +97,7 @@ TEST(ParseCommandLineTest, ChoosesTheMode) {
       Parse({"ESHK'VAR", "-n", "7", "--seed", "9", "-f", "tsv"});
   ASSERT_TRUE(batch.options) << batch.error;
   EXPECT_EQ(batch.options->mode, Options::Mode::kBatch);
-  EXPECT_EQ(batch.options->race, Race::kEshkVar);
+  EXPECT_EQ(batch.options->race_name, "ESHK'VAR");
   EXPECT_EQ(batch.options->count, 7u);
   EXPECT_EQ(batch.options->seed, 9u);
   EXPECT_EQ(batch.options->format, Format::kTsv);
@@ -138,20 +138,58 @@ TEST(ParseCommandLineTest, ChoosesTheMode) {
   const CommandLine one = Parse({"--tables", "eshk'var", "-f", "tsv"});
   ASSERT_TRUE(one.options) << one.error;
   EXPECT_FALSE(one.options->all_races);
-  EXPECT_EQ(one.options->race, Race::kEshkVar);
+  EXPECT_EQ(one.options->race_name, "eshk'var");
   EXPECT_EQ(one.options->sheet_format, SheetFormat::kTsv);
 }
 
-TEST(ParseCommandLineTest, UniqueTakesAtMostEveryDifferentName) {
-  EXPECT_TRUE(Parse({"eshkvar", "--unique", "-n", "9900"}).options);
-  const CommandLine over = Parse({"eshkvar", "--unique", "-n", "9901"});
-  EXPECT_FALSE(over.options);
-  EXPECT_EQ(over.exit_code, 2);
-  EXPECT_EQ(over.error,
-            "--count: 9901 is more than the 9900 different Eshk'Var names "
-            "there are (--unique). Try 'quillmarch-names --help'.");
+// The race is found among the built-in races and those of files, by id or
+// title in any case; a unique batch asks for at most every name it has.
+TEST(ResolveRaceTest, FindsTheRaceAndRefusesTooManyUniqueNames) {
+  const RaceCatalog catalog;
+  auto resolve = [&](std::vector<const char*> args) {
+    const CommandLine line = Parse(std::move(args));
+    EXPECT_TRUE(line.options) << line.error;
+    Options options = *line.options;
+    ResolveRace(options, catalog);
+    return options;
+  };
+  EXPECT_EQ(resolve({"ESHK'VAR"}).race->id(), "eshkvar");
+  EXPECT_EQ(resolve({"--tables", "Drow"}).race->id(), "drow");
+  EXPECT_EQ(resolve({"--tables", "all"}).race, nullptr);
+  EXPECT_EQ(resolve({"--export", "halfling"}).race->id(), "halfling");
+  EXPECT_NO_THROW(resolve({"eshkvar", "--unique", "-n", "9900"}));
   // Without --unique a batch may repeat names and be as long as asked.
-  EXPECT_TRUE(Parse({"eshkvar", "-n", "9901"}).options);
+  EXPECT_NO_THROW(resolve({"eshkvar", "-n", "9901"}));
+  try {
+    resolve({"eshkvar", "--unique", "-n", "9901"});
+    ADD_FAILURE() << "no error";
+  } catch (const UsageError& e) {
+    EXPECT_STREQ(e.what(),
+                 "--count: 9901 is more than the 9900 different Eshk'Var "
+                 "names there are (--unique)");
+  }
+  try {
+    resolve({"--export", "elf"});
+    ADD_FAILURE() << "no error";
+  } catch (const UsageError& e) {
+    EXPECT_STREQ(e.what(),
+                 "--export: unknown race 'elf' (choose gnomish, halfling, "
+                 "dragon, sundrak, eshkvar or drow)");
+  }
+}
+
+TEST(ParseCommandLineTest, RacesAddUpAndExportStandsAlone) {
+  const CommandLine line =
+      Parse({"--races", "a.toml", "elf", "--races=races", "--races", "b"});
+  ASSERT_TRUE(line.options) << line.error;
+  EXPECT_EQ(line.options->race_paths,
+            (std::vector<std::string>{"a.toml", "races", "b"}));
+  EXPECT_EQ(line.options->race_name, "elf");
+  const CommandLine exported = Parse({"--export", "drow", "--races", "x"});
+  ASSERT_TRUE(exported.options) << exported.error;
+  EXPECT_EQ(exported.options->mode, Options::Mode::kExport);
+  EXPECT_FALSE(Parse({"--export", "drow", "-n", "2"}).options);
+  EXPECT_FALSE(Parse({"--export", "drow", "dragon"}).options);
 }
 
 // GNU style: a repeated option takes its last value, and values are taken

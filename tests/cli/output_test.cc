@@ -69,7 +69,7 @@ TEST(AppendNameTest, ShowsTheRollsInEachFormat) {
     ASSERT_NE(file, nullptr);
     {
       OutputBuffer out(file);
-      AppendName(out, c.format, InfoFor(Race::kDragon), name, rolls);
+      AppendName(out, c.format, "dragon", name, rolls);
       ASSERT_TRUE(out.Flush());
     }
     EXPECT_EQ(ReadAll(file), c.line);

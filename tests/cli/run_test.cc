@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "quillmarch/distinct_names.h"
-#include "quillmarch/races.h"
+#include "cli/race_catalog.h"
+#include "quillmarch/race_files.h"
 #include "read_all.h"
 #include "tests/support/test_names.h"
 
@@ -22,6 +22,13 @@ namespace quillmarch::cli {
 namespace {
 
 // The output lines of one run, with `input` on its standard input.
+// The built-in races, as the tool finds them.
+const RaceCatalog& BuiltIn() {
+  static const RaceCatalog catalog;
+  return catalog;
+}
+const ToolRace* Find(std::string_view id) { return BuiltIn().Find(id); }
+
 std::vector<std::string> RunLines(const Options& options,
                                   std::string_view input = {}) {
   std::FILE* in = std::tmpfile();
@@ -29,7 +36,7 @@ std::vector<std::string> RunLines(const Options& options,
   std::FILE* err = std::tmpfile();
   if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
-  EXPECT_EQ(Run(options, in, out, err), 0) << ReadAll(err);
+  EXPECT_EQ(Run(options, BuiltIn(), in, out, err), 0) << ReadAll(err);
   std::vector<std::string> lines;
   std::istringstream text(ReadAll(out));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
@@ -39,7 +46,7 @@ std::vector<std::string> RunLines(const Options& options,
   return lines;
 }
 
-Options Batch(Race race, std::uint64_t count, std::uint64_t seed,
+Options Batch(const ToolRace* race, std::uint64_t count, std::uint64_t seed,
               Format format) {
   Options options;
   options.race = race;
@@ -80,12 +87,12 @@ class ShowRollsTest : public ::testing::TestWithParam<RoundTrip> {};
 // Replaying the shown rolls gives the same names.
 TEST_P(ShowRollsTest, ReplayGivesTheSameNames) {
   const auto [format, unique] = GetParam();
-  for (const RaceInfo& race : kRaces) {
-    SCOPED_TRACE(race.id());
+  for (const ToolRace* race : BuiltIn().races()) {
+    SCOPED_TRACE(race->id());
     // A race with fewer names gives them all.
     const std::uint64_t count =
-        std::min<std::uint64_t>(3000, DistinctNameCount(race.race));
-    Options batch = Batch(race.race, count, 17, format);
+        std::min<std::uint64_t>(3000, NameCount(*race).value_or(3000));
+    Options batch = Batch(race, count, 17, format);
     batch.show_rolls = true;
     batch.unique = unique;
     const std::vector<std::string> names = RunLines(batch);
@@ -98,14 +105,14 @@ TEST_P(ShowRollsTest, ReplayGivesTheSameNames) {
       rolls += list + "\n";
       pattern_rolls.insert(list.substr(0, list.find(',')));
     }
-    const int pattern_die = race.description().pattern_die;
+    const int pattern_die = race->description->pattern_die;
     if (pattern_die > 0) {
       EXPECT_EQ(pattern_rolls.size(), static_cast<std::size_t>(pattern_die));
     }
 
     Options replay;
     replay.mode = Options::Mode::kRollsFromInput;
-    replay.race = race.race;
+    replay.race = race;
     replay.format = format;
     replay.show_rolls = true;
     EXPECT_EQ(RunLines(replay, rolls), names);
@@ -119,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, ShowRollsTest,
                          testing::ByLabel());
 
 TEST(ShowRollsTest, ShowingTheRollsChangesNoName) {
-  Options shown = Batch(Race::kDrow, 500, 3, Format::kTsv);
+  Options shown = Batch(Find("drow"), 500, 3, Format::kTsv);
   shown.show_rolls = true;
   const std::vector<std::string> with = RunLines(shown);
   const std::vector<std::string> without =
-      RunLines(Batch(Race::kDrow, 500, 3, Format::kTsv));
+      RunLines(Batch(Find("drow"), 500, 3, Format::kTsv));
   ASSERT_EQ(with.size(), without.size());
   for (std::size_t i = 0; i < with.size(); ++i) {
     EXPECT_EQ(with[i].substr(0, with[i].rfind('\t')), without[i]);
@@ -131,7 +138,7 @@ TEST(ShowRollsTest, ShowingTheRollsChangesNoName) {
 }
 
 TEST(UniqueTest, AllEshkVarNamesOnceEachTheSameForTheSameSeed) {
-  Options options = Batch(Race::kEshkVar, 9900, 1, Format::kName);
+  Options options = Batch(Find("eshkvar"), 9900, 1, Format::kName);
   options.unique = true;
   const std::vector<std::string> names = RunLines(options);
   ASSERT_EQ(names.size(), 9900u);
@@ -145,7 +152,7 @@ TEST(UniqueTest, AllEshkVarNamesOnceEachTheSameForTheSameSeed) {
 // came before left out.
 TEST(UniqueTest, SkipsRepeatsOfThePlainBatchInOrder) {
   const std::vector<std::string> plain =
-      RunLines(Batch(Race::kHalfling, 20000, 4, Format::kText));
+      RunLines(Batch(Find("halfling"), 20000, 4, Format::kText));
   std::vector<std::string> first_times;
   std::set<std::string> seen;
   for (const std::string& line : plain) {
@@ -156,9 +163,57 @@ TEST(UniqueTest, SkipsRepeatsOfThePlainBatchInOrder) {
   ASSERT_GE(first_times.size(), 3000u);
   first_times.resize(3000);
 
-  Options unique = Batch(Race::kHalfling, 3000, 4, Format::kText);
+  Options unique = Batch(Find("halfling"), 3000, 4, Format::kText);
   unique.unique = true;
   EXPECT_EQ(RunLines(unique), first_times);
+}
+
+// A race whose names cannot be counted: one word of 27 pieces "a" or "aa",
+// too many spellings to count, though they spell only 28 names, and the
+// longest and shortest of them about once in 2^27 names.
+TEST(UniqueTest, ARaceWhoseNamesCannotBeCountedGivesUpInsteadOfDrawingForEver) {
+  std::string text = "title = \"Many a\"\n[[shapes]]\npieces = [\n";
+  text += "  { table = \"a\" },\n";
+  for (int i = 1; i < 27; ++i) {
+    text += "  { table = \"a\", join = \"continue\" },\n";
+  }
+  text +=
+      "]\n[tables.a]\ndie = 2\nrows = [[1, \"a\", \"A\"], [2, \"aa\", "
+      "\"Double a\"]]\n";
+  RaceFileResult loaded = LoadRaceText(text, "many-a");
+  ASSERT_TRUE(loaded) << loaded.error.ToString();
+  RaceCatalog catalog;
+  catalog.Add(std::move(*loaded.race));
+  const ToolRace* race = catalog.Find("many-a");
+  ASSERT_NE(race, nullptr);
+  ASSERT_FALSE(NameCount(*race));
+
+  for (const bool show_rolls : {false, true}) {
+    SCOPED_TRACE(show_rolls);
+    Options options = Batch(race, 28, 1, Format::kName);
+    options.unique = true;
+    options.show_rolls = show_rolls;
+    options.give_up_after = 100000;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(cli::Run(options, catalog, stdin, out, err), 2);
+    const std::string message = ReadAll(err);
+    EXPECT_EQ(message.rfind("quillmarch-names: --unique: ", 0), 0u) << message;
+    EXPECT_NE(message.find(" without a new one; "), std::string::npos);
+    EXPECT_TRUE(message.ends_with("so ask for fewer than 28\n")) << message;
+    // The names found stay printed, each once.
+    std::istringstream lines(ReadAll(out));
+    std::set<std::string> names;
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      names.insert(line.substr(0, line.find(' ')));
+    }
+    EXPECT_GE(count, 15u);
+    EXPECT_LT(count, 28u);
+    EXPECT_EQ(names.size(), count);
+    std::fclose(out);
+    std::fclose(err);
+  }
 }
 
 }  // namespace

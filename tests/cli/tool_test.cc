@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -36,6 +39,26 @@ int StatusOf(int wait_status) {
   return -1000;
 }
 
+// The tool's XDG_CONFIG_HOME: an empty folder, so that no user's races are
+// read, unless a test gives its own.
+std::string& ConfigHome() {
+  // Made once, and removed when the tests end.
+  struct Empty {
+    std::string made;
+    std::string path;
+    Empty() {
+      char name[] = "/tmp/quillmarch-tool-test-XXXXXX";
+      made = mkdtemp(name) ? name : "";
+      path = made.empty() ? "/nonexistent" : made;
+    }
+    ~Empty() {
+      if (!made.empty()) rmdir(made.c_str());
+    }
+  };
+  static Empty home;
+  return home.path;
+}
+
 // Starts the tool with the given standard streams, its address space
 // limited to `memory_limit` bytes unless 0; returns its pid.
 pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
@@ -46,12 +69,15 @@ pid_t Start(const std::vector<std::string>& args, int in, int out, int err,
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  // Made here, in the test, not in each child.
+  const std::string config_home = ConfigHome();
   const pid_t pid = fork();
   if (pid == 0) {
     if (memory_limit > 0) {
       const rlimit limit{memory_limit, memory_limit};
       setrlimit(RLIMIT_AS, &limit);
     }
+    setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -260,23 +286,25 @@ TEST(BatchTest, TheShownSeedRepeatsTheBatch) {
 
 TEST(CommandsTest, ListVersionAndHelp) {
   // The id first, so that `cut -f1` gives the ids; then the number of
-  // different names.
+  // different names, then where the race is from.
   const Result list = RunTool({"--list"});
   EXPECT_EQ(list.status, 0);
   std::string ids;
   for (const std::string& line : Lines(list.out)) {
     const std::size_t tab = line.find('\t');
     ASSERT_NE(tab, std::string::npos) << line;
+    const std::size_t second = line.find('\t', tab + 1);
+    ASSERT_NE(second, std::string::npos) << line;
     ASSERT_NE(line.find_first_not_of("0123456789", tab + 1), tab + 1) << line;
-    EXPECT_EQ(line.find_first_not_of("0123456789", tab + 1), std::string::npos)
-        << line;
+    EXPECT_EQ(line.find_first_not_of("0123456789", tab + 1), second) << line;
+    EXPECT_EQ(line.substr(second + 1), "built in");
     ids += line.substr(0, tab) + "\n";
   }
   // The six races of 1.0 first, in their order; a later one after them.
   EXPECT_TRUE(
       ids.starts_with("gnomish\nhalfling\ndragon\nsundrak\neshkvar\ndrow\n"))
       << ids;
-  EXPECT_NE(list.out.find("\neshkvar\t9900\n"), std::string::npos);
+  EXPECT_NE(list.out.find("\neshkvar\t9900\tbuilt in\n"), std::string::npos);
 
   const Result version = RunTool({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -601,6 +629,333 @@ INSTANTIATE_TEST_SUITE_P(
                 "markdown or tsv)"},
         BadCase{{"dragon", "-f", "markdown"},
                 "--format: unknown format 'markdown'"}),
+    quillmarch::testing::ByNumberedLabel());
+
+// --- Races from files ----------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// A fresh empty folder under the system's temporary folder.
+fs::path TempFolder() {
+  std::string name = (fs::temp_directory_path() / "quillmarch-races-XXXXXX");
+  return mkdtemp(name.data()) ? fs::path(name) : fs::path("/nonexistent");
+}
+
+void WriteFile(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The tool's race folder for a test, the empty one again after it.
+class ScopedConfigHome {
+ public:
+  explicit ScopedConfigHome(const fs::path& home) : saved_(ConfigHome()) {
+    ConfigHome() = home.string();
+  }
+  ~ScopedConfigHome() { ConfigHome() = saved_; }
+
+ private:
+  std::string saved_;
+};
+
+constexpr const char* kBuiltIns[] = {"gnomish", "halfling", "dragon",
+                                     "sundrak", "eshkvar",  "drow"};
+
+// Each built-in race exported and loaded back as copy-of-RACE makes what
+// the built-in one makes, byte for byte: batches of every format, with
+// their rolls and without repeats, replays of good and broken roll lists,
+// the refusal of too many unique names, and the dice sheet. In json the
+// key race holds the race's id, the one difference.
+TEST(ExportedRaceTest, LoadedBackMakesTheSameOutputAsTheBuiltInRace) {
+  const fs::path folder = TempFolder();
+  for (const char* race : kBuiltIns) {
+    SCOPED_TRACE(race);
+    const std::string copy = std::string("copy-of-") + race;
+    const Result exported = RunTool({"--export", race});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    WriteFile(folder / (copy + ".toml"), exported.out);
+
+    // The same run of the built-in race and of its copy.
+    auto same = [&](std::vector<std::string> args, std::string_view input) {
+      SCOPED_TRACE(Label(NameCase{args, {}}));
+      std::vector<std::string> loaded = args;
+      loaded[0] = copy;
+      loaded.insert(loaded.end(), {"--races", folder.string()});
+      const Result built_in = RunTool(args, input);
+      const Result from_file = RunTool(loaded, input);
+      std::string out = from_file.out;
+      const std::string key = "\"race\":\"" + copy + "\"";
+      for (std::size_t at; (at = out.find(key)) != std::string::npos;) {
+        out.replace(at, key.size(), "\"race\":\"" + std::string(race) + "\"");
+      }
+      EXPECT_EQ(from_file.status, built_in.status);
+      EXPECT_EQ(out, built_in.out);
+      EXPECT_EQ(from_file.err, built_in.err);
+      return built_in;
+    };
+    for (const char* format : {"text", "name", "tsv", "json"}) {
+      same({race, "--seed", "11", "-n", "2000", "-f", format}, {});
+      same({race, "--seed", "12", "-n", "300", "-f", format, "--show-rolls"},
+           {});
+      same({race, "--seed", "13", "-n", "1500", "-f", format, "--unique"}, {});
+      same({race, "--seed", "14", "-n", "200", "-f", format, "--unique",
+            "--show-rolls"},
+           {});
+    }
+    const Result rolls = same(
+        {race, "--seed", "15", "-n", "40", "--show-rolls", "-f", "tsv"}, {});
+    ASSERT_EQ(rolls.status, 0) << rolls.err;
+    std::string lists;
+    for (const std::string& line : Lines(rolls.out)) {
+      const std::string list = line.substr(line.rfind('\t') + 1);
+      lists += list + "\n";
+      const std::string last = list.substr(list.rfind(',') + 1);
+      same({race, "--rolls", list, "--show-rolls"}, {});
+      same({race, "--rolls", list.substr(0, list.rfind(','))}, {});
+      same({race, "--rolls", list + ",1"}, {});
+      same({race, "--rolls",
+            list.substr(0, list.rfind(',') + 1) +
+                std::to_string(std::stoi(last) + 100)},
+           {});
+      same({race, "--rolls", "0" + list.substr(list.find(','))}, {});
+      same({race, "--rolls", "d7 " + list}, {});
+    }
+    same({race, "--rolls", "-", "-f", "json", "--show-rolls"}, lists);
+    same({race, "--rolls", "-", "-f", "name"}, lists + "1,2,3,4,5,6,7,8\n");
+    same({race, "--unique", "-n", "18446744073709551615"}, {});
+    // The sheet is read from the description: the same from the file.
+    const Result sheet = RunTool({"--tables", race});
+    const Result copied =
+        RunTool({"--tables", copy, "--races", folder.string()});
+    EXPECT_EQ(copied.out, sheet.out);
+  }
+  fs::remove_all(folder);
+}
+
+// A file's race is listed with its count and its file; one of a built-in's
+// id takes the built-in's place, in the user's folder as with --races, and
+// --races wins over the folder.
+TEST(FileRaceTest, ListedWithItsFileAndReplacingTheBuiltInRace) {
+  const fs::path home = TempFolder();
+  const fs::path folder = home / "quillmarch" / "races";
+  const Result eshkvar = RunTool({"--export", "eshkvar"});
+  ASSERT_EQ(eshkvar.status, 0);
+  // An Eshk'Var whose first row is a new name.
+  std::string changed = eshkvar.out;
+  const std::size_t first = changed.find("rows = [\n");
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t quote = changed.find('"', first);
+  const std::size_t end = changed.find('"', quote + 1);
+  changed.replace(quote + 1, end - quote - 1, "Zzyzx");
+  WriteFile(folder / "eshkvar.toml", changed);
+  WriteFile(folder / "copy.toml", eshkvar.out);
+  WriteFile(folder / "notes.txt", "not a race file: skipped");
+  const fs::path given = home / "given" / "copy.toml";
+  WriteFile(given, eshkvar.out);
+  ScopedConfigHome config(home);
+
+  const Result list = RunTool({"--list", "--races", given.string()});
+  EXPECT_EQ(list.status, 0) << list.err;
+  const std::vector<std::string> lines = Lines(list.out);
+  ASSERT_EQ(lines.size(), 7u) << list.out;
+  EXPECT_EQ(lines[4], "eshkvar\t9900\t" + (folder / "eshkvar.toml").string());
+  EXPECT_EQ(lines[6], "copy\t9900\t" + given.string());
+  EXPECT_EQ(list.err, "");
+
+  const Result names =
+      RunTool({"eshkvar", "--rolls", "-", "-f", "name"}, "1 2\n2 1\n");
+  EXPECT_EQ(names.status, 0) << names.err;
+  EXPECT_EQ(names.out, "Zzyzx Baburz\nBaburz Zzyzx\n");
+  EXPECT_NE(RunTool({"eshkvar", "-n", "2000", "--seed", "1"}).out,
+            RunTool({"copy", "-n", "2000", "--seed", "1"}).out);
+  fs::remove_all(home);
+}
+
+// A race whose names cannot be counted is listed as such; a unique batch
+// of it still works.
+TEST(FileRaceTest, ARaceWhoseNamesCannotBeCounted) {
+  const fs::path folder = TempFolder();
+  // One word of 27 pieces "a" or "aa": too many spellings to count, though
+  // they spell only 28 names.
+  std::string race = "title = \"Many a\"\n[[shapes]]\npieces = [\n";
+  race += "  { table = \"a\" },\n";
+  for (int i = 1; i < 27; ++i)
+    race += "  { table = \"a\", join = \"continue\" },\n";
+  race +=
+      "]\n[tables.a]\ndie = 2\nrows = [[1, \"a\", \"A\"], [2, \"aa\", "
+      "\"Double a\"]]\n";
+  WriteFile(folder / "many-a.toml", race);
+  const Result list = RunTool({"--list", "--races", folder.string()});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("\nmany-a\tunknown\t"), std::string::npos)
+      << list.out;
+  const Result unique = RunTool({"many-a", "--races", folder.string(),
+                                 "--unique", "-n", "12", "-f", "name"});
+  EXPECT_EQ(unique.status, 0) << unique.err;
+  const std::vector<std::string> names = Lines(unique.out);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 12u);
+  fs::remove_all(folder);
+}
+
+struct BadFilesCase {
+  std::string label;
+  // Files under a fresh folder: path, text; the folder's races/ is given
+  // to --races, its config/ is XDG_CONFIG_HOME.
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> args;  // "@" stands for the fresh folder
+  int status;
+  std::string err;  // "@" stands for the fresh folder
+  bool names;       // whether names come out
+};
+
+std::string Label(const BadFilesCase& c) { return c.label; }
+void PrintTo(const BadFilesCase& c, std::ostream* os) { *os << c.label; }
+
+std::string WithFolder(std::string text, const std::string& folder) {
+  for (std::size_t at; (at = text.find('@')) != std::string::npos;) {
+    text.replace(at, 1, folder);
+  }
+  return text;
+}
+
+class BadFilesTest : public ::testing::TestWithParam<BadFilesCase> {};
+
+// Every fault is one line that names the file (with its line and column
+// where it has one), then status 2 and no names; a bad file of the user's
+// folder only warns when the race asked for is built in.
+TEST_P(BadFilesTest, OneLineNamingTheFile) {
+  const BadFilesCase& c = GetParam();
+  const fs::path folder = TempFolder();
+  for (const auto& [path, text] : c.files) WriteFile(folder / path, text);
+  fs::create_directories(folder / "config");
+  ScopedConfigHome config(folder / "config");
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) {
+    args.push_back(WithFolder(arg, folder.string()));
+  }
+  const Result r = RunTool(args);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.err, WithFolder(c.err, folder.string()));
+  EXPECT_EQ(r.out.empty(), !c.names) << r.out;
+  fs::remove_all(folder);
+}
+
+const std::string kGoodRace =
+    "title = \"Pip\"\n[[shapes]]\npieces = [{ table = \"t\" }]\n"
+    "[tables.t]\ndie = 2\nrows = [[1, \"pip\", \"Seed\"], [2, \"pop\", "
+    "\"Burst\"]]\n";
+const std::string kUserFolder = "config/quillmarch/races/";
+const std::string kEmpty =
+    "the file is empty: a race file needs a title, its [tables.NAME] and its "
+    "[[shapes]]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFilesTest,
+    ::testing::Values(
+        BadFilesCase{"not TOML",
+                     {{"races/elf.toml", "title = \"Elf\n"}},
+                     {"elf", "--races", "@/races/elf.toml"},
+                     2,
+                     "quillmarch-names: @/races/elf.toml:1:13: this is not "
+                     "TOML: a text in quotes has no closing quote on its "
+                     "line\n",
+                     false},
+        BadFilesCase{"missing file",
+                     {},
+                     {"dragon", "--races", "@/races/elf.toml"},
+                     2,
+                     "quillmarch-names: @/races/elf.toml: there is no such "
+                     "file\n",
+                     false},
+        BadFilesCase{
+            "folder with a bad file",
+            {{"races/a.toml", kGoodRace}, {"races/b.toml", "title = 3\n"}},
+            {"a", "--races", "@/races"},
+            2,
+            "quillmarch-names: @/races/b.toml:1:9: title must be a "
+            "text in quotes, not a whole number\n",
+            false},
+        BadFilesCase{
+            "two files of one id",
+            {{"races/pip.toml", kGoodRace}, {"more/pip.toml", kGoodRace}},
+            {"pip", "--races", "@/races", "--races", "@/more"},
+            2,
+            "quillmarch-names: @/more/pip.toml: the race pip is "
+            "loaded from @/races/pip.toml already; give each race "
+            "one file\n",
+            false},
+        BadFilesCase{
+            "the same file twice is loaded once",
+            {{"races/pip.toml", kGoodRace}},
+            {"pip", "--races", "@/races", "--races", "@/races/pip.toml"},
+            0,
+            "",
+            true},
+        BadFilesCase{"a folder without race files",
+                     {{"races/notes.txt", "pip"}},
+                     {"dragon", "--races", "@/races"},
+                     2,
+                     "quillmarch-names: @/races: the folder holds no race "
+                     "files (names ending in .toml)\n",
+                     false},
+        BadFilesCase{"the id all",
+                     {{"races/all.toml", kGoodRace}},
+                     {"--tables", "all", "--races", "@/races"},
+                     2,
+                     "quillmarch-names: @/races/all.toml: a race cannot have "
+                     "the id all, which --tables takes for every race; "
+                     "rename the file\n",
+                     false},
+        BadFilesCase{"the user's bad file, a built-in race asked",
+                     {{kUserFolder + "elf.toml", "die = 0\n"}},
+                     {"dragon", "--seed", "1"},
+                     0,
+                     "quillmarch-names: warning: skipped a bad race file: "
+                     "@/" +
+                         kUserFolder +
+                         "elf.toml:1:1: unknown key \"die\" "
+                         "in the race; it could be \"title\", \"pattern_die\", "
+                         "\"translation\", \"shapes\" or \"tables\"\n",
+                     true},
+        BadFilesCase{
+            "the user's bad file, its race asked",
+            {{kUserFolder + "dragon.toml", ""}},
+            {"dragon"},
+            2,
+            "quillmarch-names: @/" + kUserFolder + "dragon.toml: " + kEmpty,
+            false},
+        BadFilesCase{
+            "the user's bad file, a file's race asked",
+            {{kUserFolder + "elf.toml", ""},
+             {kUserFolder + "pip.toml", kGoodRace}},
+            {"pip"},
+            2,
+            "quillmarch-names: @/" + kUserFolder + "elf.toml: " + kEmpty,
+            false},
+        BadFilesCase{
+            "the user's bad file, --list",
+            {{kUserFolder + "elf.toml", ""}},
+            {"--list"},
+            2,
+            "quillmarch-names: @/" + kUserFolder + "elf.toml: " + kEmpty,
+            false},
+        BadFilesCase{
+            "the user's bad file, replaced by --races",
+            {{kUserFolder + "pip.toml", ""}, {"races/pip.toml", kGoodRace}},
+            {"pip", "--races", "@/races"},
+            0,
+            "quillmarch-names: warning: skipped a bad race file: "
+            "@/" +
+                kUserFolder + "pip.toml: " + kEmpty,
+            true},
+        BadFilesCase{"an unknown race names the files' races too",
+                     {{"races/pip.toml", kGoodRace}},
+                     {"elf", "--races", "@/races"},
+                     2,
+                     "quillmarch-names: unknown race 'elf' (choose gnomish, "
+                     "halfling, dragon, sundrak, eshkvar, drow or pip). Try "
+                     "'quillmarch-names --help'.\n",
+                     false}),
     quillmarch::testing::ByNumberedLabel());
 
 // --- Output that cannot be written ---------------------------------------

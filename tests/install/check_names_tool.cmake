@@ -8,6 +8,8 @@
 #             one must list
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 set(tool ${PREFIX}/bin/quillmarch-names)
+# No user's race files: the built-in races alone.
+set(ENV{XDG_CONFIG_HOME} ${PREFIX}/no-config)
 
 run_checked(COMMAND ${tool} --list OUTPUT_VARIABLE races)
 run_checked(COMMAND ${BUILT} --list OUTPUT_VARIABLE expected)

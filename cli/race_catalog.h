@@ -1,0 +1,104 @@
+// The races one run of quillmarch-names knows: the built-in ones, and those
+// loaded from race files (--races and the user's race folder), each with
+// where it came from.
+#ifndef QUILLMARCH_CLI_RACE_CATALOG_H_
+#define QUILLMARCH_CLI_RACE_CATALOG_H_
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillmarch/race.h"
+#include "quillmarch/race_files.h"
+
+namespace quillmarch::cli {
+
+// What --list shows as the source of a race that is not from a file.
+inline constexpr std::string_view kBuiltInSource = "built in";
+
+// A race the tool can make names of.
+struct ToolRace {
+  const RaceDescription* description = nullptr;
+  // kBuiltInSource, or the path of the race's file.
+  std::string source;
+
+  std::string_view id() const { return description->id; }
+  std::string_view title() const { return description->title; }
+  // Whether the race is the registry's own, not a file's.
+  bool built_in() const { return source == kBuiltInSource; }
+
+  // NameCount's answer, once it has been worked out: counting a large
+  // race from a file takes a moment.
+  mutable std::optional<std::optional<std::uint64_t>> name_count;
+};
+
+class RaceCatalog {
+ public:
+  // The built-in races.
+  RaceCatalog();
+  RaceCatalog(const RaceCatalog&) = delete;
+  RaceCatalog& operator=(const RaceCatalog&) = delete;
+
+  // Adds a race loaded from a file. A race of the same id, built in or
+  // added before, gives way to it (its place in the list stays).
+  void Add(LoadedRace race);
+
+  // The race whose id or, failing that, title is `text` in any case
+  // ("Dragon", "ESHK'VAR", "eshkvar"), or nullptr.
+  const ToolRace* Find(std::string_view text) const;
+
+  // In the order --list shows them: the built-in races in registry order,
+  // a file's race in the place of the built-in one it replaces, then the
+  // other races of files in order of their ids.
+  std::vector<const ToolRace*> races() const;
+
+  // "gnomish, halfling, ... or drow", every race of races().
+  std::string IdList() const;
+
+ private:
+  std::deque<LoadedRace> loaded_;
+  // Stable: ToolRace pointers stay valid as races are added.
+  std::deque<ToolRace> races_;
+};
+
+// How many different names `race` can make, or nothing when that cannot be
+// worked out (DistinctNameCount). Worked out once per race and run.
+std::optional<std::uint64_t> NameCount(const ToolRace& race);
+
+// The folder of the user's own races: $XDG_CONFIG_HOME/quillmarch/races,
+// or ~/.config/quillmarch/races when XDG_CONFIG_HOME is unset, empty or
+// not an absolute path; nothing without either.
+std::optional<std::filesystem::path> UserRaceFolder();
+
+// A race file that did not load: the one line that says what is wrong
+// (RaceFileError::ToString), and the id its file's name gives, if any.
+struct RaceFault {
+  std::string message;
+  std::string id;
+};
+
+struct RaceFaults {
+  std::vector<RaceFault> given;   // of --races: always end the run
+  std::vector<RaceFault> folder;  // of the user's race folder
+  // Of the folder, for ids that --races gives: that race takes their
+  // place anyway.
+  std::vector<RaceFault> replaced;
+};
+
+// Loads the user's race folder (a missing one holds no races), then every
+// --races path, a race file or every *.toml file of a folder, into
+// `catalog`. A race of --races takes the place of the folder's race of the
+// same id; two --races files of one id, a --races folder without race
+// files, and a race whose id is "all" (which --tables takes for every
+// race) are faults. Files of a folder are loaded in order of their names.
+RaceFaults LoadRaces(const std::vector<std::string>& paths,
+                     const std::optional<std::filesystem::path>& user_folder,
+                     RaceCatalog& catalog);
+
+}  // namespace quillmarch::cli
+
+#endif  // QUILLMARCH_CLI_RACE_CATALOG_H_
