@@ -213,7 +213,7 @@ void PrintTo(const MadeUpCase& c, std::ostream* os) { *os << c.name; }
 
 class MadeUpRaceTest : public ::testing::TestWithParam<MadeUpCase> {};
 
-TEST_P(MadeUpRaceTest, CountMatchesEveryRollListAndTheHandCount) {
+TEST_P(MadeUpRaceTest, MatchesRollListsAndHand) {
   MadeUpRace made;
   const RaceDescription& race = GetParam().make(made);
   ASSERT_EQ(CheckDescription(race), "");

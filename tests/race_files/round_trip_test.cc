@@ -125,7 +125,7 @@ TEST_P(RoundTripTest, SameTablesTitlesAndLabels) {
   }
 }
 
-TEST_P(RoundTripTest, ExportOfTheLoadedRaceIsTheSameFile) {
+TEST_P(RoundTripTest, ExportsTheSameFile) {
   // Under its own id, the copy writes itself out exactly as the original.
   RaceFileResult again = LoadRaceText(exported_, built_in().id);
   ASSERT_TRUE(again) << again.error.ToString();
