@@ -666,10 +666,12 @@ constexpr const char* kBuiltIns[] = {"gnomish", "halfling", "dragon",
 // their rolls and without repeats, replays of good and broken roll lists,
 // the refusal of too many unique names, and the dice sheet. In json the
 // key race holds the race's id, the one difference.
-TEST(ExportedRaceTest, LoadedBackMakesTheSameOutputAsTheBuiltInRace) {
+class ExportedRaceTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExportedRaceTest, LoadedBackMakesTheSameOutput) {
   const fs::path folder = TempFolder();
-  for (const char* race : kBuiltIns) {
-    SCOPED_TRACE(race);
+  {
+    const char* const race = GetParam();
     const std::string copy = std::string("copy-of-") + race;
     const Result exported = RunTool({"--export", race});
     ASSERT_EQ(exported.status, 0) << exported.err;
@@ -731,6 +733,12 @@ TEST(ExportedRaceTest, LoadedBackMakesTheSameOutputAsTheBuiltInRace) {
   }
   fs::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BuiltIn, ExportedRaceTest, ::testing::ValuesIn(kBuiltIns),
+    [](const ::testing::TestParamInfo<const char*>& param) {
+      return std::string(param.param);
+    });
 
 // A file's race is listed with its count and its file; one of a built-in's
 // id takes the built-in's place, in the user's folder as with --races, and
