@@ -18,6 +18,7 @@
 #include "quillmarch/race.h"
 #include "quillmarch/races.h"
 #include "quillmarch/tables.h"
+#include "tests/support/fixed_roll.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -64,19 +65,6 @@ std::vector<int> ParseRolls(std::string_view text) {
   return rolls;
 }
 
-// Always shows the same roll.
-class FixedRoll : public RollSource {
- public:
-  explicit FixedRoll(int roll) : roll_(roll) {}
-  int RollDie(int n) override {
-    EXPECT_LE(roll_, n);
-    return roll_;
-  }
-
- private:
-  int roll_;
-};
-
 // Reads the TSV sheet back as a player would use it: for each row the rolls
 // it lists, each looked up in the table the generators read, must give the
 // row's text and meaning, and the rows of a table share out its die.
@@ -118,7 +106,7 @@ TEST(DiceSheetTsvTest, EveryListedRollGivesItsRowThroughTheLookup) {
     const RangeTable& table = *tables[name];
     EXPECT_EQ(fields[1], "d" + std::to_string(table.die())) << line;
     for (const int roll : rolls) {
-      FixedRoll source(roll);
+      testing::FixedRoll source(roll);
       Pick pick;
       table.Lookup(source, pick);
       EXPECT_EQ(pick.text, fields[3]) << name << " roll " << roll;

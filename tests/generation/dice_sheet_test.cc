@@ -17,26 +17,10 @@
 #include "quillmarch/recording_source.h"
 #include "quillmarch/tables.h"
 #include "tests/support/built_in_table.h"
+#include "tests/support/scripted_source.h"
 
 namespace quillmarch {
 namespace {
-
-// Gives a fixed first roll (none when it is 0), then rolls of a seeded
-// source.
-class FirstRollThenSeeded : public RollSource {
- public:
-  FirstRollThenSeeded(int first, std::uint64_t seed)
-      : first_(first), seeded_(seed) {}
-
-  int RollDie(int n) override {
-    if (first_ > 0) return std::exchange(first_, 0);
-    return seeded_.RollDie(n);
-  }
-
- private:
-  int first_;
-  RandomSource seeded_;
-};
 
 // Made-up races that show what the sheet reads from a description.
 
@@ -198,7 +182,10 @@ TEST_P(DiceSheetTest, ShapeBandsAgreeWithTheEngine) {
         << band.shape;
     for (int p = band.low; p <= band.high; ++p) {
       for (std::uint64_t seed = 0; seed < 200; ++seed) {
-        FirstRollThenSeeded rolls(p, seed);
+        // The pattern roll p (none without a pattern die), then seeded dice.
+        testing::ScriptedSource rolls(
+            p > 0 ? std::vector<int>{p} : std::vector<int>{},
+            testing::ScriptedSource::kThenSeeded, seed);
         RecordingSource recording(rolls);
         GenerateName(race, recording, name);
 
