@@ -44,14 +44,24 @@ Options Batch(const char* race, std::uint64_t count, Format format) {
   return options;
 }
 
-// Every one of the 9,900 Eshk'Var names once: the target is well under a
-// second.
-void BM_UniqueEveryEshkVarName(benchmark::State& state) {
-  Options options = Batch("eshkvar", 9900, Format::kName);
+// Every name once of the race with the fewest (Eshk'Var's 9,900 today): the
+// target is well under a second.
+void BM_UniqueEveryNameOfTheSmallestRace(benchmark::State& state) {
+  const quillmarch::cli::ToolRace* smallest = nullptr;
+  std::uint64_t fewest = 0;
+  for (const quillmarch::cli::ToolRace* race : BuiltIn().races()) {
+    const std::uint64_t count = quillmarch::cli::NameCount(*race).value_or(0);
+    if (count > 0 && (smallest == nullptr || count < fewest)) {
+      smallest = race;
+      fewest = count;
+    }
+  }
+  Options options = Batch("", fewest, Format::kName);
+  options.race = smallest;
   options.unique = true;
   RunBatch(state, options);
 }
-BENCHMARK(BM_UniqueEveryEshkVarName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniqueEveryNameOfTheSmallestRace)->Unit(benchmark::kMillisecond);
 
 // A unique batch far below the race's count, against the plain batch.
 void BM_UniqueDragonBatch(benchmark::State& state) {

@@ -166,9 +166,7 @@ void GenerateDragonName(RollSource& source, GeneratedName& out) {
 }
 
 GeneratedName GenerateDragonName(RollSource& source) {
-  GeneratedName result;
-  GenerateDragonName(source, result);
-  return result;
+  return internal::GenerateCompiled<kDragonRace>(source);
 }
 
 }  // namespace quillmarch

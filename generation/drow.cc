@@ -213,9 +213,7 @@ void GenerateDrowName(RollSource& source, GeneratedName& out) {
 }
 
 GeneratedName GenerateDrowName(RollSource& source) {
-  GeneratedName result;
-  GenerateDrowName(source, result);
-  return result;
+  return internal::GenerateCompiled<kDrowRace>(source);
 }
 
 }  // namespace quillmarch

@@ -493,6 +493,14 @@ void GenerateCompiled(RollSource& source, GeneratedName& out) {
   });
 }
 
+// The same, into a fresh result.
+template <const RaceDescription& kRace>
+GeneratedName GenerateCompiled(RollSource& source) {
+  GeneratedName result;
+  GenerateCompiled<kRace>(source, result);
+  return result;
+}
+
 template <const RaceDescription& kRace>
 std::uint64_t WriteLinesCompiled(RollSource& source, std::uint64_t count,
                                  LineFormat format, LineSink& sink) {

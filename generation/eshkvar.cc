@@ -107,9 +107,7 @@ void GenerateEshkVarName(RollSource& source, GeneratedName& out) {
 }
 
 GeneratedName GenerateEshkVarName(RollSource& source) {
-  GeneratedName result;
-  GenerateEshkVarName(source, result);
-  return result;
+  return internal::GenerateCompiled<kEshkVarRace>(source);
 }
 
 }  // namespace quillmarch

@@ -131,9 +131,7 @@ void GenerateGnomishName(RollSource& source, GeneratedName& out) {
 }
 
 GeneratedName GenerateGnomishName(RollSource& source) {
-  GeneratedName result;
-  GenerateGnomishName(source, result);
-  return result;
+  return internal::GenerateCompiled<kGnomishRace>(source);
 }
 
 }  // namespace quillmarch

@@ -140,9 +140,7 @@ void GenerateHalflingName(RollSource& source, GeneratedName& out) {
 }
 
 GeneratedName GenerateHalflingName(RollSource& source) {
-  GeneratedName result;
-  GenerateHalflingName(source, result);
-  return result;
+  return internal::GenerateCompiled<kHalflingRace>(source);
 }
 
 }  // namespace quillmarch

@@ -200,9 +200,7 @@ void GenerateSundrakName(RollSource& source, GeneratedName& out) {
 }
 
 GeneratedName GenerateSundrakName(RollSource& source) {
-  GeneratedName result;
-  GenerateSundrakName(source, result);
-  return result;
+  return internal::GenerateCompiled<kSundrakRace>(source);
 }
 
 }  // namespace quillmarch
