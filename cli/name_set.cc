@@ -1,6 +1,7 @@
 #include "cli/name_set.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +18,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // The share of the buckets' bytes that the expected names fill at the
 // start, and the share at which a shard grows by half: past it, the runs of
 // full buckets grow long. Just after growing a shard is 0.53 full.
-constexpr double kStartFill = 0.7;
+constexpr double kStartFill = 0.5;
 constexpr double kMaxFill = 0.8;
 
 // How far from its own bucket a name is placed before the set grows.
@@ -32,6 +33,19 @@ std::uint64_t Mix(std::uint64_t x) {
   return x;
 }
 
+// Gives the whole pages of a shard's old start in the set's first storage
+// back to the system: the shard has moved, and the storage stays until the
+// set goes. Only advice, like the huge pages.
+void ReleasePages(const void* start, std::size_t bytes) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t first = (from + page - 1) / page * page;
+  const std::uintptr_t last = (from + bytes) / page * page;
+  if (last > first) {
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  }
+}
+
 }  // namespace
 
 void NameSet::Free::operator()(void* p) const {
@@ -42,52 +56,65 @@ void NameSet::Free::operator()(void* p) const {
   }
 }
 
+// `bytes` of zeroed buckets, and a spare one after them. A lookup in a large
+// set is a random access; on small pages nearly every one would miss the
+// processor's address cache as well, so large storage is mapped pages of its
+// own, whole huge pages, all of them buckets: the heap would also keep a grown
+// shard's old buckets.
+std::unique_ptr<NameSet::Bucket, NameSet::Free> NameSet::Storage(
+    std::size_t bytes) {
+  bytes += sizeof(Bucket);  // the spare bucket that Insert's words may reach
+  if (bytes < kHugePage) {
+    void* p = nullptr;
+    if (posix_memalign(&p, sizeof(Bucket), bytes) != 0) throw std::bad_alloc();
+    std::memset(p, 0, bytes);
+    return std::unique_ptr<Bucket, Free>(static_cast<Bucket*>(p), Free{0});
+  }
+  bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* const map = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(map);
+  const std::uintptr_t aligned =
+      (start + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > start) munmap(map, aligned - start);
+  if (aligned - start < kHugePage) {
+    munmap(reinterpret_cast<void*>(aligned + bytes),
+           kHugePage - (aligned - start));
+  }
+  void* const p = reinterpret_cast<void*>(aligned);
+  // Only advice: without huge pages the set works the same, if slower.
+  madvise(p, bytes, MADV_HUGEPAGE);
+  return std::unique_ptr<Bucket, Free>(static_cast<Bucket*>(p), Free{bytes});
+}
+
 void NameSet::Shard::Allocate(std::size_t least) {
   // BucketOf scales 32 bits of the hash.
   if (least >= (std::size_t{1} << 31)) throw std::bad_alloc();
-  std::size_t bytes = least * sizeof(Bucket);
-  void* p = nullptr;
-  std::size_t mapped = 0;
-  if (bytes >= kHugePage) {
-    // A lookup in a large set is a random access; on small pages nearly
-    // every one would miss the processor's address cache as well. Mapped
-    // pages of their own, whole huge pages, all of them buckets: the heap
-    // would keep a grown shard's old buckets.
-    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* const map = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(map);
-    const std::uintptr_t aligned =
-        (start + kHugePage - 1) / kHugePage * kHugePage;
-    if (aligned > start) munmap(map, aligned - start);
-    if (aligned - start < kHugePage) {
-      munmap(reinterpret_cast<void*>(aligned + bytes),
-             kHugePage - (aligned - start));
-    }
-    p = reinterpret_cast<void*>(aligned);
-    mapped = bytes;
-    // Only advice: without huge pages the set works the same, if slower.
-    madvise(p, bytes, MADV_HUGEPAGE);
-  } else {
-    if (posix_memalign(&p, sizeof(Bucket), bytes) != 0) throw std::bad_alloc();
-    std::memset(p, 0, bytes);
-  }
-  const std::size_t new_count = bytes / sizeof(Bucket);
-  storage =
-      std::unique_ptr<Bucket, Free>(static_cast<Bucket*>(p), Free{mapped});
+  storage = Storage(least * sizeof(Bucket));
   buckets = storage.get();
-  count = new_count;
+  count = least;
 }
 
 NameSet::NameSet(std::uint64_t expected, std::size_t typical_size) {
   const double bytes = static_cast<double>(expected) *
                        static_cast<double>(1 + typical_size) /
                        static_cast<double>(std::size(shards_));
-  const auto buckets = static_cast<std::size_t>(
-      bytes / (static_cast<double>(sizeof(Bucket::bytes)) * kStartFill));
-  for (Shard& shard : shards_)
-    shard.Allocate(std::max<std::size_t>(16, buckets + 1));
+  const std::size_t per_shard =
+      std::max<std::size_t>(
+          16, static_cast<std::size_t>(
+                  bytes /
+                  (static_cast<double>(sizeof(Bucket::bytes)) * kStartFill))) +
+      1;
+  if (per_shard >= (std::size_t{1} << 31)) throw std::bad_alloc();
+  // The shards start side by side in one storage, so that a large set lies
+  // on huge pages though each shard is smaller than one. A shard that grows
+  // leaves its start behind, unused until the set goes.
+  first_storage_ = Storage(per_shard * sizeof(Bucket) * std::size(shards_));
+  for (std::size_t s = 0; s < std::size(shards_); ++s) {
+    shards_[s].buckets = first_storage_.get() + s * per_shard;
+    shards_[s].count = per_shard;
+  }
 }
 
 std::uint64_t NameSet::Hash(std::string_view name) {
@@ -132,7 +159,9 @@ bool NameSet::Shard::Place(std::string_view name, std::uint64_t hash) {
 }
 
 void NameSet::Shard::Grow() {
-  const std::unique_ptr<Bucket, Free> old = std::move(storage);
+  // The old buckets stay until every name has moved.
+  const std::unique_ptr<Bucket, Free> old_storage = std::move(storage);
+  const Bucket* const old = buckets;
   const std::size_t old_count = count;
   for (std::size_t new_count = old_count + old_count / 2;;
        new_count += new_count / 2) {
@@ -140,7 +169,7 @@ void NameSet::Shard::Grow() {
     used = 0;
     bool placed = true;
     for (std::size_t b = 0; b < old_count && placed; ++b) {
-      const Bucket& bucket = old.get()[b];
+      const Bucket& bucket = old[b];
       for (std::size_t at = 0; at < bucket.used && placed;) {
         const auto size = static_cast<unsigned char>(bucket.bytes[at]);
         const std::string_view name(bucket.bytes + at + 1, size);
@@ -150,7 +179,10 @@ void NameSet::Shard::Grow() {
     }
     // Should a run of full buckets still be too long, the shard grows
     // further.
-    if (placed) return;
+    if (placed) {
+      if (!old_storage) ReleasePages(old, old_count * sizeof(Bucket));
+      return;
+    }
   }
 }
 

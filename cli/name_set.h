@@ -13,6 +13,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "quillmarch/internal/config.h"
+
 namespace quillmarch::cli {
 
 class NameSet {
@@ -27,7 +29,9 @@ class NameSet {
 
   // Starts loading the bucket where `hash` is looked for, so that a caller
   // with many names at hand can look for one while the next ones load.
-  void Prefetch(std::uint64_t hash) const {
+  // Inlined by force: GCC takes a function that only prefetches for one
+  // without effects and drops its calls before it would inline them.
+  QUILLMARCH_INLINE void Prefetch(std::uint64_t hash) const {
     const Shard& shard = ShardOf(hash);
     __builtin_prefetch(&shard.buckets[shard.BucketOf(hash)]);
   }
@@ -49,17 +53,18 @@ class NameSet {
   static_assert(sizeof(Bucket) == 64);
   static constexpr std::size_t kMaxInBucket = sizeof(Bucket::bytes) - 1;
 
-  // Frees what Shard::Allocate took: mapped pages, or the heap's.
+  // Frees what Storage took: mapped pages, or the heap's.
   struct Free {
     std::size_t mapped;  // bytes mapped, 0 for the heap
     void operator()(void* p) const;
   };
+  static std::unique_ptr<Bucket, Free> Storage(std::size_t bytes);
 
   // The set is split by the hash's top bits into shards that grow one at a
   // time, so that growing holds one shard twice, not the whole set.
   static constexpr int kShardBits = 6;
   struct Shard {
-    std::unique_ptr<Bucket, Free> storage;
+    std::unique_ptr<Bucket, Free> storage;  // once grown; else in the set's
     Bucket* buckets = nullptr;
     std::size_t count = 0;  // buckets, below 2^32
     std::size_t used = 0;   // bytes of names, lengths included
@@ -84,6 +89,7 @@ class NameSet {
     return shards_[hash >> (64 - kShardBits)];
   }
 
+  std::unique_ptr<Bucket, Free> first_storage_;
   Shard shards_[std::size_t{1} << kShardBits];
   std::uint64_t size_ = 0;
   // Names too long for a bucket, which no race makes: kept plainly.

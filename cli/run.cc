@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/dice_sheet.h"
+#include "cli/kept_size.h"
 #include "cli/line_reader.h"
 #include "cli/name_set.h"
 #include "cli/output.h"
@@ -52,20 +53,6 @@ int FinishOutput(OutputBuffer& out, std::FILE* err, int status) {
   ReportError(err, std::string("error writing standard output: ") +
                        std::strerror(out.error()));
   return kExitFailure;
-}
-
-// The mean size of the race's names, from a sample drawn beside the batch,
-// for sizing the set of a unique batch.
-std::size_t TypicalNameSize(const RaceDescription& race, std::uint64_t seed) {
-  constexpr int kSample = 1024;
-  RandomSource sample(seed);
-  GeneratedName name;
-  std::size_t bytes = 0;
-  for (int i = 0; i < kSample; ++i) {
-    GenerateName(race, sample, name);
-    bytes += name.name.size();
-  }
-  return bytes / kSample + 1;
 }
 
 // Where a unique batch of a race whose names cannot be counted gives up:
@@ -107,7 +94,7 @@ void GenerateBatch(const ToolRace& race, std::uint64_t count,
   GeneratedName name;
   std::unique_ptr<NameSet> made;
   if constexpr (kUnique) {
-    made = std::make_unique<NameSet>(count, TypicalNameSize(description, seed));
+    made = std::make_unique<NameSet>(count, KeptNameSize(description, count));
   }
   std::uint64_t drawn = 0;
   for (std::uint64_t i = 0; i < count && !out.failed();) {
@@ -138,14 +125,14 @@ void GenerateBatch(const ToolRace& race, std::uint64_t count,
 template <Format kFormat>
 class UniqueSink : public LineSink {
  public:
-  UniqueSink(const ToolRace& race, std::uint64_t count, std::uint64_t seed,
-             OutputBuffer& out, Progress& progress, GiveUp& give_up)
+  UniqueSink(const ToolRace& race, std::uint64_t count, OutputBuffer& out,
+             Progress& progress, GiveUp& give_up)
       : race_(race),
         count_(count),
         out_(out),
         progress_(progress),
         give_up_(give_up),
-        made_(count, TypicalNameSize(*race.description, seed)) {}
+        made_(count, KeptNameSize(*race.description, count)) {}
 
   bool Write(std::string_view block) override {
     lines_.clear();
@@ -253,7 +240,7 @@ void RunBatchIn(const Options& options, const ToolRace& race,
   if (options.unique && !options.show_rolls) {
     if (count == 0) return;
     RandomSource source(seed);
-    UniqueSink<kFormat> sink(race, count, seed, out, progress, give_up);
+    UniqueSink<kFormat> sink(race, count, out, progress, give_up);
     // As many draws as it takes: the sink stops the batch.
     WriteNameLines(*race.description, source,
                    std::numeric_limits<std::uint64_t>::max(),
