@@ -300,6 +300,24 @@ class ShapeForRollTable {
   std::vector<const Shape*> shapes_;
 };
 
+// Whether `text`, drawn for `piece` of `pieces`, repeats an earlier piece
+// that it must differ from. Kept out of the loop of pieces: there it would
+// hold registers that every piece needs, for the few pieces with a rule.
+template <typename Texts>
+[[gnu::noinline]] bool RepeatsEarlier(const Piece& piece,
+                                      std::span<const Piece> pieces,
+                                      const Texts& texts,
+                                      std::string_view text) {
+  for (std::uint32_t mask = piece.differs_from; mask != 0; mask &= mask - 1) {
+    const int j = __builtin_ctz(mask);
+    if (SameText(piece.table, pieces[static_cast<std::size_t>(j)].table, text,
+                 texts[j])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A description known at run time: its shape and pieces in loops.
 // `shape_for_roll(p)` gives the shape of a pattern roll p, on the die.
 template <typename Rolls, typename Builder, typename ShapeFinder>
@@ -318,15 +336,8 @@ QUILLMARCH_INLINE void RunSteps(const RaceDescription& race, Rolls& rolls,
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
     const auto repeats = [&](std::string_view text) {
-      for (std::uint32_t mask = piece.differs_from; mask != 0;
-           mask &= mask - 1) {
-        const int j = __builtin_ctz(mask);
-        if (SameText(piece.table, pieces[static_cast<std::size_t>(j)].table,
-                     text, texts[j])) {
-          return true;
-        }
-      }
-      return false;
+      return piece.differs_from != 0 &&
+             RepeatsEarlier(piece, pieces, texts, text);
     };
     if (piece.table->fits_blocks()) {
       DrawPiece<true>(piece, rolls, builder, pick, texts, i, repeats);
