@@ -312,10 +312,20 @@ std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
     return compiled->write_lines(source, count, format, sink);
   }
   const internal::ShapeForRollTable shapes(race);
+  const internal::Room room = internal::RoomFor(race);
+  if (internal::AllPiecesFitBlocks(race)) {
+    return internal::WriteLines(
+        source, count, format, sink, room,
+        [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
+          internal::RunSteps<internal::Copies::kBlocks>(race, rolls, builder,
+                                                        shapes);
+        });
+  }
   return internal::WriteLines(
-      source, count, format, sink, internal::RoomFor(race),
+      source, count, format, sink, room,
       [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
-        internal::RunSteps(race, rolls, builder, shapes);
+        internal::RunSteps<internal::Copies::kExact>(race, rolls, builder,
+                                                     shapes);
       });
 }
 

@@ -318,9 +318,26 @@ template <typename Texts>
   return false;
 }
 
+// How the run-time steps copy a piece's text: as its table allows, piece by
+// piece; in fixed-size blocks, when every table of the race allows it; or
+// exactly, which any table allows. A batch decides once, so that its loop
+// of pieces holds one way of copying, not two.
+enum class Copies { kAsTableAllows, kBlocks, kExact };
+
+// Whether every piece of `race` may be copied in blocks.
+inline bool AllPiecesFitBlocks(const RaceDescription& race) {
+  for (const Shape& shape : race.shapes) {
+    for (const Piece& piece : shape.pieces) {
+      if (!piece.table->fits_blocks()) return false;
+    }
+  }
+  return true;
+}
+
 // A description known at run time: its shape and pieces in loops.
 // `shape_for_roll(p)` gives the shape of a pattern roll p, on the die.
-template <typename Rolls, typename Builder, typename ShapeFinder>
+template <Copies kCopies = Copies::kAsTableAllows, typename Rolls,
+          typename Builder, typename ShapeFinder>
 QUILLMARCH_INLINE void RunSteps(const RaceDescription& race, Rolls& rolls,
                                 Builder& builder,
                                 const ShapeFinder& shape_for_roll) {
@@ -339,7 +356,8 @@ QUILLMARCH_INLINE void RunSteps(const RaceDescription& race, Rolls& rolls,
       return piece.differs_from != 0 &&
              RepeatsEarlier(piece, pieces, texts, text);
     };
-    if (piece.table->fits_blocks()) {
+    if (kCopies == Copies::kBlocks ||
+        (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
       DrawPiece<true>(piece, rolls, builder, pick, texts, i, repeats);
     } else {
       DrawPiece<false>(piece, rolls, builder, pick, texts, i, repeats);
