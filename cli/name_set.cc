@@ -56,14 +56,12 @@ void NameSet::Free::operator()(void* p) const {
   }
 }
 
-// `bytes` of zeroed buckets, and a spare one after them. A lookup in a large
-// set is a random access; on small pages nearly every one would miss the
-// processor's address cache as well, so large storage is mapped pages of its
-// own, whole huge pages, all of them buckets: the heap would also keep a grown
-// shard's old buckets.
+// `bytes` of zeroed buckets. A lookup in a large set is a random access; on
+// small pages nearly every one would miss the processor's address cache as
+// well, so large storage is mapped pages of its own, whole huge pages, all of
+// them buckets: the heap would also keep a grown shard's old buckets.
 std::unique_ptr<NameSet::Bucket, NameSet::Free> NameSet::Storage(
     std::size_t bytes) {
-  bytes += sizeof(Bucket);  // the spare bucket that Insert's words may reach
   if (bytes < kHugePage) {
     void* p = nullptr;
     if (posix_memalign(&p, sizeof(Bucket), bytes) != 0) throw std::bad_alloc();

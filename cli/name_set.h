@@ -64,7 +64,8 @@ class NameSet {
   // time, so that growing holds one shard twice, not the whole set.
   static constexpr int kShardBits = 6;
   struct Shard {
-    std::unique_ptr<Bucket, Free> storage;  // once grown; else in the set's
+    // Its own once it has grown; until then it lies in first_storage_.
+    std::unique_ptr<Bucket, Free> storage;
     Bucket* buckets = nullptr;
     std::size_t count = 0;  // buckets, below 2^32
     std::size_t used = 0;   // bytes of names, lengths included
