@@ -301,13 +301,13 @@ class ShapeForRollTable {
 };
 
 // Whether `text`, drawn for `piece` of `pieces`, repeats an earlier piece
-// that it must differ from. Kept out of the loop of pieces: there it would
-// hold registers that every piece needs, for the few pieces with a rule.
+// that it must differ from. Out of the loop of pieces, which only few
+// pieces' rules bring here.
 template <typename Texts>
-[[gnu::noinline]] bool RepeatsEarlier(const Piece& piece,
-                                      std::span<const Piece> pieces,
-                                      const Texts& texts,
-                                      std::string_view text) {
+QUILLMARCH_NOINLINE bool RepeatsEarlier(const Piece& piece,
+                                        std::span<const Piece> pieces,
+                                        const Texts& texts,
+                                        std::string_view text) {
   for (std::uint32_t mask = piece.differs_from; mask != 0; mask &= mask - 1) {
     const int j = __builtin_ctz(mask);
     if (SameText(piece.table, pieces[static_cast<std::size_t>(j)].table, text,

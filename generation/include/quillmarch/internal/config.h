@@ -12,4 +12,12 @@
 #define QUILLMARCH_LAMBDA_INLINE
 #endif
 
+// Kept out of line by force: a rarely needed step inlined into the engine's
+// loop would hold registers that every step of the loop needs.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUILLMARCH_NOINLINE [[gnu::noinline]]
+#else
+#define QUILLMARCH_NOINLINE
+#endif
+
 #endif  // QUILLMARCH_INTERNAL_CONFIG_H_
