@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,30 @@ struct ShapeNames {
   double size = 0;
 };
 
-ShapeNames NamesOf(const RaceDescription& race, const Shape& shape) {
+// A table's different texts: how many, and their mean size.
+struct Texts {
+  double count = 0;
+  double size = 0;
+};
+
+Texts TextsOf(const RangeTable& table) {
+  std::set<std::string_view> texts;
+  for (int roll = 1; roll <= table.die(); ++roll) {
+    if (const RangeRow* row = table.RowForRoll(roll)) texts.insert(row->text);
+  }
+  Texts result;
+  for (const std::string_view text : texts) {
+    result.size += static_cast<double>(text.size());
+  }
+  result.count = static_cast<double>(texts.size());
+  if (result.count > 0) result.size /= result.count;
+  return result;
+}
+
+// `texts(table)` gives a table's Texts.
+template <typename TextsFor>
+ShapeNames NamesOf(const RaceDescription& race, const Shape& shape,
+                   const TextsFor& texts) {
   ShapeNames result;
   result.share =
       race.pattern_die == 0
@@ -31,19 +55,9 @@ ShapeNames NamesOf(const RaceDescription& race, const Shape& shape) {
           : static_cast<double>(shape.high - shape.low + 1) / race.pattern_die;
   bool first = true;
   for (const Piece& piece : shape.pieces) {
-    const RangeTable& table = *piece.table;
-    std::set<std::string_view> texts;
-    for (int roll = 1; roll <= table.die(); ++roll) {
-      if (const RangeRow* row = table.RowForRoll(roll)) texts.insert(row->text);
-    }
-    double bytes = 0;
-    for (const std::string_view text : texts) {
-      bytes += static_cast<double>(text.size());
-    }
-    if (!texts.empty()) {
-      result.names *= static_cast<double>(texts.size());
-      result.size += bytes / static_cast<double>(texts.size());
-    }
+    const Texts& table = texts(piece.table);
+    if (table.count > 0) result.names *= table.count;
+    result.size += table.size;
     if (piece.join == Join::kEpithet) result.size += 2;  // ", "
     if (piece.join == Join::kWord && !first) result.size += 1;
     first = false;
@@ -59,10 +73,17 @@ double Kept(const ShapeNames& shape, double draws) {
 }  // namespace
 
 std::size_t KeptNameSize(const RaceDescription& race, std::uint64_t count) {
+  // Each table once: a race may have a hundred shapes of 32 pieces.
+  std::map<const RangeTable*, Texts> tables;
+  const auto texts = [&tables](const RangeTable* table) -> const Texts& {
+    auto [at, added] = tables.try_emplace(table);
+    if (added) at->second = TextsOf(*table);
+    return at->second;
+  };
   std::vector<ShapeNames> shapes;
   double all = 0;
   for (const Shape& shape : race.shapes) {
-    shapes.push_back(NamesOf(race, shape));
+    shapes.push_back(NamesOf(race, shape, texts));
     if (shapes.back().share > 0) all += shapes.back().names;
   }
   // The draws that keep `count` names, found by halving: more draws keep
