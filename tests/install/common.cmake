@@ -45,3 +45,18 @@ function(expect_contains text part what)
     message(FATAL_ERROR "${what} lacks \"${part}\":\n${text}")
   endif()
 endfunction()
+
+# Stops the test unless `text` is `count` lines, each matching `pattern`;
+# `what` says what a line should be.
+function(expect_lines text count pattern what)
+  string(REGEX MATCHALL "[^\n]+" lines "${text}")
+  list(LENGTH lines found)
+  if(NOT found EQUAL count)
+    message(FATAL_ERROR "expected ${count} lines, ${what}, got ${found}:\n${text}")
+  endif()
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "${pattern}")
+      message(FATAL_ERROR "not ${what}: ${line}")
+    endif()
+  endforeach()
+endfunction()

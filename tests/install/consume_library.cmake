@@ -49,16 +49,8 @@ endforeach()
 
 # Bulk lines: as many as asked, each a name, a tab and its translation.
 run_checked(COMMAND ${example} 42 5 OUTPUT_VARIABLE bulk)
-string(REGEX MATCHALL "[^\n]+" lines "${bulk}")
-list(LENGTH lines count)
-if(NOT count EQUAL 5)
-  message(FATAL_ERROR "expected 5 lines, got ${count}:\n${bulk}")
-endif()
-foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^[A-Z][^\t]*\t[^\t]+ = [^\t]+$")
-    message(FATAL_ERROR "not a name, a tab and a translation: ${line}")
-  endif()
-endforeach()
+expect_lines("${bulk}" 5 "^[A-Z][^\t]*\t[^\t]+ = [^\t]+$"
+  "a name, a tab and a translation")
 
 # A race file's names, and a broken file's one line and exit status 2.
 set(race_file ${BUILD}/quillmarch-race-file)
@@ -67,16 +59,8 @@ if(NOT EXISTS ${race_file})
 endif()
 run_checked(COMMAND ${race_file} ${EXAMPLE_DIR}/races/reedfolk.toml 42 4
   OUTPUT_VARIABLE reedfolk)
-string(REGEX MATCHALL "[^\n]+" lines "${reedfolk}")
-list(LENGTH lines count)
-if(NOT count EQUAL 4)
-  message(FATAL_ERROR "expected 4 Reedfolk names, got ${count}:\n${reedfolk}")
-endif()
-foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^[A-Z][a-z]+[^\t]*\t[A-Z][a-z]+ = [^\t]+$")
-    message(FATAL_ERROR "not a Reedfolk name and translation: ${line}")
-  endif()
-endforeach()
+expect_lines("${reedfolk}" 4 "^[A-Z][a-z]+[^\t]*\t[A-Z][a-z]+ = [^\t]+$"
+  "a Reedfolk name and translation")
 file(WRITE ${BUILD}/broken.toml "title = \"Broken\"\n[tables.a]\ndie = 0\n")
 execute_process(COMMAND ${race_file} ${BUILD}/broken.toml
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
