@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "quillmarch/distinct_names.h"
 #include "quillmarch/generation.h"
 
 namespace quillmarch::cli {
@@ -17,29 +18,33 @@ namespace {
 // long names count as much as the common short ones, and part of Dragon's,
 // whose names are mostly drawn from its short shapes.
 TEST(KeptNameSizeTest, IsNearTheMeanSizeOfTheNamesKept) {
+  constexpr std::uint64_t kWholeSet = 0;
   const struct {
-    const char* race;
+    Race race;
     std::uint64_t count;
-  } cases[] = {{"eshkvar", 9900},
-               {"gnomish", 88080},
-               {"drow", 50000},
-               {"dragon", 100000},
-               {"dragon", 1000}};
+  } cases[] = {{Race::kEshkVar, kWholeSet},
+               {Race::kGnomish, kWholeSet},
+               {Race::kDrow, 50000},
+               {Race::kDragon, 100000},
+               {Race::kDragon, 1000}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.race) + " " + std::to_string(c.count));
-    const RaceDescription& race = InfoFor(*ParseRace(c.race)).description();
+    const std::uint64_t count =
+        c.count == kWholeSet ? DistinctNameCount(c.race) : c.count;
+    SCOPED_TRACE(std::string(InfoFor(c.race).id()) + " " +
+                 std::to_string(count));
+    const RaceDescription& race = InfoFor(c.race).description();
     RandomSource source(1);
     std::unordered_set<std::string> kept;
     double bytes = 0;
     GeneratedName name;
-    while (kept.size() < c.count) {
+    while (kept.size() < count) {
       GenerateName(race, source, name);
       if (kept.insert(name.name).second) {
         bytes += static_cast<double>(name.name.size());
       }
     }
-    const double mean = bytes / static_cast<double>(c.count);
-    EXPECT_NEAR(static_cast<double>(KeptNameSize(race, c.count)), mean,
+    const double mean = bytes / static_cast<double>(count);
+    EXPECT_NEAR(static_cast<double>(KeptNameSize(race, count)), mean,
                 0.1 * mean + 1);
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/usage_error.h"
+#include "tests/support/race_param.h"
 #include "tests/support/test_names.h"
 
 namespace quillmarch::cli {
@@ -172,9 +173,8 @@ TEST(ResolveRaceTest, FindsTheRaceAndRefusesTooManyUniqueNames) {
     resolve({"--export", "elf"});
     ADD_FAILURE() << "no error";
   } catch (const UsageError& e) {
-    EXPECT_STREQ(e.what(),
-                 "--export: unknown race 'elf' (choose gnomish, halfling, "
-                 "dragon, sundrak, eshkvar or drow)");
+    EXPECT_EQ(std::string(e.what()), "--export: unknown race 'elf' (choose " +
+                                         quillmarch::testing::RaceIds() + ")");
   }
 }
 

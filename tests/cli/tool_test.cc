@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "quillmarch/races.h"
 #include "read_all.h"
+#include "tests/support/race_param.h"
 #include "tests/support/test_names.h"
 
 namespace {
@@ -213,8 +215,8 @@ TEST(BatchTest, CountZeroPrintsNothing) {
 // Every format shows the same names of one seed; checked for every race,
 // so each generator runs through the batch path.
 TEST(BatchTest, FormatsAgreeLineByLine) {
-  for (const char* race :
-       {"gnomish", "halfling", "dragon", "sundrak", "eshkvar", "drow"}) {
+  for (const quillmarch::RaceInfo& info : quillmarch::kRaces) {
+    const std::string race(info.id());
     SCOPED_TRACE(race);
     const std::vector<std::string> base = {race, "--seed", "7", "-n", "300"};
     auto with = [&](const char* format) {
@@ -658,21 +660,19 @@ class ScopedConfigHome {
   std::string saved_;
 };
 
-constexpr const char* kBuiltIns[] = {"gnomish", "halfling", "dragon",
-                                     "sundrak", "eshkvar",  "drow"};
-
 // Each built-in race exported and loaded back as copy-of-RACE makes what
 // the built-in one makes, byte for byte: batches of every format, with
 // their rolls and without repeats, replays of good and broken roll lists,
 // the refusal of too many unique names, and the dice sheet. In json the
 // key race holds the race's id, the one difference.
-class ExportedRaceTest : public ::testing::TestWithParam<const char*> {};
+class ExportedRaceTest : public ::testing::TestWithParam<quillmarch::RaceInfo> {
+};
 
 TEST_P(ExportedRaceTest, LoadedBackMakesTheSameOutput) {
   const fs::path folder = TempFolder();
   {
-    const char* const race = GetParam();
-    const std::string copy = std::string("copy-of-") + race;
+    const std::string race(GetParam().id());
+    const std::string copy = "copy-of-" + race;
     const Result exported = RunTool({"--export", race});
     ASSERT_EQ(exported.status, 0) << exported.err;
     WriteFile(folder / (copy + ".toml"), exported.out);
@@ -734,11 +734,9 @@ TEST_P(ExportedRaceTest, LoadedBackMakesTheSameOutput) {
   fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BuiltIn, ExportedRaceTest, ::testing::ValuesIn(kBuiltIns),
-    [](const ::testing::TestParamInfo<const char*>& param) {
-      return std::string(param.param);
-    });
+INSTANTIATE_TEST_SUITE_P(BuiltIn, ExportedRaceTest,
+                         ::testing::ValuesIn(quillmarch::kRaces),
+                         quillmarch::testing::ByLabel());
 
 // A file's race is listed with its count and its file; one of a built-in's
 // id takes the built-in's place, in the user's folder as with --races, and
@@ -765,9 +763,11 @@ TEST(FileRaceTest, ListedWithItsFileAndReplacingTheBuiltInRace) {
   const Result list = RunTool({"--list", "--races", given.string()});
   EXPECT_EQ(list.status, 0) << list.err;
   const std::vector<std::string> lines = Lines(list.out);
-  ASSERT_EQ(lines.size(), 7u) << list.out;
-  EXPECT_EQ(lines[4], "eshkvar\t9900\t" + (folder / "eshkvar.toml").string());
-  EXPECT_EQ(lines[6], "copy\t9900\t" + given.string());
+  // Each built-in race, the folder's Eshk'Var in its place, then the copy.
+  ASSERT_EQ(lines.size(), quillmarch::kRaces.size() + 1) << list.out;
+  EXPECT_EQ(lines[static_cast<std::size_t>(quillmarch::Race::kEshkVar)],
+            "eshkvar\t9900\t" + (folder / "eshkvar.toml").string());
+  EXPECT_EQ(lines.back(), "copy\t9900\t" + given.string());
   EXPECT_EQ(list.err, "");
 
   const Result names =
@@ -960,9 +960,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"races/pip.toml", kGoodRace}},
                      {"elf", "--races", "@/races"},
                      2,
-                     "quillmarch-names: unknown race 'elf' (choose gnomish, "
-                     "halfling, dragon, sundrak, eshkvar, drow or pip). Try "
-                     "'quillmarch-names --help'.\n",
+                     "quillmarch-names: unknown race 'elf' (choose " +
+                         quillmarch::testing::RaceIds(", ") +
+                         " or pip). Try 'quillmarch-names --help'.\n",
                      false}),
     quillmarch::testing::ByNumberedLabel());
 
