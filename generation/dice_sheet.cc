@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine.h"
 #include "quillmarch/race.h"
 #include "quillmarch/tables.h"
 
@@ -512,9 +513,7 @@ class SheetMaker {
     }
     std::vector<std::string> rolls;
     for (const auto& [low, high] : bands) {
-      rolls.push_back(low == high
-                          ? std::to_string(low)
-                          : std::to_string(low) + "-" + std::to_string(high));
+      rolls.push_back(internal::RollRange(low, high));
     }
     const bool one = bands.size() == 1 && bands[0].first == bands[0].second;
     return (one ? "Shape " : "Shapes ") + ListOf(rolls, "and");
@@ -555,7 +554,7 @@ class SheetMaker {
         if (row.text.size() >= 2 && row.text[0] == '\'' && row.text[1] >= 'a' &&
             row.text[1] <= 'z') {
           std::string capitalised(row.text);
-          capitalised[1] -= 32;
+          capitalised[1] = internal::CapitalOf(capitalised[1]);
           placing += " (\"" + std::string(row.text) + "\" becomes \"" +
                      capitalised + "\")";
           break;

@@ -181,8 +181,8 @@ constexpr std::array<Piece, 3> kShortAndLong{
 constexpr std::array<Piece, 4> kTwoWords{{
     kWordFirst,
     kSecond,
-    Piece{kWordFirst}.DiffersFrom({0}),
-    Piece{kSecond}.DiffersFrom({1}),
+    kWordFirst.DiffersFrom({0}),
+    kSecond.DiffersFrom({1}),
 }};
 // The suffix's meaning is the name's epithet ("dyn = the Vile").
 constexpr std::array<Piece, 3> kWithEpithet{{kWordFirst, kSecond, kSuffix}};

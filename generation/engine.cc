@@ -16,6 +16,11 @@ namespace internal {
 
 void ThrowRollOutOfRange(int roll, int die) { throw RollOutOfRange(roll, die); }
 
+std::string RollRange(int low, int high) {
+  return low == high ? std::to_string(low)
+                     : std::to_string(low) + "-" + std::to_string(high);
+}
+
 }  // namespace internal
 
 namespace {
@@ -27,29 +32,10 @@ const internal::BuiltInRace* CompiledFor(const RaceDescription& race) {
   return nullptr;
 }
 
-std::string RollRange(int low, int high) {
-  return low == high ? std::to_string(low)
-                     : std::to_string(low) + "-" + std::to_string(high);
-}
-
-// The different texts that a roll of the table's die can give, sorted:
-// sorting keeps this quick for a race file's tables of up to 1000 rows.
-std::vector<std::string_view> TextsGiven(const RangeTable& table) {
-  std::vector<std::string_view> texts;
-  texts.reserve(static_cast<std::size_t>(table.die()));
-  for (int roll = 1; roll <= table.die(); ++roll) {
-    if (const RangeRow* row = table.RowForRoll(roll)) {
-      texts.push_back(row->text);
-    }
-  }
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-  return texts;
-}
-
 std::string ShapeName(const RaceDescription& race, std::size_t s) {
   if (race.pattern_die == 0) return "the shape";
-  return "shape " + RollRange(race.shapes[s].low, race.shapes[s].high);
+  return "shape " +
+         internal::RollRange(race.shapes[s].low, race.shapes[s].high);
 }
 
 }  // namespace
@@ -70,7 +56,7 @@ std::string CheckRows(int die, std::span<const RangeRow> rows) {
              std::to_string(row.high) + " run backwards";
     }
     if (row.low < 1 || row.high > die) {
-      return which + ": its rolls " + RollRange(row.low, row.high) +
+      return which + ": its rolls " + internal::RollRange(row.low, row.high) +
              " are not all on a d" + std::to_string(die) +
              ", which rolls 1 to " + std::to_string(die);
     }
@@ -85,8 +71,8 @@ std::string CheckRows(int die, std::span<const RangeRow> rows) {
     if (covered[static_cast<std::size_t>(r)]) continue;
     int high = r;
     while (high < die && !covered[static_cast<std::size_t>(high) + 1]) ++high;
-    return (r == high ? "the roll " : "the rolls ") + RollRange(r, high) +
-           " of the d" + std::to_string(die) +
+    return (r == high ? "the roll " : "the rolls ") +
+           internal::RollRange(r, high) + " of the d" + std::to_string(die) +
            (r == high ? " gives no row" : " give no row");
   }
   return {};
@@ -176,7 +162,8 @@ std::string CheckDescription(const RaceDescription& race) {
       if (shape.low != next || shape.high < shape.low) {
         return "the shapes' pattern rolls must run from 1 up, each band "
                "after the one before: " +
-               RollRange(shape.low, shape.high) + " does not follow " +
+               internal::RollRange(shape.low, shape.high) +
+               " does not follow " +
                (next == 1 ? std::string("the start")
                           : std::to_string(next - 1));
       }
@@ -358,6 +345,21 @@ OwnedTable::OwnedTable(int die, const std::vector<RangeRow>& rows) {
   table_ = RangeTable(die, rows_, entries_.data(), pieces_.data(), facts);
 }
 
+// Sorted, rather than kept in the order first seen: sorting keeps this quick
+// for a race file's tables of up to 1000 rows.
+std::vector<std::string_view> TextsGiven(const RangeTable& table) {
+  std::vector<std::string_view> texts;
+  texts.reserve(static_cast<std::size_t>(table.die()));
+  for (int roll = 1; roll <= table.die(); ++roll) {
+    if (const RangeRow* row = table.RowForRoll(roll)) {
+      texts.push_back(row->text);
+    }
+  }
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  return texts;
+}
+
 std::string RollsForRow(const RangeTable& table, const RangeRow& row) {
   std::string rolls;
   int roll = 1;
@@ -371,7 +373,7 @@ std::string RollsForRow(const RangeTable& table, const RangeRow& row) {
       ++roll;
     }
     if (!rolls.empty()) rolls += ", ";
-    rolls += RollRange(low, roll);
+    rolls += internal::RollRange(low, roll);
     ++roll;
   }
   return rolls;

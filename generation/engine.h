@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -29,6 +30,9 @@
 #include "quillmarch/tables.h"
 
 namespace quillmarch::internal {
+
+// "12", or "12-15" for the rolls 12 to 15.
+std::string RollRange(int low, int high);
 
 // a-z made A-Z, without a branch: names capitalise a random letter, which a
 // branch would mispredict.

@@ -3,7 +3,6 @@
 // say what leaving them out says are left out.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

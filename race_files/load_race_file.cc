@@ -849,13 +849,7 @@ class Reader {
           }
         }
         const RangeTable& table = *pieces[i].table;
-        std::vector<std::string_view> texts;
-        for (int roll = 1; roll <= table.die(); ++roll) {
-          const std::string_view text = table.RowForRoll(roll)->text;
-          if (std::find(texts.begin(), texts.end(), text) == texts.end()) {
-            texts.push_back(text);
-          }
-        }
+        const std::vector<std::string_view> texts = TextsGiven(table);
         const auto key = std::find_if(
             tables_.begin(), tables_.end(),
             [&](const TableRead& t) { return t.race_table->table == &table; });

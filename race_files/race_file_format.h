@@ -5,9 +5,9 @@
 #define QUILLMARCH_RACE_FILES_RACE_FILE_FORMAT_H_
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "quillmarch/race.h"
 

@@ -9,7 +9,6 @@
 #define QUILLMARCH_RACES_H_
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>

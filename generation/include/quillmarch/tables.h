@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -206,6 +205,9 @@ class OwnedTable {
 // rows, a row's rolls backwards or off the die, an empty text, or a roll
 // that no row covers.
 std::string CheckRows(int die, std::span<const RangeRow> rows);
+
+// The different texts that a roll of `table`'s die can give, sorted.
+std::vector<std::string_view> TextsGiven(const RangeTable& table);
 
 // The rolls of `table`'s die that give `row` once later rows have taken
 // theirs, as ascending ranges: "1-3", "100", "46-48, 52". Empty when no
