@@ -12,6 +12,7 @@
 
 #include "quillmarch/race.h"
 #include "quillmarch/race_files.h"
+#include "tests/support/name_check.h"
 
 namespace quillmarch {
 namespace {
@@ -29,11 +30,15 @@ TEST(ExampleRacesTest, EveryExampleLoadsAndMakesNames) {
     EXPECT_EQ(CheckDescription(race), "") << race.id;
     RandomSource source(7);
     GeneratedName name;
+    testing::NameReading reading;
     std::set<std::string> names;
     for (int i = 0; i < 2000; ++i) {
       GenerateName(race, source, name);
       ASSERT_FALSE(name.name.empty()) << race.id;
       ASSERT_FALSE(name.translation.empty()) << race.id;
+      // Read back by shapes and rows, re-draw rules included.
+      ASSERT_EQ(testing::CheckName(race, name, reading), "")
+          << race.id << ": " << name.name;
       names.insert(name.name);
     }
     EXPECT_GT(names.size(), 20u) << race.id;
