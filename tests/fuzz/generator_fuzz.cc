@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "quillmarch/name_lines.h"
+#include "tests/support/line_collector.h"
 #include "tests/support/name_check.h"
 
 namespace quillmarch::testing {
@@ -25,15 +26,6 @@ std::uint64_t SeedFrom(const std::uint8_t* data, std::size_t size) {
   }
   return hash;
 }
-
-class LineCollector : public LineSink {
- public:
-  bool Write(std::string_view block) override {
-    text += block;
-    return true;
-  }
-  std::string text;
-};
 
 [[noreturn]] void Fail(const RaceInfo& race, const std::string& what) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(race.title().size()),

@@ -10,6 +10,7 @@
 #include "quillmarch/race.h"
 #include "quillmarch/race_files.h"
 #include "quillmarch/roll_source.h"
+#include "tests/support/line_collector.h"
 
 namespace quillmarch::testing {
 namespace {
@@ -23,15 +24,6 @@ constexpr int kNamesPerInput = 32;
                static_cast<int>(detail.size()), detail.data());
   std::abort();
 }
-
-class LineCollector : public LineSink {
- public:
-  bool Write(std::string_view block) override {
-    text += block;
-    return true;
-  }
-  std::string text;
-};
 
 }  // namespace
 

@@ -16,18 +16,10 @@
 #include "quillmarch/race_files.h"
 #include "quillmarch/races.h"
 #include "quillmarch/recording_source.h"
+#include "tests/support/line_collector.h"
 
 namespace quillmarch {
 namespace {
-
-class Lines : public LineSink {
- public:
-  bool Write(std::string_view block) override {
-    text += block;
-    return true;
-  }
-  std::string text;
-};
 
 class RoundTripTest : public ::testing::TestWithParam<RaceInfo> {
  protected:
@@ -73,8 +65,8 @@ TEST_P(RoundTripTest, SameBatchLines) {
     for (std::uint64_t seed : {1u, 42u, 9001u}) {
       RandomSource source_a(seed);
       RandomSource source_b(seed);
-      Lines a;
-      Lines b;
+      testing::LineCollector a;
+      testing::LineCollector b;
       EXPECT_EQ(WriteNameLines(built_in(), source_a, 20000, format, a), 20000u);
       EXPECT_EQ(WriteNameLines(loaded(), source_b, 20000, format, b), 20000u);
       ASSERT_EQ(a.text, b.text) << "seed " << seed;
