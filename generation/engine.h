@@ -313,9 +313,8 @@ QUILLMARCH_NOINLINE bool RepeatsEarlier(const Piece& piece,
                                         const Texts& texts,
                                         std::string_view text) {
   for (std::uint32_t mask = piece.differs_from; mask != 0; mask &= mask - 1) {
-    const int j = __builtin_ctz(mask);
-    if (SameText(piece.table, pieces[static_cast<std::size_t>(j)].table, text,
-                 texts[j])) {
+    const auto j = static_cast<std::size_t>(__builtin_ctz(mask));
+    if (SameText(piece.table, pieces[j].table, text, texts[j])) {
       return true;
     }
   }

@@ -53,7 +53,7 @@ class RangeTable {
   // The row that a roll gives, or nullptr when no row covers it.
   constexpr const RangeRow* RowForRoll(int roll) const {
     if (roll < 1 || roll > die_ || !entries_[roll].covered) return nullptr;
-    return &rows_[entries_[roll].row];
+    return &rows_[static_cast<std::size_t>(entries_[roll].row)];
   }
 
   // Every roll from 1 to the die size gives some row.
