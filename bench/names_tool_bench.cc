@@ -44,8 +44,8 @@ Options Batch(const char* race, std::uint64_t count, Format format) {
   return options;
 }
 
-// Every name once of the race with the fewest (Eshk'Var's 9,900 today): the
-// target is well under a second.
+// Every name once of the race with the fewest: the target is well under a
+// second.
 void BM_UniqueEveryNameOfTheSmallestRace(benchmark::State& state) {
   const quillmarch::cli::ToolRace* smallest = nullptr;
   std::uint64_t fewest = 0;

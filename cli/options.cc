@@ -1,13 +1,17 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "cli/line_reader.h"
+#include "cli/race_catalog.h"
 #include "cli/usage_error.h"
 #include "quillmarch/races.h"
 
@@ -31,6 +35,23 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kTryHelp = "Try 'quillmarch-names --help'.";
 
+// For the help, the first built-in race's title that is not its id in
+// another case ("Eshk'Var", not "Dragon").
+std::string TitleUnlikeItsId() {
+  for (const RaceInfo& race : kRaces) {
+    std::string lower(race.title());
+    for (char& c : lower) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower != race.id()) return std::string(race.title());
+  }
+  return std::string(kRaces.front().title());
+}
+
+// The footer gives the longest line of --rolls - and the draws after which
+// --unique gives up in figures, wrapped by hand.
+static_assert(LineReader::kMaxLine == 4096);
+static_assert(Options::kGiveUpDraws == 100'000'000);
 constexpr std::string_view kFooter =
     "Formats (in any case):\n"
     "  text  Name: (Translation - translation).   as the desktop program "
@@ -334,16 +355,12 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
   bool show_seed = false;
   bool unique = false;
 
-  std::string built_in_ids;
-  for (std::size_t i = 0; i < kRaces.size(); ++i) {
-    if (i > 0) built_in_ids += (i + 1 == kRaces.size()) ? " or " : ", ";
-    built_in_ids += kRaces[i].id();
-  }
+  const std::string built_in_ids = RaceCatalog().IdList();
   CLI::Option* race_option = app.add_option(
       "RACE", race_text,
       "One of " + built_in_ids +
-          ", or the id of a race file, in any case; a title such as "
-          "Eshk'Var also works");
+          ", or the id of a race file, in any case; a title such as " +
+          TitleUnlikeItsId() + " also works");
   race_option->type_name("");
   CLI::Option* count_option =
       app.add_option("-n,--count", count_text, "How many names (default 1)");

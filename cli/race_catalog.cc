@@ -60,16 +60,19 @@ std::string RaceCatalog::IdList() const {
   return list;
 }
 
+const RaceInfo* RegistryRaceOf(const RaceDescription* description) {
+  for (const RaceInfo& info : kRaces) {
+    if (&info.description() == description) return &info;
+  }
+  return nullptr;
+}
+
 std::optional<std::uint64_t> NameCount(const ToolRace& race) {
   if (race.name_count) return *race.name_count;
-  for (const RaceInfo& info : kRaces) {
-    if (&info.description() == race.description) {
-      // The registry keeps the built-in races' counts.
-      race.name_count = DistinctNameCount(info.race);
-      return *race.name_count;
-    }
-  }
-  race.name_count = DistinctNameCount(*race.description);
+  // The registry keeps the built-in races' counts.
+  const RaceInfo* const info = RegistryRaceOf(race.description);
+  race.name_count = info != nullptr ? DistinctNameCount(info->race)
+                                    : DistinctNameCount(*race.description);
   return *race.name_count;
 }
 

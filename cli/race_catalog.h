@@ -14,11 +14,16 @@
 
 #include "quillmarch/race.h"
 #include "quillmarch/race_files.h"
+#include "quillmarch/races.h"
 
 namespace quillmarch::cli {
 
 // What --list shows as the source of a race that is not from a file.
 inline constexpr std::string_view kBuiltInSource = "built in";
+
+// The registry's race whose description `description` is, or nullptr for
+// a file's.
+const RaceInfo* RegistryRaceOf(const RaceDescription* description);
 
 // A race the tool can make names of.
 struct ToolRace {
@@ -29,7 +34,7 @@ struct ToolRace {
   std::string_view id() const { return description->id; }
   std::string_view title() const { return description->title; }
   // Whether the race is the registry's own, not a file's.
-  bool built_in() const { return source == kBuiltInSource; }
+  bool built_in() const { return RegistryRaceOf(description) != nullptr; }
 
   // NameCount's answer, once it has been worked out: counting a large
   // race from a file takes a moment.
@@ -89,7 +94,7 @@ struct RaceFaults {
   std::vector<RaceFault> replaced;
 };
 
-// Loads the user's race folder (a missing one holds no races), then every
+// Loads the user's race folder (a missing one holds no races) and every
 // --races path, a race file or every *.toml file of a folder, into
 // `catalog`. A race of --races takes the place of the folder's race of the
 // same id; two --races files of one id, a --races folder without race

@@ -4,10 +4,8 @@
 #define QUILLMARCH_CLI_REPLAY_SOURCE_H_
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli/usage_error.h"

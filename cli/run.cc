@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -25,7 +24,6 @@
 #include "cli/replay_source.h"
 #include "cli/roll_list.h"
 #include "cli/usage_error.h"
-#include "quillmarch/distinct_names.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/race_files.h"
 #include "quillmarch/recording_source.h"
