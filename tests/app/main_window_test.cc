@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -57,45 +56,6 @@ QPlainTextEdit* TranslationBox(const MainWindow& form) {
 std::vector<int> ToVector(const QList<int>& rolls) {
   return std::vector<int>(rolls.begin(), rolls.end());
 }
-
-// What a message box showed before the watcher closed it.
-struct SeenMessage {
-  bool seen = false;
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::Information;
-  QMessageBox::StandardButtons buttons;
-  int button_count = 0;
-};
-
-// Watches for the next modal message box, notes what it shows and closes
-// it with its OK button, so that the handler that opened it returns.
-class MessageBoxCloser {
- public:
-  explicit MessageBoxCloser(SeenMessage& seen) : seen_(seen) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || !box->isVisible()) return;
-      timer_.stop();
-      seen_.seen = true;
-      seen_.title = box->windowTitle();
-      seen_.text = box->text();
-      seen_.icon = box->icon();
-      seen_.buttons = box->standardButtons();
-      seen_.button_count = static_cast<int>(box->buttons().size());
-      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-        ok->click();
-      } else {
-        box->reject();
-      }
-    });
-    timer_.start(10);
-  }
-
- private:
-  SeenMessage& seen_;
-  QTimer timer_;
-};
 
 // The weakest contrast of a focus ring two pixels wide along the edges of
 // `button` in `shown`, against the pixels just outside it and just inside
@@ -782,13 +742,14 @@ void MainWindowTest::helpMenuFromKeyboard() {
   QTest::keyClick(help, Qt::Key_Down);
   QCOMPARE(help->activeAction(), form.findChild<QAction*>("makemen"));
 
-  SeenMessage seen;
-  {
-    const MessageBoxCloser closer(seen);
-    QTest::keyClick(help, Qt::Key_Return);
-    QTRY_VERIFY(seen.seen);
-  }
-  QVERIFY(seen.text.startsWith("Once a name has been generated"));
+  QTest::keyClick(help, Qt::Key_Return);
+  QMessageBox* box = nullptr;
+  QTRY_VERIFY((box = form.findChild<QMessageBox*>("message")) != nullptr &&
+              box->isVisible());
+  QVERIFY(box->text().startsWith("Once a name has been generated"));
+  const QPointer<QMessageBox> watched(box);
+  box->button(QMessageBox::Ok)->click();
+  QTRY_VERIFY(watched.isNull());
   QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
 
   // Alt on its own, then H, opens it too; Alt+H is the Halfling button's.
