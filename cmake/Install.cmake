@@ -11,6 +11,14 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Folders that the install makes get 0755 whatever the umask of whoever
+# installs or packages; files and programs get 0644 and 0755 from install()
+# itself. CPack takes the folders' modes from here too.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+
 set(QUILLMARCH_APP_ID net.kelvaris.Quillmarch)
 set(QUILLMARCH_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 # Files made at build time for installing: compressed manual pages and

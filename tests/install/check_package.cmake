@@ -1,5 +1,6 @@
 # Builds the Debian packages, checks their dependencies, unpacks them into a
-# scratch root, runs the unpacked names tool and has lintian look for errors.
+# scratch root, runs the unpacked names tool and has lintian look for errors
+# and warnings, the packages built under umask 000 and every mode checked.
 #   CPACK      the cpack program
 #   BUILD_DIR  the build tree
 #   OUT        a scratch folder for the packages, emptied first
@@ -8,7 +9,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 file(REMOVE_RECURSE ${OUT})
-run_checked(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
+# Under umask 000, so that a mode the packages take from the umask shows.
+run_checked(
+  COMMAND ${UNDER_UMASK_000} ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake
+          -B ${OUT}
   OUTPUT_VARIABLE log)
 run_checked(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch)
 string(STRIP "${arch}" arch)
@@ -27,6 +31,14 @@ if("quillmarch" IN_LIST PROGRAMS)
 endif()
 foreach(dependency IN LISTS expected)
   expect_contains("${depends}" "${dependency}" "Depends of ${runtime}")
+endforeach()
+
+# Every folder and file of both packages with Debian's modes.
+foreach(deb IN ITEMS ${runtime} ${development})
+  run_checked(COMMAND dpkg-deb --contents ${deb} OUTPUT_VARIABLE contents)
+  string(REGEX REPLACE "([^ \n]+) [^\n]* \\./([^\n]*)" "\\1 \\2" listing
+    "${contents}")
+  expect_modes("${listing}" "${deb}")
 endforeach()
 
 # Unpacked, the packages hold a working names tool and the library package.
@@ -50,7 +62,9 @@ if(NOT races STREQUAL expected)
   message(FATAL_ERROR "the packaged --list gives \"${races}\", not \"${expected}\"")
 endif()
 
-# Lintian's errors fail the test; its warnings are only shown.
-run_checked(COMMAND lintian --fail-on error ${runtime} ${development}
+# Lintian's warnings fail the test as its errors do.
+run_checked(COMMAND lintian --fail-on warning ${runtime} ${development}
   OUTPUT_VARIABLE findings)
-message("${findings}")
+if(NOT findings STREQUAL "")
+  message("${findings}")
+endif()

@@ -1,6 +1,6 @@
-# Checks the installed tree: every file in its place, and the files that
-# point at each other (desktop entry, metainfo, icons, programs) agreeing,
-# with the version everywhere the project's.
+# Checks the installed tree: every file in its place with its mode, and the
+# files that point at each other (desktop entry, metainfo, icons, programs)
+# agreeing, with the version everywhere the project's.
 #   PREFIX       the installed tree
 #   SOURCE_DIR   the source tree
 #   VERSION      the project version
@@ -9,6 +9,11 @@
 #   PROGRAMS     the programs that were built
 #   ICON_SIZES   the rendered icon sizes, empty without an icon drawing
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+
+# Every folder, the prefix included, and every file with Debian's modes,
+# though the install ran under umask 000.
+run_checked(COMMAND find ${PREFIX} -printf "%M %P\\n" OUTPUT_VARIABLE listing)
+expect_modes("${listing}" "the tree installed under umask 000")
 
 # The generation and race file libraries for other programs.
 file(GLOB headers RELATIVE ${SOURCE_DIR}/generation/include

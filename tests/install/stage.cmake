@@ -1,5 +1,5 @@
 # Installs the build tree into a fresh prefix, as `cmake --install` does for
-# a user.
+# a user, under umask 000: what the install leaves to the umask shows then.
 #   BUILD_DIR  the build tree
 #   PREFIX     the scratch prefix, emptied first
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -14,7 +14,10 @@ file(REMOVE ${kept})
 if(EXISTS ${manifest})
   file(RENAME ${manifest} ${kept})
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+# Under umask 000, which check_tree.cmake's look at the modes then shows.
+execute_process(
+  COMMAND ${UNDER_UMASK_000} ${CMAKE_COMMAND} --install ${BUILD_DIR}
+          --prefix ${PREFIX}
   OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE status)
 if(EXISTS ${kept})
   file(RENAME ${kept} ${manifest})
