@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <initializer_list>
@@ -198,13 +199,34 @@ std::string_view LongName(const ValueOption& option) {
                                          : option.name.substr(comma + 1);
 }
 
+bool LooksLikeOption(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  // A negative number is a value, as the parser takes it.
+  return !(arg[1] >= '0' && arg[1] <= '9');
+}
+
+// One of the tool's options, alone or with its value ("--count=5", "-n5").
+bool IsOptionForm(std::string_view arg) {
+  if (arg.substr(0, 2) == "--")
+    return IsOptionName(arg.substr(0, arg.find('=')));
+  return arg.size() >= 2 && IsOptionName(arg.substr(0, 2));
+}
+
 // An option's value missing at the end of the command line, or a value
 // given to a flag ("--unique=3"): the parser's own messages for these do
-// not say which option is at fault.
-void CheckOptionValues(int argc, const char* const* argv) {
+// not say which option is at fault. Returns the first argument before "--"
+// that looks like an option but is none of the tool's: the parser takes
+// some of them ("---count") for RACE, so the command line's own order
+// tells which one it is.
+std::optional<std::string> CheckOptionValues(int argc,
+                                             const char* const* argv) {
+  std::optional<std::string> unknown;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--") return;
+    if (arg == "--") break;
+    if (!unknown && LooksLikeOption(arg) && !IsOptionForm(arg)) {
+      unknown = std::string(arg);
+    }
     for (const ValueOption& option : kValueOptions) {
       const std::string needs = std::string(LongName(option)) +
                                 " needs a value " + std::string(option.value);
@@ -233,12 +255,7 @@ void CheckOptionValues(int argc, const char* const* argv) {
       }
     }
   }
-}
-
-bool LooksLikeOption(std::string_view arg) {
-  if (arg.size() < 2 || arg[0] != '-') return false;
-  // A negative number is a value, as the parser takes it.
-  return !(arg[1] >= '0' && arg[1] <= '9');
+  return unknown;
 }
 
 // "unknown option '--cou' (did you mean --count?)".
@@ -419,7 +436,7 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 
-  CheckOptionValues(argc, argv);
+  const std::optional<std::string> unknown = CheckOptionValues(argc, argv);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -434,9 +451,13 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
   }
 
   // Unknown options first: with one of them, what follows may be its value.
-  const std::vector<std::string> extras = app.remaining();
-  for (const std::string& extra : extras) {
-    if (LooksLikeOption(extra)) throw UsageError(UnknownOption(extra));
+  if (unknown) throw UsageError(UnknownOption(*unknown));
+  // The parser leaves "--", which ends the options, among the extras; what
+  // follows it is RACE or an argument too many, whatever it looks like.
+  std::vector<std::string> extras = app.remaining();
+  if (const auto marker = std::find(extras.begin(), extras.end(), "--");
+      marker != extras.end()) {
+    extras.erase(marker);
   }
   if (!extras.empty()) {
     throw UsageError("unexpected argument " + Quoted(extras.front()) +

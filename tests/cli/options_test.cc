@@ -219,6 +219,23 @@ TEST(ParseCommandLineTest, TheLastValueWinsInAnyCase) {
   EXPECT_TRUE(seed.options->show_seed);
 }
 
+// "--" ends the options: what follows is RACE, or one argument too many,
+// whatever it looks like.
+TEST(ParseCommandLineTest, TwoDashesEndTheOptions) {
+  const CommandLine line = Parse({"-n", "2", "--", "-dragon"});
+  ASSERT_TRUE(line.options) << line.error;
+  EXPECT_EQ(line.options->race_name, "-dragon");
+  EXPECT_EQ(line.options->count, 2u);
+
+  EXPECT_EQ(Parse({"dragon", "--", "--seed"}).error,
+            "unexpected argument '--seed' (RACE is 'dragon' already). Try "
+            "'quillmarch-names --help'.");
+  // A second "--" is an argument like any other.
+  EXPECT_EQ(Parse({"--", "dragon", "--"}).error,
+            "unexpected argument '--' (RACE is 'dragon' already). Try "
+            "'quillmarch-names --help'.");
+}
+
 TEST(ParseCommandLineTest, HelpFitsIn80Columns) {
   const CommandLine help = Parse({"--help"});
   std::size_t start = 0;

@@ -595,6 +595,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--cou", "2", "dragon"},
                 ": unknown option '--cou' (did you mean --count?). Try"},
         BadCase{{"gnomish", "-x", "dragon"}, ": unknown option '-x'. Try"},
+        // Taken for RACE by the parser, but an option by its look.
+        BadCase{{"---count", "3", "dragon"}, ": unknown option '---count'"},
+        BadCase{{"dragon", "-n", "2", "-count", "3"},
+                ": unknown option '-count'"},
+        BadCase{{"--", "dragon", "--seed", "1"},
+                ": unexpected argument '--seed' (RACE is 'dragon' already). "
+                "Try"},
         BadCase{{"gnomish", "--unique=yes"},
                 ": --unique takes no value, but was given 'yes'. Try"},
         BadCase{{"gnomish", "--count", "-2147483649"},
