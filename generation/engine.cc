@@ -245,15 +245,17 @@ void GenerateName(const RaceDescription& race, RollSource& source,
   }
   const internal::Room room = internal::RoomFor(race);
   // Most names fit on the stack; a race file's long texts may not.
+  // The buffer is chosen before any pointer into it is formed: the
+  // translation's start may lie past the stack buffer's end.
   char stack[1024];
   std::vector<char> heap;
-  char* name = stack;
-  char* translation = stack + room.name;
+  char* buffer = stack;
   if (room.name + room.translation > sizeof stack) {
     heap.resize(room.name + room.translation);
-    name = heap.data();
-    translation = heap.data() + room.name;
+    buffer = heap.data();
   }
+  char* const name = buffer;
+  char* const translation = buffer + room.name;
   internal::WithRolls(source, [&](auto& rolls) {
     internal::NameBuilder<true> builder(name, translation);
     internal::RunSteps(race, rolls, builder,

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
@@ -268,6 +269,38 @@ TEST(CapitalTest, EachRuleCapitalisesOnlyItsLetter) {
     GenerateName(stored.race, roll, name);
     EXPECT_EQ(name.name, kStarts.RowForRoll(c.roll)->text) << "roll " << c.roll;
   }
+}
+
+// A name and translation too long for the engine's stack buffer go to the
+// heap whole: ten pieces of a d1 table whose one text is 100 bytes. Under
+// the sanitizers this also checks that no pointer is formed past the stack
+// buffer before the heap is chosen.
+TEST(LongNameTest, NamesPastTheStackBufferComeWhole) {
+  const std::string text(100, 'x');
+  const OwnedTable table(1, {{1, 1, text, "m"}});
+  const std::array<RaceTable, 1> tables{{{&table.table(), "Long", "Text"}}};
+  std::array<Piece, 10> pieces;
+  pieces.fill(Piece::Continue(table.table(), "piece"));
+  pieces[0] = Piece::Word(table.table(), "piece");
+  const std::array<Shape, 1> shapes{{{0, 0, pieces}}};
+  const RaceDescription race{.id = "long",
+                             .title = "Long",
+                             .tables = tables,
+                             .pattern_die = 0,
+                             .shapes = shapes,
+                             .fixed_translation = {}};
+  ASSERT_EQ(CheckDescription(race), "");
+  std::string name = "X" + text.substr(1);
+  std::string translation = name + " = m";
+  for (int i = 1; i < 10; ++i) {
+    name += text;
+    translation += ". " + text + " = m";
+  }
+  FixedRoll roll(1);
+  GeneratedName out;
+  GenerateName(race, roll, out);
+  EXPECT_EQ(out.name, name);
+  EXPECT_EQ(out.translation, translation);
 }
 
 TEST(RacesTest, ParsesIdsAndTitlesInAnyCase) {
