@@ -23,6 +23,7 @@
 #include "artwork.h"
 #include "command_button.h"
 #include "fonts.h"
+#include "text_box.h"
 #include "twips.h"
 
 namespace quillmarch {
@@ -113,7 +114,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name,
 
 QPlainTextEdit* MakeBox(QWidget* parent, const char* name,
                         const QString& accessible_name, const QRect& geometry) {
-  auto* box = new QPlainTextEdit(parent);
+  auto* box = new TextBox(parent);
   box->setObjectName(name);
   box->setAccessibleName(accessible_name);
   box->setGeometry(geometry);
