@@ -1,7 +1,8 @@
 # What a new machine needs, each target installing the Debian packages it
 # uses first (scripts/setup):
 #   make run       builds and starts Quillmarch
-#   make test      builds and runs every test
+#   make test [V=1]  builds and runs every test, showing the tests that fail
+#                  and the summary (V=1: every test's start, result and output)
 #   make           builds everything (the programs, the tests, the benchmarks)
 #   make install [PREFIX=~/.local]   installs a build (into /usr/local)
 #   make package   builds the Debian packages into build/dev and checks them
@@ -13,6 +14,13 @@ BUILD     := build/$(PRESET)
 PREFIX    ?= /usr/local
 FUZZ_TIME ?= 30
 SETUP     := bash scripts/setup
+# ctest's full output is kept in the build folder's
+# Testing/Temporary/LastTest.log whichever way it runs.
+ifeq ($(V),1)
+CTEST     := ctest
+else
+CTEST     := bash scripts/quiet-ctest --no-label-summary
+endif
 
 .PHONY: all build run test install package fuzz bench format format-check clean
 
@@ -38,7 +46,7 @@ test:
 	@$(SETUP) run test
 	@$(configure)
 	@cmake --build --preset $(PRESET)
-	@ctest --preset $(PRESET)
+	@$(CTEST) --preset $(PRESET)
 
 # Builds first only where the build folder (or, before the first build, the
 # source tree) is the caller's own. A build of another user's, as with
@@ -63,7 +71,7 @@ package:
 	@$(configure)
 	@cmake --build --preset $(PRESET)
 	@cmake --build $(BUILD) --target package
-	@ctest --test-dir $(BUILD) --label-regex '^package$$' --output-on-failure
+	@$(CTEST) --test-dir $(BUILD) --label-regex '^package$$' --output-on-failure
 
 fuzz:
 	@$(SETUP) run fuzz

@@ -13,7 +13,13 @@ file(REMOVE_RECURSE ${OUT})
 run_checked(
   COMMAND ${UNDER_UMASK_000} ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake
           -B ${OUT}
-  OUTPUT_VARIABLE log)
+  OUTPUT_VARIABLE log ERROR_VARIABLE errors)
+# cpack's own progress only ("CPack: ..."): no CMake status line, warning or
+# error, as "CPACK_DEBIAN_PACKAGE_DEPENDS not set" for the library package.
+string(REGEX MATCHALL "(^|\n)(-- |CMake )[^\n]*" notes "${log}\n${errors}")
+if(notes)
+  message(FATAL_ERROR "cpack said more than its progress:\n${log}\n${errors}")
+endif()
 run_checked(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch)
 string(STRIP "${arch}" arch)
 set(runtime ${OUT}/quillmarch_${VERSION}_${arch}.deb)

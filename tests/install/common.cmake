@@ -2,10 +2,11 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Runs a command and stops the test when it fails; its output goes into
-# the variable `out` when given (OUTPUT_VARIABLE out), else to the log.
+# the variable `out` when given (OUTPUT_VARIABLE out), else to the log, and
+# its standard error into ERROR_VARIABLE's when given.
 function(run_checked)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT_VARIABLE;WORKING_DIRECTORY"
-    "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 0 arg ""
+    "OUTPUT_VARIABLE;ERROR_VARIABLE;WORKING_DIRECTORY" "COMMAND")
   if(NOT arg_WORKING_DIRECTORY)
     set(arg_WORKING_DIRECTORY .)
   endif()
@@ -16,6 +17,9 @@ function(run_checked)
     list(JOIN arg_COMMAND " " command)
     message(FATAL_ERROR
       "`${command}` failed (${status}):\n${stdout}\n${stderr}")
+  endif()
+  if(arg_ERROR_VARIABLE)
+    set(${arg_ERROR_VARIABLE} "${stderr}" PARENT_SCOPE)
   endif()
   if(arg_OUTPUT_VARIABLE)
     set(${arg_OUTPUT_VARIABLE} "${stdout}" PARENT_SCOPE)
