@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "quillmarch/name_lines.h"
+#include "tests/support/engine_path.h"
 #include "tests/support/line_collector.h"
 #include "tests/support/name_check.h"
 
@@ -33,17 +34,13 @@ std::uint64_t SeedFrom(const std::uint8_t* data, std::size_t size) {
   std::abort();
 }
 
-// Names made one at a time, as batch lines.
+// Names made one at a time by `path`, as batch lines.
 std::string OneAtATime(const RaceInfo& race, RollSource& source, int count,
-                       bool compiled) {
+                       EnginePath path) {
   GeneratedName generated;  // reused, as batch callers do
   std::string lines;
   for (int i = 0; i < count; ++i) {
-    if (compiled) {
-      race.generate(source, generated);
-    } else {
-      GenerateName(race.description(), source, generated);
-    }
+    Generate(race, path, source, generated);
     lines += generated.name + '\t' + generated.translation + '\n';
   }
   return lines;
@@ -143,21 +140,16 @@ void FuzzRace(const RaceInfo& race, const std::uint8_t* data,
   // The run-time engine and the batch paths, on the same draws, make the
   // same names.
   FuzzSource again(data, size, dice);
-  if (OneAtATime(race, again, made, /*compiled=*/false) != lines) {
-    Fail(race, "the run-time engine's names differ from the compiled ones");
+  if (OneAtATime(race, again, made, EnginePath::kRunTime) != lines) {
+    Fail(race, "the run-time engine's names differ from the built-in ones");
   }
-  for (const bool compiled : {true, false}) {
+  for (const EnginePath path : kEnginePaths) {
     FuzzSource replay(data, size, dice);
     LineCollector batch;
-    if (compiled) {
-      race.WriteLines(replay, static_cast<std::uint64_t>(made),
-                      LineFormat::kNameTabTranslation, batch);
-    } else {
-      WriteNameLines(description, replay, static_cast<std::uint64_t>(made),
-                     LineFormat::kNameTabTranslation, batch);
-    }
+    WriteLines(race, path, replay, static_cast<std::uint64_t>(made),
+               LineFormat::kNameTabTranslation, batch);
     if (batch.text != lines) {
-      Fail(race, std::string(compiled ? "the compiled" : "the run-time") +
+      Fail(race, "the " + Label(path) +
                      " batch lines differ from the names one at a time\n"
                      "  one at a time: \"" +
                      lines + "\"\n  batch:         \"" + batch.text + "\"");

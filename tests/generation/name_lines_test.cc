@@ -15,6 +15,8 @@
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
 #include "quillmarch/recording_source.h"
+#include "tests/support/engine_path.h"
+#include "tests/support/test_names.h"
 
 namespace quillmarch {
 namespace {
@@ -55,13 +57,20 @@ std::string OneAtATime(const RaceInfo& race, RandomSource& source,
   return lines;
 }
 
+// A race's batch in one format by one of the engine's paths, checked
+// against the names its built-in steps make one at a time.
 struct BatchCase {
   Race race;
   LineFormat format;
+  testing::EnginePath path;
 
+  friend std::string Label(const BatchCase& c) {
+    return std::string(InfoFor(c.race).id()) +
+           (c.format == LineFormat::kName ? "_name_" : "_tsv_") +
+           testing::Label(c.path);
+  }
   friend void PrintTo(const BatchCase& c, std::ostream* out) {
-    *out << InfoFor(c.race).id()
-         << (c.format == LineFormat::kName ? " name" : " tsv");
+    *out << Label(c);
   }
 };
 
@@ -80,7 +89,8 @@ TEST_P(NameLinesTest, SameNamesAsOneAtATime) {
 
     RandomSource source(seed);
     CollectingSink sink;
-    EXPECT_EQ(WriteNameLines(c.race, source, kCount, c.format, sink), kCount);
+    EXPECT_EQ(testing::WriteLines(race, c.path, source, kCount, c.format, sink),
+              kCount);
     EXPECT_EQ(sink.text, expected) << "seed " << seed;
     // The source goes on where the names one at a time left off.
     EXPECT_EQ(source.Draw(), expected_source.Draw()) << "seed " << seed;
@@ -90,7 +100,7 @@ TEST_P(NameLinesTest, SameNamesAsOneAtATime) {
     RandomSource inner(seed);
     RecordingSource relay(inner);
     CollectingSink relayed;
-    WriteNameLines(c.race, relay, kCount, c.format, relayed);
+    testing::WriteLines(race, c.path, relay, kCount, c.format, relayed);
     EXPECT_EQ(relayed.text, expected) << "seed " << seed;
   }
 }
@@ -99,28 +109,28 @@ TEST_P(NameLinesTest, BlocksHoldWholeLines) {
   const BatchCase c = GetParam();
   RandomSource source(3);
   CollectingSink sink;
-  WriteNameLines(c.race, source, 50000, c.format, sink);
+  testing::WriteLines(InfoFor(c.race), c.path, source, 50000, c.format, sink);
   ASSERT_GT(sink.blocks.size(), 1u);
   for (const std::string& block : sink.blocks) {
     EXPECT_EQ(block.back(), '\n');
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Races, NameLinesTest, ::testing::ValuesIn([] {
-      std::vector<BatchCase> cases;
-      for (const RaceInfo& race : kRaces) {
-        for (const LineFormat format :
-             {LineFormat::kName, LineFormat::kNameTabTranslation}) {
-          cases.push_back({race.race, format});
-        }
-      }
-      return cases;
-    }()),
-    [](const ::testing::TestParamInfo<BatchCase>& param_info) {
-      return std::string(InfoFor(param_info.param.race).id()) +
-             (param_info.param.format == LineFormat::kName ? "_name" : "_tsv");
-    });
+INSTANTIATE_TEST_SUITE_P(Races, NameLinesTest, ::testing::ValuesIn([] {
+                           std::vector<BatchCase> cases;
+                           for (const RaceInfo& race : kRaces) {
+                             for (const LineFormat format :
+                                  {LineFormat::kName,
+                                   LineFormat::kNameTabTranslation}) {
+                               for (const testing::EnginePath path :
+                                    testing::kEnginePaths) {
+                                 cases.push_back({race.race, format, path});
+                               }
+                             }
+                           }
+                           return cases;
+                         }()),
+                         testing::ByLabel());
 
 TEST(NameLinesStopTest, RefusedBlockEndsTheBatch) {
   RandomSource source(5);

@@ -1,13 +1,14 @@
-// What every registered race must do, run once over the registry: a sound
-// description, well-formed names, rolls that replay to the same name, and
-// each pattern band giving its shape. The races' own tests hold their
-// worked examples and edge rolls.
+// What every registered race must do, run over the registry by both of the
+// engine's paths: a sound description, well-formed names, rolls that
+// replay to the same name, and each pattern band giving its shape. The races'
+// own tests hold their worked examples and edge rolls.
 #include "quillmarch/races.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "quillmarch/race.h"
 #include "quillmarch/recording_source.h"
+#include "tests/support/engine_path.h"
 #include "tests/support/name_check.h"
 #include "tests/support/race_param.h"
 #include "tests/support/scripted_source.h"
@@ -27,14 +29,42 @@ using testing::NameReading;
 using testing::ReadAlike;
 using testing::ScriptedSource;
 
-class RaceTest : public ::testing::TestWithParam<RaceInfo> {
+// A registered race, made by one of the engine's paths.
+struct RaceOnPath {
+  RaceInfo info;
+  testing::EnginePath path;
+};
+
+std::string Label(const RaceOnPath& c) {
+  return std::string(c.info.id()) + "_" + testing::Label(c.path);
+}
+void PrintTo(const RaceOnPath& c, std::ostream* os) { *os << Label(c); }
+
+// Every registered race by every path, the races picked by `keep`.
+template <typename Keep>
+std::vector<RaceOnPath> RacesOnPaths(Keep keep) {
+  std::vector<RaceOnPath> cases;
+  for (const RaceInfo& race : kRaces) {
+    if (!keep(race)) continue;
+    for (const testing::EnginePath path : testing::kEnginePaths) {
+      cases.push_back({race, path});
+    }
+  }
+  return cases;
+}
+
+class RaceTest : public ::testing::TestWithParam<RaceOnPath> {
  protected:
-  const RaceDescription& race() const { return GetParam().description(); }
+  const RaceInfo& info() const { return GetParam().info; }
+  const RaceDescription& race() const { return info().description(); }
+  void Generate(RollSource& source, GeneratedName& out) const {
+    testing::Generate(info(), GetParam().path, source, out);
+  }
 };
 
 TEST_P(RaceTest, DescriptionIsSound) {
   EXPECT_EQ(CheckDescription(race()), "");
-  EXPECT_EQ(ParseRace(GetParam().id()), GetParam().race);
+  EXPECT_EQ(ParseRace(info().id()), info().race);
 }
 
 // A glossed translation splits into its pieces one way only: no glossed
@@ -62,7 +92,7 @@ TEST_P(RaceTest, SeededNamesAreWellFormed) {
   NameReading reading;
   std::set<std::size_t> shapes;
   for (int i = 0; i < 20000; ++i) {
-    GetParam().generate(source, name);
+    Generate(source, name);
     const std::string error = CheckName(race(), name, reading);
     ASSERT_EQ(error, "") << name.name << " / " << name.translation;
     shapes.insert(reading.shape);
@@ -71,40 +101,31 @@ TEST_P(RaceTest, SeededNamesAreWellFormed) {
 }
 
 // The rolls that made a seeded name, re-draws included, give the same name
-// again, through the compiled generator and the run-time engine alike, and
-// no roll is left over.
+// again by either path, and no roll is left over.
 TEST_P(RaceTest, RecordedRollsReplayToTheSameName) {
   RandomSource seeded(7);
   RecordingSource recorder(seeded);
   for (int i = 0; i < 2000; ++i) {
     recorder.Clear();
     GeneratedName made;
-    GetParam().generate(recorder, made);
-    for (const bool compiled : {true, false}) {
+    Generate(recorder, made);
+    for (const testing::EnginePath path : testing::kEnginePaths) {
       ScriptedSource replay(recorder.rolls());
       GeneratedName again;
-      if (compiled) {
-        GetParam().generate(replay, again);
-      } else {
-        GenerateName(race(), replay, again);
-      }
-      ASSERT_EQ(again, made) << testing::ScriptOf(recorder.rolls());
-      ASSERT_EQ(replay.unused(), 0u) << testing::ScriptOf(recorder.rolls());
+      testing::Generate(info(), path, replay, again);
+      ASSERT_EQ(again, made)
+          << testing::Label(path) << " " << testing::ScriptOf(recorder.rolls());
+      ASSERT_EQ(replay.unused(), 0u)
+          << testing::Label(path) << " " << testing::ScriptOf(recorder.rolls());
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, RaceTest, ::testing::ValuesIn(kRaces),
+INSTANTIATE_TEST_SUITE_P(Registry, RaceTest,
+                         ::testing::ValuesIn(RacesOnPaths([](const RaceInfo&) {
+                           return true;
+                         })),
                          testing::ByLabel());
-
-// The races whose first roll picks the shape.
-std::vector<RaceInfo> RacesWithPatternRolls() {
-  std::vector<RaceInfo> races;
-  for (const RaceInfo& race : kRaces) {
-    if (race.description().pattern_die > 0) races.push_back(race);
-  }
-  return races;
-}
 
 class PatternTest : public RaceTest {};
 
@@ -117,7 +138,7 @@ TEST_P(PatternTest, EachBandGivesItsShape) {
       for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         ScriptedSource source({roll}, ScriptedSource::kThenSeeded, seed);
         GeneratedName name;
-        GetParam().generate(source, name);
+        Generate(source, name);
         NameReading reading;
         ASSERT_EQ(CheckName(race(), name, reading), "") << name.name;
         EXPECT_TRUE(ReadAlike(race().shapes[reading.shape], shape))
@@ -128,9 +149,13 @@ TEST_P(PatternTest, EachBandGivesItsShape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, PatternTest,
-                         ::testing::ValuesIn(RacesWithPatternRolls()),
-                         testing::ByLabel());
+// The races whose first roll picks the shape.
+INSTANTIATE_TEST_SUITE_P(
+    Registry, PatternTest,
+    ::testing::ValuesIn(RacesOnPaths([](const RaceInfo& r) {
+      return r.description().pattern_die > 0;
+    })),
+    testing::ByLabel());
 
 }  // namespace
 }  // namespace quillmarch

@@ -1,6 +1,6 @@
 // Worked examples of a race: rolls in draw order and the name they give,
-// checked through the race's compiled generator and through the engine
-// that reads the description at run time.
+// checked through the race's built-in steps and through the engine that
+// walks its description at run time.
 #ifndef QUILLMARCH_TESTS_SUPPORT_ROLL_CASES_H_
 #define QUILLMARCH_TESTS_SUPPORT_ROLL_CASES_H_
 
@@ -15,6 +15,7 @@
 #include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 #include "tests/support/built_in_table.h"
+#include "tests/support/engine_path.h"
 #include "tests/support/scripted_source.h"
 #include "tests/support/test_names.h"
 
@@ -30,19 +31,15 @@ struct RollCase {
 inline std::string Label(const RollCase& c) { return c.rolls; }
 inline void PrintTo(const RollCase& c, std::ostream* os) { *os << c.rolls; }
 
-// Both ways of making a name of `race` give the case, with every roll used.
+// Both ways through the engine give the case, with every roll used.
 inline void ExpectCase(Race race, const RollCase& c) {
   const RaceInfo& info = InfoFor(race);
-  for (const bool compiled : {true, false}) {
-    SCOPED_TRACE(compiled ? "compiled" : "run-time engine");
+  for (const EnginePath path : kEnginePaths) {
+    SCOPED_TRACE(Label(path));
     ScriptedSource source(c.rolls);
     GeneratedName result;
     try {
-      if (compiled) {
-        info.generate(source, result);
-      } else {
-        GenerateName(info.description(), source, result);
-      }
+      Generate(info, path, source, result);
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
       continue;
