@@ -14,10 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app_info.h"
 #include "artwork.h"
+#include "command_line.h"
+#include "main_window.h"
 #include "splash_window.h"
 
 namespace quillmarch {
@@ -59,12 +63,15 @@ QStringList PlatformNames(const QString& platforms) {
 // for each, whether its plugin is not installed (`missing`) or its display
 // cannot be opened. `x11_display` and `wayland_display` are DISPLAY and
 // WAYLAND_DISPLAY, empty when unset.
-QString PlatformFailureMessage(const QStringList& tried,
-                               const QStringList& missing,
-                               const QString& x11_display,
-                               const QString& wayland_display) {
+std::string PlatformFailureMessage(const QStringList& tried,
+                                   const QStringList& missing,
+                                   const QByteArray& x11_display,
+                                   const QByteArray& wayland_display) {
   QStringList reasons;
   bool wayland_missing = false;
+  auto quoted = [](const QByteArray& text) {
+    return QString::fromStdString(Quoted(text.toStdString()));
+  };
   for (const QString& name : tried) {
     const bool wayland = name.startsWith(QLatin1String("wayland"));
     if (missing.contains(name)) {
@@ -76,20 +83,21 @@ QString PlatformFailureMessage(const QStringList& tried,
         reasons << "Qt's X11 platform plugin is not installed (Debian "
                    "package libqt6gui6)";
       } else {
-        reasons << "the Qt platform plugin \"" + name + "\" is not installed";
+        reasons << "the Qt platform plugin " + quoted(name.toUtf8()) +
+                       " is not installed";
       }
     } else if (name == QLatin1String("xcb")) {
       reasons << (x11_display.isEmpty()
                       ? QString("no X display is set (DISPLAY)")
-                      : "cannot open the X display " + x11_display +
+                      : "cannot open the X display " + quoted(x11_display) +
                             " (DISPLAY)");
     } else if (wayland) {
       reasons << "cannot connect to the Wayland display " +
-                     (wayland_display.isEmpty() ? QString("wayland-0")
-                                                : wayland_display) +
+                     quoted(wayland_display.isEmpty() ? "wayland-0"
+                                                      : wayland_display) +
                      " (WAYLAND_DISPLAY)";
     } else {
-      reasons << "the Qt platform \"" + name + "\" cannot start";
+      reasons << "the Qt platform " + quoted(name.toUtf8()) + " cannot start";
     }
   }
   // A Wayland session without the plugin still runs the program on
@@ -100,10 +108,19 @@ QString PlatformFailureMessage(const QStringList& tried,
                "instead";
   }
   if (reasons.isEmpty()) reasons << "no Qt platform could start";
-  return "quillmarch: " + reasons.join(QLatin1String("; "));
+  return ("quillmarch: " + reasons.join(QLatin1String("; "))).toStdString();
 }
 
 QtMessageHandler previous_handler = nullptr;
+// What Qt said while the application object was being made, held back: if
+// no platform can start, the program's own line is the only one, and Qt's
+// "could not connect to display" and the like go unsaid.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> held_messages;
 // The platforms Qt tries while the application object is being made, and
 // those of them whose plugin it could not find.
 QStringList tried_platforms;
@@ -128,14 +145,12 @@ QString MissingPlatform(const QString& message) {
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
   if (type == QtFatalMsg) {
-    const QByteArray line =
+    const std::string line =
         PlatformFailureMessage(tried_platforms, missing_platforms,
-                               EnvironmentValue("DISPLAY"),
-                               EnvironmentValue("WAYLAND_DISPLAY"))
-            .toLocal8Bit();
-    std::fputs(line.constData(), stderr);
+                               qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    std::fputs(line.c_str(), stderr);
     std::fputc('\n', stderr);
-    std::_Exit(1);
+    std::_Exit(kExitFailure);
   }
   if (context.category != nullptr &&
       std::strcmp(context.category, "qt.qpa.plugin") == 0 &&
@@ -144,7 +159,17 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
     if (!missing.isEmpty()) missing_platforms << missing.toLower();
     return;
   }
-  previous_handler(type, context, message);
+  held_messages.push_back({type, context.category, message});
+}
+
+// Says, once the application object is made, what Qt said meanwhile.
+void PassOnHeldMessages() {
+  for (const HeldMessage& held : held_messages) {
+    const QMessageLogContext context(nullptr, 0, nullptr,
+                                     held.category.constData());
+    previous_handler(held.type, context, held.text);
+  }
+  held_messages.clear();
 }
 
 // The platform the user chose with -platform, or nothing.
@@ -213,6 +238,15 @@ class WindowIconAfterFirstFrame : public QObject {
   }
 };
 
+// Prints --help or --version; a failure to write them is not success.
+int PrintToStandardOutput(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) {
+    return kExitOk;
+  }
+  std::fputs("quillmarch: cannot write to standard output\n", stderr);
+  return kExitFailure;
+}
+
 }  // namespace
 
 void SetWindowIconAfterFirstFrame(QWidget& window) {
@@ -229,10 +263,22 @@ void RefuseMaximiseWithoutButton() {
 }
 
 int RunDesktopProgram(int argc, char* argv[]) {
+  const CommandLine command_line = ParseCommandLine(argc, argv);
+  switch (command_line.action) {
+    case CommandLine::Action::kHelp:
+      return PrintToStandardOutput(UsageText());
+    case CommandLine::Action::kVersion:
+      return PrintToStandardOutput(VersionText());
+    case CommandLine::Action::kUsageError:
+      std::fputs((command_line.error + '\n').c_str(), stderr);
+      return kExitUsage;
+    case CommandLine::Action::kRun:
+      break;
+  }
   if (!DisplayConfigured()) {
     std::fputs(kNoDisplayMessage, stderr);
     std::fputc('\n', stderr);
-    return 1;
+    return kExitFailure;
   }
 
   QCoreApplication::setApplicationName(kApplicationTitle);
@@ -257,9 +303,17 @@ int RunDesktopProgram(int argc, char* argv[]) {
   previous_handler = qInstallMessageHandler(StartupMessageHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous_handler);
+  PassOnHeldMessages();
   font_configuration.join();
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     RefuseMaximiseWithoutButton();
+  }
+
+  if (command_line.no_splash) {
+    MainWindow main_window;
+    main_window.show();
+    main_window.activateWindow();
+    return QApplication::exec();
   }
 
   auto splash = std::make_unique<SplashWindow>();

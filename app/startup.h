@@ -28,14 +28,15 @@ void RefuseMaximiseWithoutButton();
 // it has no title bar and no task-bar entry. Other windows set their own.
 void SetWindowIconAfterFirstFrame(QWidget& window);
 
-// Runs the program: opens the splash window and the event loop, and returns
-// the exit status. Unless the user chose a Qt platform (QT_QPA_PLATFORM,
-// -platform) it runs on X11 wherever DISPLAY names a display, Xwayland
-// included, as only X11 honours the windows' fixed, centred layout, and on
-// Wayland otherwise. Without a display, or when no platform can start, it
-// says on one line what is missing and returns 1 instead of aborting. The
-// program takes no command-line arguments of its own; Qt's own (-platform,
-// -display, ...) are honoured.
+// Runs the program: reads its command line (--help and --version print and
+// return at once, a line it cannot use is one message and status 2), opens
+// the splash window, or with --no-splash the main window, and the event
+// loop, and returns the exit status. Unless the user chose a Qt platform
+// (QT_QPA_PLATFORM, -platform) it runs on X11 wherever DISPLAY names a display,
+// Xwayland included, as only X11 honours the windows' fixed, centred layout,
+// and on Wayland otherwise. Without a display, or when no platform can start,
+// it says on one line what is missing, and nothing else, and returns 1 instead
+// of aborting. Qt's own options (-platform, -display, ...) are honoured.
 int RunDesktopProgram(int argc, char* argv[]);
 
 }  // namespace quillmarch

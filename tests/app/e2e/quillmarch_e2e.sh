@@ -13,6 +13,8 @@
 # Quit; a click there a moment later does.
 # Run 4: at a scale factor of 3 the window icon reaches the X server, its
 # smallest size 16 logical pixels at 3 device pixels each.
+# Run 5: --no-splash opens the main window with the keyboard focus on
+# Gnomish and no splash; Enter makes a name, and Alt+Q ends the program.
 #
 # Every wait has a time limit, and the X server and the program are ended
 # on every way out.
@@ -237,6 +239,32 @@ echo "window icon at scale 3:" $icons
   fail "the smallest window icon at scale 3 is not 48 x 48 device pixels"
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# --- Run 5: --no-splash ----------------------------------------------------
+"$app" --no-splash >"$tmp/run5.log" 2>&1 &
+app_pid=$!
+main=$(timeout 10 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1) ||
+  fail "no main window within 10 s of starting with --no-splash"
+[ "$(xdotool search --onlyvisible --pid "$app_pid" | wc -l)" -eq 1 ] ||
+  fail "a window besides the main window shows with --no-splash"
+xdotool windowfocus --sync "$main"
+# Enter on the focused Gnomish button, then Clipboard by its key.
+xdotool key Return
+xdotool key --clearmodifiers alt+l
+for _ in $(seq 50); do
+  clip=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+  [[ $clip == ?*": (Translation - "?* ]] && break
+  sleep 0.1
+done
+echo "clipboard after --no-splash: $clip"
+[[ $clip == ?*": (Translation - "?* ]] || fail "Enter after --no-splash made no name"
+xdotool key --clearmodifiers alt+q
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "Alt+Q did not end the program within 5 s"
 app_pid=""
 
 echo "PASS"
