@@ -47,13 +47,16 @@ if(NOT "quillmarch" IN_LIST PROGRAMS)
   return()
 endif()
 
-# The desktop entry starts an installed program and names the icon.
+# The desktop entry and its actions start an installed program, and the
+# entry names the icon.
 set(desktop share/applications/${APP_ID}.desktop)
 set(metainfo share/metainfo/${APP_ID}.metainfo.xml)
 expect_files(${PREFIX} ${desktop} ${metainfo})
-file(STRINGS ${PREFIX}/${desktop} exec REGEX "^Exec=")
-string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
-expect_files(${PREFIX} bin/${exec})
+file(STRINGS ${PREFIX}/${desktop} execs REGEX "^Exec=")
+foreach(exec IN LISTS execs)
+  string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
+  expect_files(${PREFIX} bin/${exec})
+endforeach()
 file(STRINGS ${PREFIX}/${desktop} icon REGEX "^Icon=")
 if(NOT icon STREQUAL "Icon=${APP_ID}")
   message(FATAL_ERROR "the desktop entry's icon is not ${APP_ID}: ${icon}")
