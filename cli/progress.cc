@@ -12,6 +12,18 @@ using std::chrono::milliseconds;
 constexpr milliseconds kQuiet{1000};  // no line for batches quicker than this
 constexpr milliseconds kEvery{250};   // between two updates of the line
 
+// 2522560 as "2,522,560", the way the README and --help write figures.
+// Grouped here rather than by the locale, which in the C locale (and in a
+// plain std::to_string) groups nothing.
+std::string Grouped(std::uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (auto at = digits.size(); at > 3;) {
+    at -= 3;
+    digits.insert(at, 1, ',');
+  }
+  return digits;
+}
+
 }  // namespace
 
 Progress::Progress(std::FILE* err, bool enabled, std::uint64_t asked,
@@ -33,9 +45,9 @@ void Progress::Update(std::uint64_t found, std::uint64_t drawn) {
   // "\r" back to the line's start, and "\033[K" clears what a longer line
   // before left.
   const std::string line =
-      "\r" + std::string(kProgramName) + ": " + std::to_string(found) + " of " +
-      std::to_string(asked_) + " names found, " + std::to_string(drawn) +
-      " drawn, " + std::to_string(seconds) + " s\033[K";
+      "\r" + std::string(kProgramName) + ": " + Grouped(found) + " of " +
+      Grouped(asked_) + " names found, " + Grouped(drawn) + " drawn, " +
+      Grouped(static_cast<std::uint64_t>(seconds)) + " s\033[K";
   std::fputs(line.c_str(), err_);
   std::fflush(err_);
   shown_ = true;

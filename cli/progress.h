@@ -1,10 +1,11 @@
 // The progress line of a long --unique batch, on standard error:
 //
-//   quillmarch-names: 812345 of 2522560 names found, 9312001 drawn, 4 s
+//   quillmarch-names: 812,345 of 2,522,560 names found, 9,312,001 drawn, 4 s
 //
 // Shown only on a terminal, and only once the batch has taken a second,
 // so that quick batches and redirected runs stay silent; rewritten in
-// place at most a few times a second, and cleared at the end.
+// place at most a few times a second, and cleared at the end. Figures are
+// grouped in thousands with commas, whatever the locale.
 #ifndef QUILLMARCH_CLI_PROGRESS_H_
 #define QUILLMARCH_CLI_PROGRESS_H_
 
