@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <initializer_list>
 #include <limits>
@@ -14,6 +13,7 @@
 #include "cli/line_reader.h"
 #include "cli/race_catalog.h"
 #include "cli/usage_error.h"
+#include "quillmarch/race_files.h"
 #include "quillmarch/races.h"
 
 #ifndef QUILLMARCH_VERSION
@@ -36,17 +36,39 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kTryHelp = "Try 'quillmarch-names --help'.";
 
+// `text` with its ASCII capitals made small, as races are found in any
+// case.
+std::string Lowered(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 // For the help, the first built-in race's title that is not its id in
 // another case ("Eshk'Var", not "Dragon").
 std::string TitleUnlikeItsId() {
   for (const RaceInfo& race : kRaces) {
-    std::string lower(race.title());
-    for (char& c : lower) {
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (lower != race.id()) return std::string(race.title());
+    if (Lowered(race.title()) != race.id()) return std::string(race.title());
   }
   return std::string(kRaces.front().title());
+}
+
+// The race of `catalog` whose id or title `text` is a slip of ("dragn",
+// "halfing"), or nullptr.
+const ToolRace* NearestRace(std::string_view text, const RaceCatalog& catalog) {
+  std::vector<const ToolRace*> races;
+  std::vector<std::string> names;
+  for (const ToolRace* race : catalog.races()) {
+    races.push_back(race);
+    names.push_back(Lowered(race->id()));
+    races.push_back(race);
+    names.push_back(Lowered(race->title()));
+  }
+  const std::vector<std::string_view> words(names.begin(), names.end());
+  const std::optional<std::size_t> nearest = NearMiss(Lowered(text), words);
+  return nearest ? races[*nearest] : nullptr;
 }
 
 // The footer gives the longest line of --rolls - and the draws after which
@@ -271,7 +293,16 @@ std::string UnknownOption(std::string_view arg) {
         ++matches;
       }
     }
-    if (matches == 1) message += " (did you mean " + std::string(match) + "?)";
+    if (matches == 1) {
+      return message + " (did you mean " + std::string(match) + "?)";
+    }
+  }
+  // A slip of the fingers: "--cout", "--fromat", "---count".
+  if (name.size() > 2) {
+    if (const std::optional<std::size_t> nearest =
+            NearMiss(name, kLongOptions)) {
+      message += " (did you mean " + std::string(kLongOptions[*nearest]) + "?)";
+    }
   }
   return message;
 }
@@ -326,8 +357,13 @@ void ResolveRace(Options& options, const RaceCatalog& catalog) {
     const std::string prefix = options.mode == Mode::kTables   ? "--tables: "
                                : options.mode == Mode::kExport ? "--export: "
                                                                : "";
-    throw UsageError(prefix + "unknown race " + Quoted(options.race_name) +
-                     " (choose " + catalog.IdList() +
+    const std::string unknown =
+        prefix + "unknown race " + Quoted(options.race_name);
+    if (const ToolRace* near = NearestRace(options.race_name, catalog)) {
+      throw UsageError(unknown + " (did you mean " + std::string(near->id()) +
+                       "?)");
+    }
+    throw UsageError(unknown + " (choose " + catalog.IdList() +
                      (options.mode == Mode::kTables ? ", or all)" : ")"));
   }
   if (options.mode == Mode::kBatch && options.unique) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -9,6 +10,8 @@
 
 namespace quillmarch::cli {
 namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n\v\f";
 
 bool IsBlankChar(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
@@ -29,6 +32,61 @@ bool IsDieLabel(std::string_view token) {
   return true;
 }
 
+// The die of a label's digits ("20" of "d20"); `what` names the label.
+int DieOf(std::string_view digits, const std::string& what) {
+  int die = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), die);
+  if (error == std::errc::result_out_of_range) {
+    throw UsageError(what + " is too large for a die");
+  }
+  // 0 stands for a roll without a die, so "d0" must not pass for one.
+  if (error != std::errc() || end != digits.data() + digits.size() || die < 1) {
+    throw UsageError(what + " is no die (a die has 1 side or more)");
+  }
+  return die;
+}
+
+// A roll of json's key rolls, {"die": 20, "roll": 15}: the texts of its
+// die and of its roll.
+struct JsonRoll {
+  std::string_view die;
+  std::string_view roll;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(kBlanks) + 1 - begin);
+}
+
+// `object` as {"die": D, "roll": R}, the keys in either order and blanks
+// anywhere between the parts; nothing when it is anything else.
+std::optional<JsonRoll> ReadJsonRoll(std::string_view object) {
+  if (object.size() < 2 || object.front() != '{' || object.back() != '}') {
+    return std::nullopt;
+  }
+  std::string_view rest = object.substr(1, object.size() - 2);
+  std::optional<std::string_view> die;
+  std::optional<std::string_view> roll;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view pair = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view()
+                                           : rest.substr(comma + 1);
+    const std::size_t colon = pair.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view key = Trimmed(pair.substr(0, colon));
+    std::optional<std::string_view>* slot = key == "\"die\""    ? &die
+                                            : key == "\"roll\"" ? &roll
+                                                                : nullptr;
+    if (slot == nullptr || *slot) return std::nullopt;
+    *slot = Trimmed(pair.substr(colon + 1));
+  }
+  if (!die || !roll) return std::nullopt;
+  return JsonRoll{*die, *roll};
+}
+
 }  // namespace
 
 bool IsBlank(std::string_view text) {
@@ -42,55 +100,79 @@ void ParseRollList(std::string_view text, std::vector<int>& rolls,
                    std::vector<int>& dice) {
   rolls.clear();
   dice.clear();
+  // The brackets of a pasted "[d20 15, d100 28]" go around the whole list,
+  // as text and name lines and json's key rolls print it.
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  const bool opens = first != std::string_view::npos && text[first] == '[';
+  const bool closes = last != std::string_view::npos && text[last] == ']';
+  if (opens && !closes) {
+    throw UsageError("the list opens with '[' but does not end in ']'");
+  }
+  if (closes && !opens) {
+    throw UsageError("the list ends in ']' but does not open with '['");
+  }
+  if (opens) text = text.substr(first + 1, last - first - 1);
+
   const std::size_t n = text.size();
   std::size_t i = 0;
   auto skip_blanks = [&] {
     while (i < n && IsBlankChar(text[i])) ++i;
   };
+  // The text from `i` to the next comma or blank.
+  auto next_token = [&] {
+    const std::size_t start = i;
+    while (i < n && text[i] != ',' && !IsBlankChar(text[i])) ++i;
+    return text.substr(start, i - start);
+  };
 
   skip_blanks();
   while (i < n) {
     const std::size_t position = rolls.size() + 1;
+    const std::string at = " at position " + std::to_string(position);
     if (text[i] == ',') throw UsageError(EmptyEntry(position));
 
-    std::size_t start = i;
-    while (i < n && text[i] != ',' && !IsBlankChar(text[i])) ++i;
-    std::string_view token = text.substr(start, i - start);
-
     int die = 0;
-    if (IsDieLabel(token)) {
-      const std::string_view label = token;
-      if (std::from_chars(label.data() + 1, label.data() + label.size(), die)
-              .ec != std::errc()) {
-        throw UsageError(Quoted(label) + " at position " +
-                         std::to_string(position) + " is too large for a die");
+    std::string_view token;
+    if (text[i] == '{') {
+      // {"die": 20, "roll": 15}, as json's key rolls holds it.
+      const std::size_t close = text.find('}', i);
+      const std::string_view object = text.substr(
+          i, close == std::string_view::npos ? n - i : close + 1 - i);
+      i += object.size();
+      const std::optional<JsonRoll> read = ReadJsonRoll(object);
+      if (!read) {
+        throw UsageError(Quoted(object) + at +
+                         " is no roll (write {\"die\": 20, \"roll\": 15})");
       }
-      // 0 stands for a roll without a die, so "d0" must not pass for one.
-      if (die == 0) {
-        throw UsageError(Quoted(label) + " at position " +
-                         std::to_string(position) +
-                         " is no die (a die has 1 side or more)");
+      die = DieOf(read->die, Quoted(object) + at);
+      token = read->roll;
+    } else {
+      token = next_token();
+      if (IsDieLabel(token)) {
+        const std::string_view label = token;
+        die = DieOf(label.substr(1), Quoted(label) + at);
+        skip_blanks();
+        if (i == n || text[i] == ',') {
+          throw UsageError(Quoted(label) + at + " has no roll after it");
+        }
+        token = next_token();
       }
-      skip_blanks();
-      if (i == n || text[i] == ',') {
-        throw UsageError(Quoted(label) + " at position " +
-                         std::to_string(position) + " has no roll after it");
-      }
-      start = i;
-      while (i < n && text[i] != ',' && !IsBlankChar(text[i])) ++i;
-      token = text.substr(start, i - start);
+    }
+    if (token.find_first_of("[]") != std::string_view::npos) {
+      throw UsageError(Quoted(token) + at +
+                       " holds a bracket: brackets go around the whole list");
     }
 
     int roll = 0;
     const auto [end, error] =
         std::from_chars(token.data(), token.data() + token.size(), roll);
     if (error == std::errc::result_out_of_range) {
-      throw UsageError("roll " + Quoted(token) + " at position " +
-                       std::to_string(position) + " is too large for any die");
+      throw UsageError("roll " + Quoted(token) + at +
+                       " is too large for any die");
     }
     if (error != std::errc() || end != token.data() + token.size()) {
-      throw UsageError(Quoted(token) + " at position " +
-                       std::to_string(position) + " is not a whole number");
+      throw UsageError(Quoted(token) + at + " is not a whole number");
     }
     rolls.push_back(roll);
     dice.push_back(die);

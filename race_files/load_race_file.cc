@@ -137,47 +137,13 @@ std::string ListOf(const std::vector<std::string>& items) {
   return text;
 }
 
-// Edits that turn a into b, a swap of two neighbours counting as one
-// ("tabel" is one from "table").
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<std::size_t>> d(
-      a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
-template <typename Names>
-std::string_view Nearest(std::string_view word, const Names& names) {
-  std::string_view best;
-  std::size_t best_distance = std::numeric_limits<std::size_t>::max();
-  for (const auto& name : names) {
-    const std::size_t distance = EditDistance(word, name);
-    if (distance < best_distance) {
-      best = name;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
 // "; did you mean "title"?" for a near miss, otherwise the words it could
 // be.
 template <typename Names>
 std::string Suggest(std::string_view word, const Names& names) {
-  const std::string_view nearest = Nearest(word, names);
-  if (EditDistance(word, nearest) <=
-      std::max<std::size_t>(2, word.size() / 3)) {
-    return "; did you mean " + Quoted(nearest) + "?";
+  const std::vector<std::string_view> words(names.begin(), names.end());
+  if (const std::optional<std::size_t> nearest = NearMiss(word, words)) {
+    return "; did you mean " + Quoted(words[*nearest]) + "?";
   }
   std::vector<std::string> all;
   for (const auto& name : names) all.push_back(Quoted(name));

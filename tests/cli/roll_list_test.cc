@@ -54,6 +54,21 @@ INSTANTIATE_TEST_SUITE_P(
         GoodList{" d10\t7 ", {7}, {10}}, GoodList{"d6 0", {0}, {6}}),
     testing::ByNumberedLabel());
 
+// Pasted back as text, name and json lines print them: in brackets, and
+// json's objects with their keys in either order.
+INSTANTIATE_TEST_SUITE_P(
+    AsPrinted, RollListGoodTest,
+    ::testing::Values(
+        GoodList{"[d20 15, d100 28, d100 84]", {15, 28, 84}, {20, 100, 100}},
+        GoodList{" [ 15,28 ] ", {15, 28}}, GoodList{"[]", {}},
+        GoodList{R"([{"die":20,"roll":15},{"die":100,"roll":28}])",
+                 {15, 28},
+                 {20, 100}},
+        GoodList{R"([{ "roll" : 15 , "die" : 20 }, d100 28 3])",
+                 {15, 28, 3},
+                 {20, 100, 0}}),
+    testing::ByNumberedLabel());
+
 struct BadList {
   std::string text;
   std::string message;
@@ -94,6 +109,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadList{"dx 3", "'dx' at position 1 is not a whole number"},
         BadList{"d99999999999 3",
                 "'d99999999999' at position 1 is too large for a die"}),
+    testing::ByNumberedLabel());
+
+INSTANTIATE_TEST_SUITE_P(
+    AsPrinted, RollListBadTest,
+    ::testing::Values(
+        BadList{"[d20 15, d100 28",
+                "the list opens with '[' but does not end in ']'"},
+        BadList{"[d20 15] 3",
+                "the list opens with '[' but does not end in ']'"},
+        BadList{"d20 15]", "the list ends in ']' but does not open with '['"},
+        BadList{"[15, [28]]",
+                "'[28]' at position 2 holds a bracket: brackets go around the "
+                "whole list"},
+        BadList{"15 d100 ]28",
+                "']28' at position 2 holds a bracket: brackets go around the "
+                "whole list"},
+        BadList{R"([{"die":20,"roll":15}, {"die":100}])",
+                R"('{"die":100}' at position 2 is no roll (write {"die": 20, )"
+                R"("roll": 15}))"},
+        BadList{R"([{"die":20,"roll":15,"die":20}])",
+                R"('{"die":20,"roll":15,"die":20}' at position 1 is no roll )"
+                R"((write {"die": 20, "roll": 15}))"},
+        BadList{R"([{"die":20,"roll":15)",
+                "the list opens with '[' but does not end in ']'"},
+        BadList{R"({"die":20,"roll":15)",
+                R"('{"die":20,"roll":15' at position 1 is no roll (write )"
+                R"({"die": 20, "roll": 15}))"},
+        BadList{R"([{"die":0,"roll":1}])",
+                R"('{"die":0,"roll":1}' at position 1 is no die (a die has 1 )"
+                R"(side or more))"},
+        BadList{R"([{"die":20,"roll":"15"}])",
+                R"('"15"' at position 1 is not a whole number)"}),
     testing::ByNumberedLabel());
 
 TEST(RollListTest, QuotesAtMostALineOfALongEntry) {

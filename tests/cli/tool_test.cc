@@ -325,25 +325,32 @@ TEST(CommandsTest, ListVersionAndHelp) {
 
 // --- The rolls behind a name, and batches without repeats -----------------
 
-// The rolls a name line shows, fed back to --rolls, give the line again.
+// The rolls a line shows, pasted back to --rolls as printed (brackets and
+// die names, tsv's column, json's array), give the line again: one at a
+// time and a line each on standard input.
 TEST(ShowRollsToolTest, ShownRollsReplayToTheSameLines) {
-  for (const char* format : {"name", "tsv"}) {
+  for (const char* format : {"text", "name", "tsv", "json"}) {
     SCOPED_TRACE(format);
     const Result batch = RunTool(
         {"dragon", "--seed", "3", "-n", "50", "--show-rolls", "-f", format});
     ASSERT_EQ(batch.status, 0) << batch.err;
     std::string rolls;
     for (const std::string& line : Lines(batch.out)) {
-      rolls += std::string(format) == "tsv"
-                   ? line.substr(line.rfind('\t') + 1)
-                   : line.substr(line.rfind(" [") + 2,
-                                 line.size() - line.rfind(" [") - 3);
+      const std::string_view name(format);
+      rolls += name == "tsv"    ? line.substr(line.rfind('\t') + 1)
+               : name == "json" ? nlohmann::json::parse(line)["rolls"].dump()
+                                : line.substr(line.rfind(" [") + 1);
       rolls += '\n';
     }
     const Result replay = RunTool(
         {"dragon", "--rolls", "-", "--show-rolls", "-f", format}, rolls);
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(replay.out, batch.out);
+    const std::string first = Lines(rolls).front();
+    const Result one =
+        RunTool({"dragon", "--rolls", first, "--show-rolls", "-f", format});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, Lines(batch.out).front() + "\n");
   }
   const Result one =
       RunTool({"dragon", "--rolls", "20,3,16,72,72,98", "--show-rolls"});
@@ -596,9 +603,10 @@ INSTANTIATE_TEST_SUITE_P(
                 ": unknown option '--cou' (did you mean --count?). Try"},
         BadCase{{"gnomish", "-x", "dragon"}, ": unknown option '-x'. Try"},
         // Taken for RACE by the parser, but an option by its look.
-        BadCase{{"---count", "3", "dragon"}, ": unknown option '---count'"},
+        BadCase{{"---count", "3", "dragon"},
+                ": unknown option '---count' (did you mean --count?). Try"},
         BadCase{{"dragon", "-n", "2", "-count", "3"},
-                ": unknown option '-count'"},
+                ": unknown option '-count' (did you mean --count?). Try"},
         BadCase{{"--", "dragon", "--seed", "1"},
                 ": unexpected argument '--seed' (RACE is 'dragon' already). "
                 "Try"},
@@ -616,6 +624,32 @@ INSTANTIATE_TEST_SUITE_P(
                 ": --tables cannot be used with --seed. Try"},
         BadCase{{"drow", "--rolls", "3", "--show-seed"},
                 ": --rolls cannot be used with --show-seed. Try"}));
+
+// Slips of the fingers get the nearest option or race; what is near
+// nothing gets none.
+INSTANTIATE_TEST_SUITE_P(
+    DidYouMean, BadInputTest,
+    ::testing::Values(
+        BadCase{{"dragon", "--cout", "3"},
+                ": unknown option '--cout' (did you mean --count?). Try"},
+        BadCase{{"dragon", "--unqiue"},
+                ": unknown option '--unqiue' (did you mean --unique?). Try"},
+        BadCase{{"dragon", "--fromat", "tsv"},
+                ": unknown option '--fromat' (did you mean --format?). Try"},
+        BadCase{{"dragon", "--showrolls"},
+                ": unknown option '--showrolls' (did you mean --show-rolls?). "
+                "Try"},
+        BadCase{{"dragon", "--xyzzy"}, ": unknown option '--xyzzy'. Try"},
+        BadCase{{"dragn"},
+                ": unknown race 'dragn' (did you mean dragon?). Try"},
+        BadCase{{"HALFING", "-n", "2"},
+                ": unknown race 'HALFING' (did you mean halfling?). Try"},
+        BadCase{{"--tables", "eshk'vr"},
+                ": --tables: unknown race 'eshk'vr' (did you mean eshkvar?). "
+                "Try"},
+        BadCase{{"--export", "drowe"},
+                ": --export: unknown race 'drowe' (did you mean drow?). Try"}),
+    quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Unique, BadInputTest,
@@ -783,6 +817,10 @@ TEST(FileRaceTest, ListedWithItsFileAndReplacingTheBuiltInRace) {
   EXPECT_EQ(names.out, "Zzyzx Baburz\nBaburz Zzyzx\n");
   EXPECT_NE(RunTool({"eshkvar", "-n", "2000", "--seed", "1"}).out,
             RunTool({"copy", "-n", "2000", "--seed", "1"}).out);
+  // A file's race is among those a slip is matched with.
+  EXPECT_EQ(RunTool({"cpoy", "--races", given.string()}).err,
+            "quillmarch-names: unknown race 'cpoy' (did you mean copy?). Try "
+            "'quillmarch-names --help'.\n");
   fs::remove_all(home);
 }
 

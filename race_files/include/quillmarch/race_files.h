@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,15 @@ RaceFileResult LoadRaceFile(const std::filesystem::path& path);
 // (id + ".toml" when empty).
 RaceFileResult LoadRaceText(std::string_view text, std::string_view id,
                             std::string_view file = {});
+
+// The index of the word of `words` that `word` is most likely a slip of:
+// the nearest by edits (a character added, dropped or changed, or two
+// neighbours swapped), when it is at most 2 edits or a third of `word`'s
+// length away; nothing when no word is that near. The loader's "did you
+// mean ...?" comes from here, and the names tool's for its options and
+// races.
+std::optional<std::size_t> NearMiss(std::string_view word,
+                                    std::span<const std::string_view> words);
 
 // `race` written as a race file, for any race that passes CheckDescription,
 // built-in or loaded. Loaded back under any id, it makes the same names,
