@@ -109,17 +109,6 @@ class MarkdownTable {
   std::vector<std::vector<std::string>> rows_;
 };
 
-bool HasMeanings(const RangeTable& table) {
-  return std::any_of(table.rows().begin(), table.rows().end(),
-                     [](const RangeRow& row) { return !row.meaning.empty(); });
-}
-
-std::string BandRolls(const ShapeBand& band) {
-  std::string rolls = std::to_string(band.low);
-  if (band.high > band.low) rolls += "-" + std::to_string(band.high);
-  return rolls;
-}
-
 void AppendMarkdown(std::string& out, const DiceSheet& sheet) {
   out += "# ";
   out += sheet.title;
@@ -130,7 +119,7 @@ void AppendMarkdown(std::string& out, const DiceSheet& sheet) {
         "Roll a " + Die(sheet.pattern_die) + " for the shape of the name:\n\n";
     MarkdownTable shapes({Die(sheet.pattern_die), "Shape"});
     for (const ShapeBand& band : sheet.shapes) {
-      shapes.AddRow({BandRolls(band), band.shape});
+      shapes.AddRow({RollText({band.low, band.high}), band.shape});
     }
     shapes.AppendTo(out);
   } else {
@@ -146,21 +135,18 @@ void AppendMarkdown(std::string& out, const DiceSheet& sheet) {
   out += '\n';
   AppendWrapped(out, "", sheet.translation);
 
-  for (const SheetTable& sheet_table : sheet.tables) {
-    const RangeTable& table = *sheet_table.table;
-    const bool meanings = HasMeanings(table);
+  for (const SheetTable& table : sheet.tables) {
+    const bool meanings = table.HasMeanings();
     out += "\n## ";
-    out += sheet_table.title;
-    out += " (" + Die(table.die()) + ")\n\n";
-    std::vector<std::string> headings{Die(table.die()),
-                                      std::string(sheet_table.holds)};
+    out += table.title;
+    out += " (" + Die(table.die) + ")\n\n";
+    std::vector<std::string> headings{Die(table.die), table.holds};
     if (meanings) headings.emplace_back("Meaning");
     MarkdownTable rows(std::move(headings));
-    for (const RangeRow& row : table.rows()) {
-      std::string rolls = RollsForRow(table, row);
-      std::vector<std::string> cells{rolls.empty() ? "none" : std::move(rolls),
-                                     std::string(row.text)};
-      if (meanings) cells.emplace_back(row.meaning);
+    for (const SheetRow& row : table.rows) {
+      std::vector<std::string> cells{
+          row.rolls.empty() ? "none" : RollsText(row.rolls), row.text};
+      if (meanings) cells.push_back(row.meaning);
       rows.AddRow(std::move(cells));
     }
     rows.AppendTo(out);
@@ -181,18 +167,10 @@ void AppendTsvRow(std::string& out, std::string_view table,
 // The pattern roll first, as the rows of a table "<Race> shape", then the
 // race's tables.
 void AppendTsv(std::string& out, const DiceSheet& sheet) {
-  if (sheet.pattern_die > 0) {
-    const std::string table = sheet.title + " shape";
-    for (const ShapeBand& band : sheet.shapes) {
-      AppendTsvRow(out, table, Die(sheet.pattern_die), BandRolls(band),
-                   band.shape, "");
-    }
-  }
-  for (const SheetTable& sheet_table : sheet.tables) {
-    const RangeTable& table = *sheet_table.table;
-    for (const RangeRow& row : table.rows()) {
-      AppendTsvRow(out, sheet_table.title, Die(table.die()),
-                   RollsForRow(table, row), row.text, row.meaning);
+  for (const SheetTable* table : RolledTables(sheet)) {
+    for (const SheetRow& row : table->rows) {
+      AppendTsvRow(out, table->title, Die(table->die), RollsText(row.rolls),
+                   row.text, row.meaning);
     }
   }
 }

@@ -186,6 +186,55 @@ bool LowerCase(const RangeTable& table) {
   return true;
 }
 
+// Tables ---------------------------------------------------------------------
+
+// The rows of `table` with the rolls each is left, found roll by roll as a
+// lookup finds them.
+std::vector<SheetRow> RowsOf(const RangeTable& table) {
+  std::vector<SheetRow> rows;
+  for (const RangeRow& row : table.rows()) {
+    rows.push_back({std::string(row.text), std::string(row.meaning), {}});
+  }
+  for (int roll = 1; roll <= table.die(); ++roll) {
+    const RangeRow* row = table.RowForRoll(roll);
+    if (row == nullptr) continue;
+    std::vector<RollSpan>& spans =
+        rows[static_cast<std::size_t>(row - table.rows().data())].rolls;
+    if (!spans.empty() && spans.back().high + 1 == roll) {
+      spans.back().high = roll;
+    } else {
+      spans.push_back({roll, roll});
+    }
+  }
+  return rows;
+}
+
+// The ids of one sheet's tables: each led by the race's title, and none
+// given twice.
+class TableIds {
+ public:
+  explicit TableIds(std::string_view race_title)
+      : prefix_(TableId(race_title)) {}
+
+  std::string For(std::string_view title) {
+    std::string id = TableId(title);
+    if (id != prefix_ && !id.starts_with(prefix_ + "-")) {
+      id = prefix_ + "-" + id;
+    }
+    const std::string base = id;
+    for (int n = 2; std::find(used_.begin(), used_.end(), id) != used_.end();
+         ++n) {
+      id = base + "-" + std::to_string(n);
+    }
+    used_.push_back(id);
+    return id;
+  }
+
+ private:
+  std::string prefix_;
+  std::vector<std::string> used_;
+};
+
 // The sheet ------------------------------------------------------------------
 
 // A word of a shape, or its epithet: the pieces from one that starts a word
@@ -253,9 +302,22 @@ class SheetMaker {
       Visit(*child, path, sheet.steps, std::string::npos);
     }
     sheet.translation = Translation();
+    sheet.race_id = race_.id;
+    TableIds ids(race_.title);
+    if (race_.pattern_die > 0) {
+      SheetTable& pattern = sheet.pattern;
+      pattern.title = sheet.title + " shape";
+      pattern.holds = "Shape";
+      pattern.id = ids.For(pattern.title);
+      pattern.die = race_.pattern_die;
+      for (const ShapeBand& band : sheet.shapes) {
+        pattern.rows.push_back({band.shape, "", {{band.low, band.high}}});
+      }
+    }
     for (const RaceTable& table : race_.tables) {
-      sheet.tables.push_back(
-          {table.table, std::string(table.title), std::string(table.holds)});
+      sheet.tables.push_back({table.table, std::string(table.title),
+                              std::string(table.holds), ids.For(table.title),
+                              table.table->die(), RowsOf(*table.table)});
     }
     return sheet;
   }
@@ -709,8 +771,87 @@ class SheetMaker {
 
 }  // namespace
 
+bool SheetTable::HasMeanings() const {
+  return std::any_of(rows.begin(), rows.end(),
+                     [](const SheetRow& row) { return !row.meaning.empty(); });
+}
+
+std::vector<const SheetTable*> RolledTables(const DiceSheet& sheet) {
+  std::vector<const SheetTable*> tables;
+  if (sheet.pattern.die > 0) tables.push_back(&sheet.pattern);
+  for (const SheetTable& table : sheet.tables) tables.push_back(&table);
+  return tables;
+}
+
 DiceSheet MakeDiceSheet(const RaceDescription& race) {
   return SheetMaker(race).Make();
+}
+
+SheetTable MakeNameTable(const RaceDescription& race,
+                         std::span<const GeneratedName> names) {
+  SheetTable table;
+  table.title = std::string(race.title) + " names";
+  table.holds = "Name";
+  table.id = TableIds(race.title).For(table.title);
+  table.die = static_cast<int>(names.size());
+  table.rows.reserve(names.size());
+  int roll = 0;
+  for (const GeneratedName& name : names) {
+    ++roll;
+    table.rows.push_back({name.name, name.translation, {{roll, roll}}});
+  }
+  return table;
+}
+
+std::string TableId(std::string_view text) {
+  // The letters U+00C0 to U+00FF, whose UTF-8 is C3 80 to C3 BF, as plain
+  // ones; the two signs among them separate.
+  static constexpr std::array<std::string_view, 64> kLatin1{
+      "a", "a", "a", "a", "a",  "a",  "ae", "c", "e", "e", "e",  "e", "i",
+      "i", "i", "i", "d", "n",  "o",  "o",  "o", "o", "o", "",   "o", "u",
+      "u", "u", "u", "y", "th", "ss", "a",  "a", "a", "a", "a",  "a", "ae",
+      "c", "e", "e", "e", "e",  "i",  "i",  "i", "i", "d", "n",  "o", "o",
+      "o", "o", "o", "",  "o",  "u",  "u",  "u", "u", "y", "th", "y"};
+  std::string id;
+  bool gap = false;
+  const auto add = [&](std::string_view letters) {
+    if (letters.empty()) {
+      gap = true;
+      return;
+    }
+    if (gap && !id.empty()) id += '-';
+    gap = false;
+    id += letters;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 'A' && c <= 'Z') {
+      const char lower = static_cast<char>(c + 32);
+      add(std::string_view(&lower, 1));
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      add(text.substr(i, 1));
+    } else if (c == 0xC3 && i + 1 < text.size() &&
+               (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      ++i;
+      add(kLatin1[static_cast<unsigned char>(text[i]) & 0x3F]);
+    } else {
+      add({});
+    }
+  }
+  return id.empty() ? "table" : id;
+}
+
+std::string RollText(const RollSpan& span) {
+  return internal::RollRange(span.low, span.high);
+}
+
+std::string RollsText(std::span<const RollSpan> spans) {
+  std::string text;
+  for (const RollSpan& span : spans) {
+    if (!text.empty()) text += ", ";
+    text += RollText(span);
+  }
+  return text;
 }
 
 }  // namespace quillmarch

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "quillmarch/generation.h"
@@ -230,6 +231,51 @@ TEST_P(DiceSheetTest, StepsNameEveryTableWithItsDie) {
   }
 }
 
+// Each roll of every table a player rolls on lies in the spans of exactly
+// one row: the row a lookup of that roll gives (for the pattern roll, the
+// shape the engine picks). Ids are unique and led by the race's title.
+TEST_P(DiceSheetTest, RowsHoldTheRollsALookupGivesThem) {
+  const RaceDescription& race = *GetParam();
+  const DiceSheet sheet = MakeDiceSheet(race);
+  EXPECT_EQ(sheet.race_id, race.id);
+  std::set<std::string> ids;
+  for (const SheetTable* table : RolledTables(sheet)) {
+    EXPECT_TRUE(ids.insert(table->id).second) << table->id;
+    EXPECT_TRUE(table->id.starts_with(TableId(race.title))) << table->id;
+    std::vector<int> row_of(static_cast<std::size_t>(table->die) + 1, -1);
+    for (std::size_t r = 0; r < table->rows.size(); ++r) {
+      int last = 0;
+      for (const RollSpan& span : table->rows[r].rolls) {
+        if (last > 0) {
+          EXPECT_GT(span.low, last + 1) << table->title;
+        }
+        EXPECT_LE(span.low, span.high);
+        last = span.high;
+        for (int roll = span.low; roll <= span.high; ++roll) {
+          ASSERT_TRUE(roll >= 1 && roll <= table->die) << table->title;
+          EXPECT_EQ(row_of[static_cast<std::size_t>(roll)], -1)
+              << table->title << " roll " << roll << " in two rows";
+          row_of[static_cast<std::size_t>(roll)] = static_cast<int>(r);
+        }
+      }
+    }
+    for (int roll = 1; roll <= table->die; ++roll) {
+      const int r = row_of[static_cast<std::size_t>(roll)];
+      ASSERT_GE(r, 0) << table->title << " roll " << roll << " in no row";
+      const SheetRow& row = table->rows[static_cast<std::size_t>(r)];
+      if (table == &sheet.pattern) {
+        EXPECT_EQ(race.pattern_die, table->die);
+        EXPECT_EQ(ShapeForRoll(race, roll) - race.shapes.data(), r);
+        continue;
+      }
+      const RangeRow* looked_up = table->table->RowForRoll(roll);
+      ASSERT_NE(looked_up, nullptr);
+      EXPECT_EQ(row.text, looked_up->text) << table->title << " " << roll;
+      EXPECT_EQ(row.meaning, looked_up->meaning) << table->title;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Races, DiceSheetTest, ::testing::ValuesIn(EveryDescription()),
     [](const ::testing::TestParamInfo<const RaceDescription*>& param) {
@@ -357,6 +403,68 @@ TEST(RollsForRowTest, ListsTheRollsLeftToEachRow) {
   }
   EXPECT_EQ((*testing::BuiltInTable("Halfling syllables")).rows()[18].text,
             "illi");
+}
+
+// The sheet's rows keep the same rolls, as spans, and the rows no roll
+// reaches.
+TEST(RollsForRowTest, SheetRowsListTheSameRolls) {
+  static constexpr std::array<RaceTable, 2> tables{{
+      {&kCut, "Cut rows", "Text"},
+      {&kHidden, "Hidden rows", "Text"},
+  }};
+  static constexpr std::array<Piece, 2> pieces{
+      {Piece::Word(kCut, "cut").Unglossed(),
+       Piece::Word(kHidden, "hidden").Unglossed()}};
+  static constexpr std::array<Shape, 1> shapes{{{0, 0, pieces}}};
+  const RaceDescription race{.id = "cut",
+                             .title = "Cut",
+                             .tables = tables,
+                             .pattern_die = 0,
+                             .shapes = shapes,
+                             .fixed_translation = "None."};
+  ASSERT_EQ(CheckDescription(race), "");
+  const DiceSheet sheet = MakeDiceSheet(race);
+  ASSERT_EQ(sheet.tables.size(), 2u);
+  EXPECT_EQ(sheet.tables[0].rows[0].rolls,
+            (std::vector<RollSpan>{{1, 2}, {5, 6}, {8, 8}, {10, 10}}));
+  EXPECT_TRUE(sheet.tables[1].rows[0].rolls.empty());
+  for (const SheetTable& table : sheet.tables) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      EXPECT_EQ(RollsText(table.rows[r].rolls),
+                RollsForRow(*table.table, table.table->rows()[r]));
+    }
+  }
+  EXPECT_EQ(sheet.pattern.die, 0);
+  EXPECT_EQ(RolledTables(sheet).size(), 2u);
+  EXPECT_EQ(sheet.tables[0].id, "cut-rows");
+  EXPECT_EQ(sheet.tables[1].id, "cut-hidden-rows");
+}
+
+TEST(TableIdTest, LowerCaseLettersDigitsAndHyphens) {
+  const std::array<std::pair<std::string_view, std::string_view>, 7> cases{{
+      {"Dragon syllables", "dragon-syllables"},
+      {"Eshk'Var names", "eshk-var-names"},
+      {"Sundrak ôht' words, 2nd", "sundrak-oht-words-2nd"},
+      {"  Ærwen | \"Þorn\" ÿ  ", "aerwen-thorn-y"},
+      {"日本", "table"},
+      {"", "table"},
+      {"a×b", "a-b"},
+  }};
+  for (const auto& [text, id] : cases) EXPECT_EQ(TableId(text), id) << text;
+}
+
+TEST(NameTableTest, OneRollANameWithItsTranslation) {
+  const std::vector<GeneratedName> names{{"Agyrt", "Agyrt = Ancient"},
+                                         {"Ru, the Wise", "Ru = Friend"}};
+  const SheetTable table =
+      MakeNameTable(InfoFor(Race::kDragon).description(), names);
+  EXPECT_EQ(table.title, "Dragon names");
+  EXPECT_EQ(table.id, "dragon-names");
+  EXPECT_EQ(table.die, 2);
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(table.rows[1].text, "Ru, the Wise");
+  EXPECT_EQ(table.rows[1].meaning, "Ru = Friend");
+  EXPECT_EQ(table.rows[1].rolls, (std::vector<RollSpan>{{2, 2}}));
 }
 
 }  // namespace
