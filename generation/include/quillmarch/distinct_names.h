@@ -11,6 +11,7 @@
 #ifndef QUILLMARCH_DISTINCT_NAMES_H_
 #define QUILLMARCH_DISTINCT_NAMES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -19,24 +20,29 @@
 
 namespace quillmarch {
 
-// Counting stops, and reports that it cannot count, once it has tried this
-// many pieces' texts in all (a second or two of work), or at once when one
-// shape's word alone has more spellings than that.
-inline constexpr std::uint64_t kMaxCountingSteps = 100'000'000;
+// Counting stops, and reports that it cannot count, once it has taken this
+// many steps in all (a step is a piece's text tried, an item of a state
+// sorted, a quarter of a word looked up: about a second of work), or at once
+// when one shape's word alone has more spellings than that.
+inline constexpr std::uint64_t kMaxCountingSteps = 40'000'000;
+// ... or once what it holds at one time (words, states, counts worked out)
+// would pass this many bytes.
+inline constexpr std::size_t kMaxCountingBytes = std::size_t{96} << 20;
 
 // The exact number of different names `race` can make, or nothing when it
 // cannot be counted exactly:
-// - counting would take more than kMaxCountingSteps steps, or hold more
-//   than about two million different words in one set (some 100 MB): words
-//   that begin with different characters are held apart, so this is met
-//   only where most words share a first character;
-// - the number does not fit 64 bits;
+// - counting would take more than kMaxCountingSteps steps or hold more than
+//   kMaxCountingBytes bytes;
+// - the number does not fit 64 bits, which a shape whose words can each be
+//   read one way only shows at once;
 // - CheckDescription finds a fault in the description, or a piece's table
 //   has a roll that no row covers (the engine then keeps the piece before's
 //   text, which the count does not follow).
-// Names whose words are independent are counted without writing them out,
-// so a race of six words of a thousand names each counts 10^18 at once.
-// Takes a few seconds at most; safe to call from several threads at once.
+// Shapes that spell the same names (the same tables, joins, capitals and
+// re-draw rules) are counted once, and names whose words are independent
+// are counted without writing them out, so a race of six words of a
+// thousand names each counts 10^18 at once. Safe to call from several
+// threads at once.
 std::optional<std::uint64_t> DistinctNameCount(const RaceDescription& race);
 
 // The same for a built-in race, worked out on the first call for the race
