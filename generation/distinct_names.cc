@@ -83,10 +83,10 @@ class Budget {
   std::size_t held_ = 0;
 };
 
-// A word looked up in a set of words costs as much as this many of the
+// A word looked up in a set of words costs about as much as this many of the
 // counter's other steps: it hashes the word and, in a large set, waits for
 // memory.
-constexpr std::uint64_t kLookUpSteps = 4;
+constexpr std::uint64_t kLookUpSteps = 6;
 
 // Bytes held for as long as it lives.
 class Holding {

@@ -22,9 +22,9 @@ namespace quillmarch {
 
 // Counting stops, and reports that it cannot count, once it has taken this
 // many steps in all (a step is a piece's text tried, an item of a state
-// sorted, a quarter of a word looked up: about a second of work), or at once
+// sorted, a sixth of a word looked up: about a second of work), or at once
 // when one shape's word alone has more spellings than that.
-inline constexpr std::uint64_t kMaxCountingSteps = 40'000'000;
+inline constexpr std::uint64_t kMaxCountingSteps = 30'000'000;
 // ... or once what it holds at one time (words, states, counts worked out)
 // would pass this many bytes.
 inline constexpr std::size_t kMaxCountingBytes = std::size_t{96} << 20;
