@@ -8,6 +8,7 @@
 #   make package   builds the Debian packages into build/dev and checks them
 #   make fuzz [FUZZ_TIME=30]         fuzzes every generator (scripts/fuzz)
 #   make bench     prints the benchmark table (scripts/bench)
+#   make web       builds the browser page, build/web/app/web/quillmarch.html
 #   make format, make format-check   clang-format
 PRESET    ?= dev
 BUILD     := build/$(PRESET)
@@ -22,7 +23,7 @@ else
 CTEST     := bash scripts/quiet-ctest --no-label-summary
 endif
 
-.PHONY: all build run test install package fuzz bench format format-check clean
+.PHONY: all build run test install package fuzz bench web format format-check clean
 
 all: build
 
@@ -82,6 +83,13 @@ bench:
 	@$(configure)
 	@cmake --build --preset $(PRESET)
 	@bash scripts/bench --build $(BUILD)
+
+web:
+	@$(SETUP) web
+	@if [ ! -f build/web/build.ninja ] || [ CMakePresets.json -nt build/web/build.ninja ]; then \
+	  cmake --preset web >/dev/null; fi
+	@cmake --build --preset web
+	@echo "build/web/app/web/quillmarch.html: $$(wc -c <build/web/app/web/quillmarch.html) bytes"
 
 format:
 	@$(SETUP) format

@@ -1,7 +1,7 @@
-#include <bit>
 #include <chrono>
 #include <ctime>
 
+#include "quillmarch/internal/config.h"
 #include "quillmarch/roll_source.h"
 
 namespace quillmarch {
@@ -18,7 +18,7 @@ void RandomSource::Seed(std::uint64_t seed) {
 }
 
 void RandomSource::SeedFromSeconds(float seconds) {
-  Seed(std::bit_cast<std::uint32_t>(seconds));
+  Seed(internal::BitCast<std::uint32_t>(seconds));
 }
 
 void RandomSource::SeedFromTimeOfDay() {
