@@ -41,9 +41,8 @@ constexpr char kRaceFolder[] = "/races";
 // The bytes a stream gathered, as a JS Uint8Array of its own.
 val Bytes(const char* data, std::size_t size) {
   return val::global("Uint8Array")
-      .new_(emscripten::typed_memory_view(size,
-                                          reinterpret_cast<const unsigned char*>(
-                                              data)))
+      .new_(emscripten::typed_memory_view(
+          size, reinterpret_cast<const unsigned char*>(data)))
       .call<val>("slice");
 }
 
@@ -222,9 +221,12 @@ std::string Sheet(val js_paths, const std::string& name) {
                       {"rows", std::move(rows)}});
   }
   const nlohmann::ordered_json json = {
-      {"title", sheet.title},         {"patternDie", sheet.pattern_die},
-      {"shapes", std::move(shapes)},  {"steps", sheet.steps},
-      {"translation", sheet.translation}, {"tables", std::move(tables)},
+      {"title", sheet.title},
+      {"patternDie", sheet.pattern_die},
+      {"shapes", std::move(shapes)},
+      {"steps", sheet.steps},
+      {"translation", sheet.translation},
+      {"tables", std::move(tables)},
   };
   return json.dump();
 }

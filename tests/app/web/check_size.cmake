@@ -1,0 +1,12 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when the page (PAGE) is larger than LIMIT bytes; skipped (77)
+# where no page was built.
+if(NOT EXISTS ${PAGE})
+  message("no page at ${PAGE} (no em++ here): skipped")
+  cmake_language(EXIT 77)
+endif()
+file(SIZE ${PAGE} size)
+message("${PAGE}: ${size} bytes, at most ${LIMIT}")
+if(size GREATER LIMIT)
+  message(FATAL_ERROR "the page is ${size} bytes, more than ${LIMIT}")
+endif()
