@@ -28,7 +28,6 @@
 #include "cli/run.h"
 #include "cli/usage_error.h"
 #include "quillmarch/dice_sheet.h"
-#include "quillmarch/tables.h"
 
 namespace quillmarch::web {
 namespace {
@@ -207,17 +206,17 @@ std::string Sheet(val js_paths, const std::string& name) {
         {{"low", band.low}, {"high", band.high}, {"shape", band.shape}});
   }
   nlohmann::ordered_json tables = nlohmann::ordered_json::array();
-  for (const SheetTable& sheet_table : sheet.tables) {
-    const RangeTable& table = *sheet_table.table;
+  for (const SheetTable& table : sheet.tables) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const RangeRow& row : table.rows()) {
-      rows.push_back({{"rolls", RollsForRow(table, row)},
+    for (const SheetRow& row : table.rows) {
+      rows.push_back({{"rolls", RollsText(row.rolls)},
                       {"text", row.text},
                       {"meaning", row.meaning}});
     }
-    tables.push_back({{"title", sheet_table.title},
-                      {"holds", sheet_table.holds},
-                      {"die", table.die()},
+    tables.push_back({{"title", table.title},
+                      {"holds", table.holds},
+                      {"die", table.die},
+                      {"meanings", table.HasMeanings()},
                       {"rows", std::move(rows)}});
   }
   const nlohmann::ordered_json json = {

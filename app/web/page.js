@@ -394,7 +394,7 @@ function showSheet() {
   out.append(steps, paragraph(sheet.translation));
   for (const t of sheet.tables) {
     const die = "d" + t.die;
-    const meanings = t.rows.some((r) => r.meaning !== "");
+    const meanings = t.meanings;
     const headings = meanings ? [die, t.holds, "Meaning"] : [die, t.holds];
     out.append(table(t.title + " (" + die + ")", headings, t.rows.map((r) => {
       const cells = [r.rolls || "none", r.text];
