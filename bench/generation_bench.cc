@@ -65,14 +65,15 @@ void BM_WriteNameLines(benchmark::State& state,
   state.SetBytesProcessed(static_cast<std::int64_t>(sink.bytes));
 }
 
-// The same batch through the engine's run-time path, which a race known
+// The same batch through the engine's run-time walk, which a race known
 // only at run time (a race file's) takes: a copy of the built-in
-// description is not the registry's, so nothing is specialised for it.
+// description without its built-in steps.
 void BM_WriteNameLinesRunTime(benchmark::State& state,
                               const quillmarch::RaceInfo& race,
                               quillmarch::LineFormat format) {
   constexpr std::uint64_t kLinesPerRun = 100000;
-  const quillmarch::RaceDescription copy = race.description();
+  quillmarch::RaceDescription copy = race.description();
+  copy.built_in_steps = nullptr;
   quillmarch::RandomSource source(1);
   DroppingSink sink;
   for (auto _ : state) {

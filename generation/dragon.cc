@@ -147,6 +147,8 @@ constexpr std::array<Shape, 4> kShapes{{
     {19, 20, kTwoWords},
 }};
 
+extern const BuiltInSteps kSteps;
+
 constexpr RaceDescription kDragonRace{
     .id = "dragon",
     .title = "Dragon",
@@ -154,12 +156,14 @@ constexpr RaceDescription kDragonRace{
     .pattern_die = 20,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
+    .built_in_steps = &kSteps,
 };
+
+constexpr BuiltInSteps kSteps = internal::Compile<kDragonRace>();
 
 }  // namespace
 
-const internal::BuiltInRace internal::kDragon =
-    internal::Compile<kDragonRace>();
+const internal::BuiltInRace internal::kDragon = {&kDragonRace};
 
 void GenerateDragonName(RollSource& source, GeneratedName& out) {
   internal::GenerateCompiled<kDragonRace>(source, out);

@@ -195,6 +195,8 @@ constexpr std::array<Shape, 4> kShapes{{
     {10, 10, kWithEpithet},
 }};
 
+extern const BuiltInSteps kSteps;
+
 constexpr RaceDescription kDrowRace{
     .id = "drow",
     .title = "Drow",
@@ -202,11 +204,14 @@ constexpr RaceDescription kDrowRace{
     .pattern_die = 10,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
+    .built_in_steps = &kSteps,
 };
+
+constexpr BuiltInSteps kSteps = internal::Compile<kDrowRace>();
 
 }  // namespace
 
-const internal::BuiltInRace internal::kDrow = internal::Compile<kDrowRace>();
+const internal::BuiltInRace internal::kDrow = {&kDrowRace};
 
 void GenerateDrowName(RollSource& source, GeneratedName& out) {
   internal::GenerateCompiled<kDrowRace>(source, out);

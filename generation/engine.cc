@@ -25,11 +25,28 @@ std::string RollRange(int low, int high) {
 
 namespace {
 
-const internal::BuiltInRace* CompiledFor(const RaceDescription& race) {
-  for (const RaceInfo& info : kRaces) {
-    if (&info.description() == &race) return info.built_in();
-  }
-  return nullptr;
+// The steps specialised for `race`, or nullptr to walk it as data: a race
+// without them, or a copy of a built-in race whose shapes, pattern die or
+// translation are no longer those the steps were made from.
+const BuiltInSteps* StepsFor(const RaceDescription& race) {
+  const BuiltInSteps* const steps = race.built_in_steps;
+  if (steps == nullptr) return nullptr;
+  const RaceDescription& made_from = *steps->made_from;
+  const bool same =
+      race.shapes.data() == made_from.shapes.data() &&
+      race.shapes.size() == made_from.shapes.size() &&
+      race.pattern_die == made_from.pattern_die &&
+      race.fixed_translation.data() == made_from.fixed_translation.data() &&
+      race.fixed_translation.size() == made_from.fixed_translation.size();
+  return same ? steps : nullptr;
+}
+
+// A race known at run time, its shapes found by `shapes`.
+template <internal::Copies kCopies = internal::Copies::kAsTableAllows,
+          typename ShapeFinder>
+internal::RunTimeRace<kCopies, ShapeFinder> AtRunTime(
+    const RaceDescription& race, const ShapeFinder& shapes) {
+  return internal::RunTimeRace<kCopies, ShapeFinder>(race, shapes);
 }
 
 std::string ShapeName(const RaceDescription& race, std::size_t s) {
@@ -228,19 +245,14 @@ std::string CheckDescription(const RaceDescription& race) {
 }
 
 const Shape* ShapeForRoll(const RaceDescription& race, int roll) {
-  if (race.pattern_die == 0) {
-    return race.shapes.empty() ? nullptr : &race.shapes.front();
-  }
-  for (const Shape& shape : race.shapes) {
-    if (roll >= shape.low && roll <= shape.high) return &shape;
-  }
-  return nullptr;
+  const std::size_t s = internal::ShapeIndexForRoll(race, roll);
+  return s == internal::kNoShape ? nullptr : &race.shapes[s];
 }
 
 void GenerateName(const RaceDescription& race, RollSource& source,
                   GeneratedName& out) {
-  if (const internal::BuiltInRace* compiled = CompiledFor(race)) {
-    compiled->generate(source, out);
+  if (const BuiltInSteps* steps = StepsFor(race)) {
+    steps->generate(source, out);
     return;
   }
   const internal::Room room = internal::RoomFor(race);
@@ -256,10 +268,10 @@ void GenerateName(const RaceDescription& race, RollSource& source,
   }
   char* const name = buffer;
   char* const translation = buffer + room.name;
+  const auto shapes = [&race](int roll) { return ShapeForRoll(race, roll); };
   internal::WithRolls(source, [&](auto& rolls) {
     internal::NameBuilder<true> builder(name, translation);
-    internal::RunSteps(race, rolls, builder,
-                       [&race](int roll) { return ShapeForRoll(race, roll); });
+    internal::Walk(AtRunTime(race, shapes), rolls, builder);
     out.name.assign(name, builder.name_size());
     out.translation.assign(translation, builder.translation_size());
   });
@@ -288,8 +300,8 @@ void GenerateName(const RaceDescription& race, RollSource& source,
   std::vector<char> buffer(room.name + room.translation);
   WatchedRolls rolls(source, watcher);
   internal::NameBuilder<true> builder(buffer.data(), buffer.data() + room.name);
-  internal::RunSteps(race, rolls, builder,
-                     [&race](int roll) { return ShapeForRoll(race, roll); });
+  const auto shapes = [&race](int roll) { return ShapeForRoll(race, roll); };
+  internal::Walk(AtRunTime(race, shapes), rolls, builder);
   out.name.assign(buffer.data(), builder.name_size());
   out.translation.assign(buffer.data() + room.name, builder.translation_size());
 }
@@ -297,8 +309,8 @@ void GenerateName(const RaceDescription& race, RollSource& source,
 std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
                              std::uint64_t count, LineFormat format,
                              LineSink& sink) {
-  if (const internal::BuiltInRace* compiled = CompiledFor(race)) {
-    return compiled->write_lines(source, count, format, sink);
+  if (const BuiltInSteps* steps = StepsFor(race)) {
+    return steps->write_lines(source, count, format, sink);
   }
   const internal::ShapeForRollTable shapes(race);
   const internal::Room room = internal::RoomFor(race);
@@ -306,15 +318,15 @@ std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
     return internal::WriteLines(
         source, count, format, sink, room,
         [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
-          internal::RunSteps<internal::Copies::kBlocks>(race, rolls, builder,
-                                                        shapes);
+          internal::Walk(AtRunTime<internal::Copies::kBlocks>(race, shapes),
+                         rolls, builder);
         });
   }
   return internal::WriteLines(
       source, count, format, sink, room,
       [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
-        internal::RunSteps<internal::Copies::kExact>(race, rolls, builder,
-                                                     shapes);
+        internal::Walk(AtRunTime<internal::Copies::kExact>(race, shapes), rolls,
+                       builder);
       });
 }
 

@@ -1,15 +1,20 @@
 // The engine: walks a race's description and builds each name and its
 // translation, for single names and for batches of lines.
 //
-// A built-in race's description is a constant, and Compile<kRace>() makes
-// the engine's steps for it with every shape, piece and re-draw rule
-// unrolled at compile time. A description known only at run time goes
-// through the same steps in loops (RunSteps). Either way a piece is drawn
-// by DrawPiece and written by the NameBuilder.
+// One walk (Walk) makes every name: the shape rule (ShapeIndexForRoll)
+// picks the shape, each piece is drawn by DrawPiece under the one re-draw
+// rule (RepeatsEarlier) and written by the NameBuilder. A description known
+// only at run time is walked with its pieces in a loop (RunTimeRace). A
+// built-in race's description is a constant, and Compile<kRace>() makes the
+// same walk for it with every shape and piece unrolled and each piece's
+// table, copies and re-draw mask constant (CompiledRace); the description
+// carries those steps (RaceDescription::built_in_steps).
 #ifndef QUILLMARCH_GENERATION_ENGINE_H_
 #define QUILLMARCH_GENERATION_ENGINE_H_
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -250,6 +255,17 @@ QUILLMARCH_INLINE int PatternRoll(Rolls& rolls, int die) {
   return roll;
 }
 
+// The shape rule: the index of the shape whose band holds the pattern roll
+// (a race with one shape gives it for any roll), or kNoShape.
+inline constexpr std::size_t kNoShape = static_cast<std::size_t>(-1);
+constexpr std::size_t ShapeIndexForRoll(const RaceDescription& race, int roll) {
+  if (race.pattern_die == 0) return race.shapes.empty() ? kNoShape : 0;
+  for (std::size_t s = 0; s < race.shapes.size(); ++s) {
+    if (roll >= race.shapes[s].low && roll <= race.shapes[s].high) return s;
+  }
+  return kNoShape;
+}
+
 // The texts of a name's pieces so far, for the re-draw rules.
 template <std::size_t kCount>
 class RememberedTexts {
@@ -268,21 +284,86 @@ class RememberedTexts {
   std::size_t size_[kCount];
 };
 
-// Draws piece `i` of `pieces` into the pick, again while `repeats` says it
-// repeats an earlier piece, remembers its text in texts[i] and writes it.
-template <bool kBlocks, typename Rolls, typename Builder, typename Texts,
-          typename Repeats>
-QUILLMARCH_INLINE void DrawPiece(const Piece& piece, Rolls& rolls,
-                                 Builder& builder, BuiltPick& pick,
-                                 Texts& texts, std::size_t i, Repeats repeats) {
+// The earlier pieces of a shape that a piece must differ from, as a mask
+// known at run time. Any(same) asks `same(j)` of each of them.
+struct EarlierPieces {
+  std::uint32_t mask;
+
+  template <typename Same>
+  QUILLMARCH_INLINE bool Any(const Same& same) const {
+    return mask != 0 && AnyOf(mask, same);
+  }
+  // Out of the loop of pieces, which only few pieces' rules bring here.
+  template <typename Same>
+  QUILLMARCH_NOINLINE static bool AnyOf(std::uint32_t mask, const Same& same) {
+    for (; mask != 0; mask &= mask - 1) {
+      if (same(static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
+    }
+    return false;
+  }
+};
+
+// The same, as a mask known when the library is compiled: unrolled, each
+// earlier piece's table and place constant.
+template <std::uint32_t kMask>
+struct ConstantEarlierPieces {
+  template <typename Same>
+  QUILLMARCH_INLINE static bool Any(const Same& same) {
+    return [&]<std::size_t... J>(std::index_sequence<J...>)
+        QUILLMARCH_LAMBDA_INLINE {
+      return ((((kMask >> J) & 1u) != 0 && same(J)) || ...);
+    }
+    (std::make_index_sequence<std::bit_width(kMask)>{});
+  }
+};
+
+// The re-draw rule: whether `text`, drawn for `piece` of `pieces`, repeats
+// one of the `earlier` pieces that it must differ from.
+template <typename Earlier, typename Texts>
+QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
+                                      const Earlier& earlier,
+                                      std::span<const Piece> pieces,
+                                      const Texts& texts,
+                                      std::string_view text) {
+  return earlier.Any([&](std::size_t j) QUILLMARCH_LAMBDA_INLINE {
+    return SameText(piece.table, pieces[j].table, text, texts[j]);
+  });
+}
+
+// Draws piece `i` of `pieces` into the pick, again while it repeats an
+// earlier piece that it must differ from, remembers its text in texts[i]
+// and writes it.
+template <bool kBlocks, typename Earlier, typename Rolls, typename Builder,
+          typename Texts>
+QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
+                                 const Piece& piece, const Earlier& earlier,
+                                 Rolls& rolls, Builder& builder,
+                                 BuiltPick& pick, Texts& texts) {
   // A source that wants to know what its rolls are for (a replay that
   // names the draw in its messages) is told before the piece's first roll.
   if constexpr (requires { rolls.Drawing(&piece); }) rolls.Drawing(&piece);
   do {
     piece.table->template Lookup<kTrustedRolls<Rolls>>(rolls, pick);
-  } while (repeats(pick.text));
+  } while (RepeatsEarlier(piece, earlier, pieces, texts, pick.text));
   texts.Set(i, pick.text);
   builder.template Add<kBlocks>(pick, piece);
+}
+
+// The walk of one name: the pattern roll, when the race has a pattern die,
+// picks the shape; its pieces are drawn in order; a fixed translation is
+// the whole translation. `Race` is one of the two views below: a
+// description known at run time, or a constant one whose steps are
+// specialised for it.
+template <typename Race, typename Rolls, typename Builder>
+QUILLMARCH_INLINE void Walk(const Race& race, Rolls& rolls, Builder& builder) {
+  const RaceDescription& description = race.description();
+  const int roll = description.pattern_die != 0
+                       ? PatternRoll(rolls, description.pattern_die)
+                       : 0;
+  race.WalkShape(roll, rolls, builder);
+  if (!description.fixed_translation.empty()) {
+    builder.SetTranslation(description.fixed_translation);
+  }
 }
 
 // The shape of each pattern roll of a race known at run time, worked out
@@ -304,23 +385,6 @@ class ShapeForRollTable {
   std::vector<const Shape*> shapes_;
 };
 
-// Whether `text`, drawn for `piece` of `pieces`, repeats an earlier piece
-// that it must differ from. Out of the loop of pieces, which only few
-// pieces' rules bring here.
-template <typename Texts>
-QUILLMARCH_NOINLINE bool RepeatsEarlier(const Piece& piece,
-                                        std::span<const Piece> pieces,
-                                        const Texts& texts,
-                                        std::string_view text) {
-  for (std::uint32_t mask = piece.differs_from; mask != 0; mask &= mask - 1) {
-    const auto j = static_cast<std::size_t>(__builtin_ctz(mask));
-    if (SameText(piece.table, pieces[j].table, text, texts[j])) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // How the run-time steps copy a piece's text: as its table allows, piece by
 // piece; in fixed-size blocks, when every table of the race allows it; or
 // exactly, which any table allows. A batch decides once, so that its loop
@@ -337,94 +401,112 @@ inline bool AllPiecesFitBlocks(const RaceDescription& race) {
   return true;
 }
 
-// A description known at run time: its shape and pieces in loops.
+// A description known at run time: its pieces in a loop.
 // `shape_for_roll(p)` gives the shape of a pattern roll p, on the die.
-template <Copies kCopies = Copies::kAsTableAllows, typename Rolls,
-          typename Builder, typename ShapeFinder>
-QUILLMARCH_INLINE void RunSteps(const RaceDescription& race, Rolls& rolls,
-                                Builder& builder,
-                                const ShapeFinder& shape_for_roll) {
-  const Shape* shape = &race.shapes.front();
-  if (race.pattern_die != 0) {
-    shape = shape_for_roll(PatternRoll(rolls, race.pattern_die));
-  }
-  BuiltPick pick;
-  // Left uninitialised: a piece's text is stored before a later piece reads
-  // it, and zeroing room for the longest shape would cost every name.
-  RememberedTexts<kMaxPieces> texts;
-  const std::span<const Piece> pieces = shape->pieces;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const Piece& piece = pieces[i];
-    const auto repeats = [&](std::string_view text) {
-      return piece.differs_from != 0 &&
-             RepeatsEarlier(piece, pieces, texts, text);
-    };
-    if (kCopies == Copies::kBlocks ||
-        (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
-      DrawPiece<true>(piece, rolls, builder, pick, texts, i, repeats);
-    } else {
-      DrawPiece<false>(piece, rolls, builder, pick, texts, i, repeats);
-    }
-  }
-  if (!race.fixed_translation.empty()) {
-    builder.SetTranslation(race.fixed_translation);
-  }
-}
+template <Copies kCopies, typename ShapeFinder>
+class RunTimeRace {
+ public:
+  RunTimeRace(const RaceDescription& race, const ShapeFinder& shape_for_roll)
+      : race_(race), shape_for_roll_(shape_for_roll) {}
 
-// A constant description: the same steps, unrolled.
-template <const RaceDescription& kRace, std::size_t kShape>
-struct CompiledShape {
-  static constexpr std::span<const Piece> kPieces = kRace.shapes[kShape].pieces;
-
-  template <std::size_t kPiece, typename Rolls, typename Builder,
-            typename Texts>
-  QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder,
-                                     BuiltPick& pick, Texts& texts) {
-    static constexpr Piece kThis = kPieces[kPiece];
-    const auto repeats = [&](std::string_view text) QUILLMARCH_LAMBDA_INLINE {
-      return [&]<std::size_t... J>(std::index_sequence<J...>)
-          QUILLMARCH_LAMBDA_INLINE {
-        return ((((kThis.differs_from >> J) & 1u) != 0 &&
-                 SameText(kThis.table, kPieces[J].table, text, texts[J])) ||
-                ...);
-      }
-      (std::make_index_sequence<kPiece>{});
-    };
-    DrawPiece<kThis.table->fits_blocks()>(kThis, rolls, builder, pick, texts,
-                                          kPiece, repeats);
-  }
+  const RaceDescription& description() const { return race_; }
 
   template <typename Rolls, typename Builder>
-  QUILLMARCH_INLINE static void Run(Rolls& rolls, Builder& builder) {
+  QUILLMARCH_INLINE void WalkShape(int roll, Rolls& rolls,
+                                   Builder& builder) const {
+    const Shape* shape =
+        race_.pattern_die != 0 ? shape_for_roll_(roll) : &race_.shapes.front();
     BuiltPick pick;
-    RememberedTexts<kPieces.size()> texts;
-    [&]<std::size_t... I>(std::index_sequence<I...>) QUILLMARCH_LAMBDA_INLINE {
-      (Draw<I>(rolls, builder, pick, texts), ...);
+    // Left uninitialised: a piece's text is stored before a later piece
+    // reads it, and zeroing room for the longest shape would cost every
+    // name.
+    RememberedTexts<kMaxPieces> texts;
+    const std::span<const Piece> pieces = shape->pieces;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& piece = pieces[i];
+      const EarlierPieces earlier{piece.differs_from};
+      if (kCopies == Copies::kBlocks ||
+          (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
+        DrawPiece<true>(pieces, i, piece, earlier, rolls, builder, pick, texts);
+      } else {
+        DrawPiece<false>(pieces, i, piece, earlier, rolls, builder, pick,
+                         texts);
+      }
     }
-    (std::make_index_sequence<kPieces.size()>{});
   }
+
+ private:
+  const RaceDescription& race_;
+  const ShapeFinder& shape_for_roll_;
 };
 
-template <const RaceDescription& kRace, typename Rolls, typename Builder>
-QUILLMARCH_INLINE void CompiledSteps(Rolls& rolls, Builder& builder) {
-  if constexpr (kRace.pattern_die == 0) {
-    CompiledShape<kRace, 0>::Run(rolls, builder);
-  } else {
-    const int p = PatternRoll(rolls, kRace.pattern_die);
-    // The bands run up from 1 in order, so the first whose top holds the
-    // roll is its shape.
-    [&]<std::size_t... S>(std::index_sequence<S...>) QUILLMARCH_LAMBDA_INLINE {
-      (void)((p <= kRace.shapes[S].high
-                  ? (CompiledShape<kRace, S>::Run(rolls, builder), true)
-                  : false) ||
-             ...);
+// A constant description: the same walk with every shape and piece
+// unrolled, each piece's table, copies and re-draw rule constant.
+template <const RaceDescription& kRace>
+class CompiledRace {
+ public:
+  static constexpr const RaceDescription& description() { return kRace; }
+
+  template <typename Rolls, typename Builder>
+  QUILLMARCH_INLINE static void WalkShape(int roll, Rolls& rolls,
+                                          Builder& builder) {
+    if constexpr (kRace.pattern_die == 0) {
+      Shape<0>::Walk(rolls, builder);
+    } else {
+      // The shape rule's bands, each ending at its top roll: the first
+      // whose top holds the roll is its shape.
+      [&]<std::size_t... S>(std::index_sequence<S...>)
+          QUILLMARCH_LAMBDA_INLINE {
+        (void)((roll <= kTops[S] ? (Shape<S>::Walk(rolls, builder), true)
+                                 : false) ||
+               ...);
+      }
+      (std::make_index_sequence<kRace.shapes.size()>{});
     }
-    (std::make_index_sequence<kRace.shapes.size()>{});
   }
-  if constexpr (!kRace.fixed_translation.empty()) {
-    builder.SetTranslation(kRace.fixed_translation);
-  }
-}
+
+ private:
+  // The top pattern roll of each shape by the shape rule, which must give
+  // the shapes in bands from 1 up for the search above to hold.
+  static constexpr auto kTops = [] {
+    std::array<int, kRace.shapes.size()> tops{};
+    std::size_t last = 0;
+    for (int roll = 1; roll <= kRace.pattern_die; ++roll) {
+      const std::size_t s = ShapeIndexForRoll(kRace, roll);
+      if (s == kNoShape || s < last) throw "the shapes' bands run up from 1";
+      tops[s] = roll;
+      last = s;
+    }
+    return tops;
+  }();
+
+  template <std::size_t kShape>
+  struct Shape {
+    static constexpr std::span<const Piece> kPieces =
+        kRace.shapes[kShape].pieces;
+
+    template <std::size_t kPiece, typename Rolls, typename Builder,
+              typename Texts>
+    QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder,
+                                       BuiltPick& pick, Texts& texts) {
+      static constexpr Piece kThis = kPieces[kPiece];
+      DrawPiece<kThis.table->fits_blocks()>(
+          kPieces, kPiece, kThis, ConstantEarlierPieces<kThis.differs_from>{},
+          rolls, builder, pick, texts);
+    }
+
+    template <typename Rolls, typename Builder>
+    QUILLMARCH_INLINE static void Walk(Rolls& rolls, Builder& builder) {
+      BuiltPick pick;
+      RememberedTexts<kPieces.size()> texts;
+      [&]<std::size_t... I>(std::index_sequence<I...>)
+          QUILLMARCH_LAMBDA_INLINE {
+        (Draw<I>(rolls, builder, pick, texts), ...);
+      }
+      (std::make_index_sequence<kPieces.size()>{});
+    }
+  };
+};
 
 // Gathers whole lines and hands them to the sink block by block.
 class LineBlock {
@@ -519,7 +601,7 @@ void GenerateCompiled(RollSource& source, GeneratedName& out) {
   char translation[kRoom.translation];
   WithRolls(source, [&](auto& rolls) {
     NameBuilder<true> builder(name, translation);
-    CompiledSteps<kRace>(rolls, builder);
+    Walk(CompiledRace<kRace>(), rolls, builder);
     out.name.assign(name, builder.name_size());
     out.translation.assign(translation, builder.translation_size());
   });
@@ -538,16 +620,30 @@ std::uint64_t WriteLinesCompiled(RollSource& source, std::uint64_t count,
                                  LineFormat format, LineSink& sink) {
   return WriteLines(source, count, format, sink, RoomFor(kRace),
                     [](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
-                      CompiledSteps<kRace>(rolls, builder);
+                      Walk(CompiledRace<kRace>(), rolls, builder);
                     });
 }
 
-// The engine specialised for a constant description, for the registry.
+}  // namespace quillmarch::internal
+
+namespace quillmarch {
+
+struct BuiltInSteps {
+  const RaceDescription* made_from;
+  void (*generate)(RollSource&, GeneratedName&);
+  std::uint64_t (*write_lines)(RollSource&, std::uint64_t, LineFormat,
+                               LineSink&);
+};
+
+namespace internal {
+
+// The engine specialised for a constant description, which points at them.
 template <const RaceDescription& kRace>
-consteval BuiltInRace Compile() {
+consteval BuiltInSteps Compile() {
   return {&kRace, &GenerateCompiled<kRace>, &WriteLinesCompiled<kRace>};
 }
 
-}  // namespace quillmarch::internal
+}  // namespace internal
+}  // namespace quillmarch
 
 #endif  // QUILLMARCH_GENERATION_ENGINE_H_

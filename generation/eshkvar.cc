@@ -88,6 +88,8 @@ constexpr std::array<Piece, 2> kNames{{
 
 constexpr std::array<Shape, 1> kShapes{{{0, 0, kNames}}};
 
+extern const BuiltInSteps kSteps;
+
 constexpr RaceDescription kEshkVarRace{
     .id = "eshkvar",
     .title = "Eshk'Var",
@@ -95,12 +97,14 @@ constexpr RaceDescription kEshkVarRace{
     .pattern_die = 0,
     .shapes = kShapes,
     .fixed_translation = "Eshk'Varian names have no particular meanings.",
+    .built_in_steps = &kSteps,
 };
+
+constexpr BuiltInSteps kSteps = internal::Compile<kEshkVarRace>();
 
 }  // namespace
 
-const internal::BuiltInRace internal::kEshkVar =
-    internal::Compile<kEshkVarRace>();
+const internal::BuiltInRace internal::kEshkVar = {&kEshkVarRace};
 
 void GenerateEshkVarName(RollSource& source, GeneratedName& out) {
   internal::GenerateCompiled<kEshkVarRace>(source, out);

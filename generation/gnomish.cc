@@ -112,6 +112,8 @@ constexpr std::array<Shape, 4> kShapes{{
     {10, 10, kThreeSyllables},
 }};
 
+extern const BuiltInSteps kSteps;
+
 constexpr RaceDescription kGnomishRace{
     .id = "gnomish",
     .title = "Gnomish",
@@ -119,12 +121,14 @@ constexpr RaceDescription kGnomishRace{
     .pattern_die = 10,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
+    .built_in_steps = &kSteps,
 };
+
+constexpr BuiltInSteps kSteps = internal::Compile<kGnomishRace>();
 
 }  // namespace
 
-const internal::BuiltInRace internal::kGnomish =
-    internal::Compile<kGnomishRace>();
+const internal::BuiltInRace internal::kGnomish = {&kGnomishRace};
 
 void GenerateGnomishName(RollSource& source, GeneratedName& out) {
   internal::GenerateCompiled<kGnomishRace>(source, out);

@@ -121,6 +121,8 @@ constexpr std::array<Shape, 5> kShapes{{
     {20, 20, kWithEpithet},
 }};
 
+extern const BuiltInSteps kSteps;
+
 constexpr RaceDescription kHalflingRace{
     .id = "halfling",
     .title = "Halfling",
@@ -128,12 +130,14 @@ constexpr RaceDescription kHalflingRace{
     .pattern_die = 20,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
+    .built_in_steps = &kSteps,
 };
+
+constexpr BuiltInSteps kSteps = internal::Compile<kHalflingRace>();
 
 }  // namespace
 
-const internal::BuiltInRace internal::kHalfling =
-    internal::Compile<kHalflingRace>();
+const internal::BuiltInRace internal::kHalfling = {&kHalflingRace};
 
 void GenerateHalflingName(RollSource& source, GeneratedName& out) {
   internal::GenerateCompiled<kHalflingRace>(source, out);

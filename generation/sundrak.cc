@@ -181,6 +181,8 @@ constexpr std::array<Piece, 3> kParts{{
 
 constexpr std::array<Shape, 1> kShapes{{{0, 0, kParts}}};
 
+extern const BuiltInSteps kSteps;
+
 constexpr RaceDescription kSundrakRace{
     .id = "sundrak",
     .title = "Sundrak",
@@ -188,12 +190,14 @@ constexpr RaceDescription kSundrakRace{
     .pattern_die = 0,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
+    .built_in_steps = &kSteps,
 };
+
+constexpr BuiltInSteps kSteps = internal::Compile<kSundrakRace>();
 
 }  // namespace
 
-const internal::BuiltInRace internal::kSundrak =
-    internal::Compile<kSundrakRace>();
+const internal::BuiltInRace internal::kSundrak = {&kSundrakRace};
 
 void GenerateSundrakName(RollSource& source, GeneratedName& out) {
   internal::GenerateCompiled<kSundrakRace>(source, out);

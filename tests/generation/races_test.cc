@@ -157,5 +157,30 @@ INSTANTIATE_TEST_SUITE_P(
     })),
     testing::ByLabel());
 
+// A copy of a built-in description makes the names the original makes; a
+// copy given other shapes makes names of those shapes, not the original's.
+TEST(DescriptionCopyTest, CopiesMakeTheNamesTheirShapesSay) {
+  const RaceDescription& dragon = InfoFor(Race::kDragon).description();
+  const RaceDescription copy = dragon;
+  RandomSource a(3);
+  RandomSource b(3);
+  GeneratedName from_original;
+  GeneratedName from_copy;
+  for (int i = 0; i < 200; ++i) {
+    GenerateName(dragon, a, from_original);
+    GenerateName(copy, b, from_copy);
+    ASSERT_EQ(from_copy, from_original);
+  }
+  // Only the first shape, one syllable, for every name.
+  RaceDescription one_syllable = dragon;
+  one_syllable.pattern_die = 0;
+  one_syllable.shapes = dragon.shapes.first(1);
+  ScriptedSource source("d100:44");
+  GeneratedName name;
+  GenerateName(one_syllable, source, name);
+  EXPECT_EQ(name.name, "Ix");
+  EXPECT_EQ(source.unused(), 0u);
+}
+
 }  // namespace
 }  // namespace quillmarch

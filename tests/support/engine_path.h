@@ -33,10 +33,13 @@ inline std::string Label(EnginePath path) {
   return path == EnginePath::kBuiltIn ? "built_in" : "run_time";
 }
 
-// `race`'s description as data alone, which the engine walks at run time
-// as it walks a race file's. Its tables and shapes are the registry's.
+// `race`'s description as data alone, without its built-in steps, which
+// the engine walks at run time as it walks a race file's. Its tables and
+// shapes are the registry's.
 inline RaceDescription RunTimeCopy(const RaceInfo& race) {
-  return race.description();
+  RaceDescription copy = race.description();
+  copy.built_in_steps = nullptr;
+  return copy;
 }
 
 // One name of `race` from `source` into `out`, by `path`.

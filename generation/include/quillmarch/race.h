@@ -16,8 +16,8 @@
 //
 // The built-in races' descriptions are in the registry (races.h); a race
 // file's is made at run time (race_files.h). Both go through the same
-// engine: a built-in race's steps are specialised for it when the library
-// is compiled.
+// engine: a built-in race's description carries steps specialised for it
+// when the library is compiled.
 #ifndef QUILLMARCH_RACE_H_
 #define QUILLMARCH_RACE_H_
 
@@ -108,6 +108,10 @@ struct RaceTable {
   std::string_view holds;  // what a row's text is: "Syllable"
 };
 
+// The engine's steps specialised for one of the library's built-in races
+// when the library is compiled. Only the library makes them.
+struct BuiltInSteps;
+
 struct RaceDescription {
   std::string_view id;     // "eshkvar": lower-case, for command lines
   std::string_view title;  // "Eshk'Var": as the program shows it
@@ -119,6 +123,12 @@ struct RaceDescription {
   // The one translation of every name; empty when the translation glosses
   // the glossed pieces.
   std::string_view fixed_translation;
+  // Set on the library's built-in races, whose names are then made by steps
+  // specialised for them; empty on any other race, which the engine walks
+  // as data. Either way the names are the same. A copy keeps the steps
+  // while its shapes, pattern die and translation are the original's; a
+  // copy with other ones is walked as data.
+  const BuiltInSteps* built_in_steps = nullptr;
 };
 
 // A shape holds at most this many pieces, so that re-draw rules fit a

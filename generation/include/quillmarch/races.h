@@ -24,12 +24,10 @@ enum class Race { kGnomish, kHalfling, kDragon, kSundrak, kEshkVar, kDrow };
 
 namespace internal {
 
-// A built-in race: its description, and the engine specialised for it.
+// A built-in race: its description, which carries the engine's steps
+// specialised for it.
 struct BuiltInRace {
   const RaceDescription* description;
-  void (*generate)(RollSource&, GeneratedName&);
-  std::uint64_t (*write_lines)(RollSource&, std::uint64_t, LineFormat,
-                               LineSink&);
 };
 
 // Each in its race's own source.
@@ -53,12 +51,11 @@ class RaceInfo {
   std::string_view id() const { return built_in_->description->id; }
   std::string_view title() const { return built_in_->description->title; }
   void generate(RollSource& source, GeneratedName& out) const {
-    built_in_->generate(source, out);
+    GenerateName(description(), source, out);
   }
-  const internal::BuiltInRace* built_in() const { return built_in_; }
   std::uint64_t WriteLines(RollSource& source, std::uint64_t count,
                            LineFormat format, LineSink& sink) const {
-    return built_in_->write_lines(source, count, format, sink);
+    return WriteNameLines(description(), source, count, format, sink);
   }
 
  private:
