@@ -71,9 +71,9 @@ const ToolRace* NearestRace(std::string_view text, const RaceCatalog& catalog) {
   return nearest ? races[*nearest] : nullptr;
 }
 
-// The footer gives the longest line of --rolls - and the draws after which
-// --unique gives up in figures, wrapped by hand.
-static_assert(LineReader::kMaxLine == 4096);
+// The footer gives the shortest line limit of --rolls - and the draws after
+// which --unique gives up in figures, wrapped by hand.
+static_assert(LineReader::kMinLimit == 4096);
 static_assert(Options::kGiveUpDraws == 100'000'000);
 constexpr std::string_view kFooter =
     "Formats (in any case):\n"
@@ -88,8 +88,9 @@ constexpr std::string_view kFooter =
     "--show-rolls ends a text or name line in \" [d20 20, d100 3, ...]\", adds "
     "the\nrolls as a third tsv column and as the json key rolls; --rolls "
     "takes them back.\n"
-    "With --rolls -, a line of at most 4096 bytes a name; blank lines and "
-    "lines\nthat begin with # are skipped. A longer line is an error.\n"
+    "With --rolls -, one name a line, as long as any roll list the race "
+    "prints\n(4096 bytes at least); blank lines and lines that begin with # "
+    "are skipped.\nA longer line is an error.\n"
     "--unique never repeats a name within the batch, so N is at most the "
     "number of\ndifferent names of the race that --list shows. Close to that "
     "number a batch\ntakes long, as the last new names turn up rarely among "

@@ -341,7 +341,7 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
   std::vector<int> dice;
   std::vector<DieRoll> rolled;
   GeneratedName name;
-  LineReader reader(in);
+  LineReader reader(in, LongestRollList(race));
   // The names of the lines before stay printed; then the one error line.
   auto fail = [&](int status, const std::string& message) {
     const int finished = FinishOutput(out, err, status);
@@ -363,8 +363,7 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
     }
     if (result == LineReader::Result::kTooLong) {
       return fail(kExitUsage, at_line() + "the line is longer than " +
-                                  std::to_string(LineReader::kMaxLine) +
-                                  " bytes");
+                                  std::to_string(reader.limit()) + " bytes");
     }
     const std::string_view line = reader.line();
     if (IsBlank(line) || IsNote(line)) continue;

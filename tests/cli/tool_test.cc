@@ -850,6 +850,47 @@ TEST(FileRaceTest, ARaceWhoseNamesCannotBeCounted) {
   fs::remove_all(folder);
 }
 
+// A rare row behind a re-draw rule makes roll lists far longer than 4096
+// bytes; every list --show-rolls prints is taken back on standard input,
+// and the limit, the race's own, still holds for a longer line.
+TEST(RollsFromInputTest, TakesBackTheLongListsOfARareRow) {
+  const fs::path folder = TempFolder();
+  WriteFile(folder / "rare.toml",
+            "title = \"Rare\"\n[[shapes]]\npieces = [{ table = \"s\" },\n"
+            "  { table = \"s\", join = \"continue\", differs_from = 1 }]\n"
+            "[tables.s]\nholds = \"Syllable\"\ndie = 1000\n"
+            "rows = [[\"1-999\", \"ka\", \"a\"], [1000, \"zu\", \"b\"]]\n");
+  const std::vector<std::string> race = {"rare", "--races", folder.string()};
+  std::vector<std::string> args = race;
+  args.insert(args.end(),
+              {"--seed", "5", "-n", "3", "--show-rolls", "-f", "tsv"});
+  const Result shown = RunTool(args);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  std::string lists;
+  std::string names;
+  std::size_t longest = 0;
+  for (const std::string& line : Lines(shown.out)) {
+    const std::string list = line.substr(line.rfind('\t') + 1);
+    longest = std::max(longest, list.size());
+    lists += list + '\n';
+    names += line.substr(0, line.find('\t')) + '\n';
+  }
+  ASSERT_GT(longest, 4096u);
+
+  args = race;
+  args.insert(args.end(), {"--rolls", "-", "-f", "name"});
+  const Result back = RunTool(args, lists);
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.out, names);
+
+  const Result over = RunTool(args, std::string(2'000'000, ' '));
+  EXPECT_EQ(over.status, 2);
+  EXPECT_TRUE(over.err.starts_with(
+      "quillmarch-names: standard input, line 1: the line is longer than "))
+      << over.err;
+  fs::remove_all(folder);
+}
+
 struct BadFilesCase {
   std::string label;
   // Files under a fresh folder: path, text; the folder's races/ is given
