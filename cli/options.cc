@@ -97,7 +97,7 @@ constexpr std::string_view kFooter =
     "the repeats; on a\nterminal a progress line shows on standard error.\n"
     "An option given twice takes its last value.\n"
     "\n"
-    "Race files (TOML, described in the source's docs/race-files.md) in\n"
+    "Race files (TOML, described in `man quillmarch-races`) in\n"
     "$XDG_CONFIG_HOME/quillmarch/races/ (~/.config/quillmarch/races/) are "
     "loaded on\nevery run. A file's race replaces the built-in race of its "
     "id, and a race of\n--races one of that folder. A bad file stops the "

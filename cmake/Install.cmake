@@ -1,8 +1,8 @@
 # What `cmake --install` puts where, in two components:
 #
 #   Runtime      the two programs, the desktop entry, the icon in the hicolor
-#                theme, the AppStream metainfo, the manual pages and the
-#                package documents
+#                theme, the AppStream metainfo, the manual pages, the race
+#                file guide with its examples and the package documents
 #   Development  the generation and race file libraries, their headers and
 #                their CMake package, so that `find_package(Quillmarch)` gives
 #                Quillmarch::generation and Quillmarch::race_files
@@ -57,6 +57,33 @@ foreach(program quillmarch quillmarch-names)
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
   endif()
 endforeach()
+
+# The race file guide, with the names tool that reads race files: as it is
+# in the documentation folder, with the example race files it points to
+# below it, and made into the manual page quillmarch-races(5), the place
+# of a file format, at build time, so that the guide is the one text.
+if(TARGET quillmarch-names)
+  set(guide ${PROJECT_SOURCE_DIR}/docs/race-files.md)
+  set(page ${QUILLMARCH_STAGING_DIR}/man/quillmarch-races.5)
+  add_custom_command(
+    OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${guide}
+            -DTEMPLATE=${QUILLMARCH_PACKAGING_DIR}/quillmarch-races.5.in
+            -DOUTPUT=${page} -DPROJECT_VERSION=${PROJECT_VERSION}
+            -P ${QUILLMARCH_PACKAGING_DIR}/markdown_to_man.cmake
+    DEPENDS ${guide} ${QUILLMARCH_PACKAGING_DIR}/quillmarch-races.5.in
+            ${QUILLMARCH_PACKAGING_DIR}/markdown_to_man.cmake
+    COMMENT "Making quillmarch-races(5) from the race file guide"
+    VERBATIM)
+  quillmarch_gzip(${page} quillmarch-races.5 staged_files)
+  install(FILES ${QUILLMARCH_STAGING_DIR}/quillmarch-races.5.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man5 COMPONENT Runtime)
+  install(FILES ${guide}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmarch COMPONENT Runtime)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/races
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmarch/examples
+    COMPONENT Runtime FILES_MATCHING PATTERN "*.toml")
+endif()
 
 # Every Debian package carries its copyright and changelog in its own
 # documents folder; the plain install gets them too.

@@ -168,7 +168,7 @@ std::string ExportRace(const RaceDescription& race) {
   out += "# " + std::string(race.title) +
          " names, as a Quillmarch race file. Saved as " + std::string(race.id) +
          ".toml, its id is\n# " + std::string(race.id) +
-         "; docs/race-files.md explains every key.\n";
+         "; `man quillmarch-races` explains every key.\n";
   out += "title = " + Quoted(race.title) + "\n";
   if (race.pattern_die != 0) {
     out += "pattern_die = " + std::to_string(race.pattern_die) + "\n";

@@ -1,6 +1,6 @@
-# Runs the installed quillmarch-names: the race list, the version, and every
-# example of its manual page that shows its output, which must come out
-# exactly as shown.
+# Runs the installed quillmarch-names: the race list, the version, the
+# manual pages that --help and --export point to, and every example of its
+# manual page that shows its output, which must come out exactly as shown.
 #   PREFIX    the installed tree
 #   MAN_PAGE  the manual page source
 #   VERSION   the project version
@@ -26,6 +26,26 @@ endforeach()
 
 run_checked(COMMAND ${tool} --version OUTPUT_VARIABLE version)
 expect_contains("${version}" "${VERSION}" "--version")
+
+# --help and --export's header send a user to an installed manual page,
+# not to the source tree.
+run_checked(COMMAND ${tool} --help OUTPUT_VARIABLE help)
+run_checked(COMMAND ${tool} --export dragon OUTPUT_VARIABLE exported)
+foreach(what IN ITEMS help exported)
+  string(REGEX MATCHALL "man [a-z-]+" pages "${${what}}")
+  if(NOT pages OR "${${what}}" MATCHES "docs/")
+    message(FATAL_ERROR "the ${what} text names no manual page, or the "
+                        "source's docs/:\n${${what}}")
+  endif()
+  foreach(page IN LISTS pages)
+    string(REGEX REPLACE "^man " "" page "${page}")
+    file(GLOB found ${PREFIX}/share/man/man*/${page}.*.gz)
+    if(NOT found)
+      message(FATAL_ERROR "the ${what} text names `man ${page}`, "
+                          "which is not installed")
+    endif()
+  endforeach()
+endforeach()
 
 # An example is a ".EX" block whose first line is "$ command" and whose
 # further lines are its output.

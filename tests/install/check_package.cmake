@@ -54,6 +54,8 @@ foreach(deb IN ITEMS ${runtime} ${development})
 endforeach()
 expect_files(${root}
   usr/share/man/man1/quillmarch-names.1.gz
+  usr/share/man/man5/quillmarch-races.5.gz
+  usr/share/doc/quillmarch/race-files.md
   usr/share/doc/quillmarch/copyright
   usr/include/quillmarch/generation.h
   usr/include/quillmarch/race_files.h

@@ -42,6 +42,12 @@ endif()
 foreach(program IN LISTS PROGRAMS)
   expect_files(${PREFIX} bin/${program} share/man/man1/${program}.1.gz)
 endforeach()
+# With the names tool, the race file guide as a page of section 5 and as
+# it is written (check_races_page.cmake looks at both).
+if("quillmarch-names" IN_LIST PROGRAMS)
+  expect_files(${PREFIX} share/man/man5/quillmarch-races.5.gz
+    share/doc/quillmarch/race-files.md)
+endif()
 
 if(NOT "quillmarch" IN_LIST PROGRAMS)
   return()
