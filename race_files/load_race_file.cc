@@ -23,6 +23,7 @@
 #include "quillmarch/race_files.h"
 #include "quillmarch/tables.h"
 #include "race_file_format.h"
+#include "raw_text.h"
 
 namespace quillmarch {
 
@@ -89,23 +90,39 @@ struct Fault {
   throw Fault{0, 0, std::move(message)};
 }
 
-// A text in quotes, for a message: control characters shown as \n and the
-// like, so that the message stays one line, and a long text cut short.
+// A text in quotes, for a message: control characters shown as \n, \x1B
+// or \u2028 and the like, so that the message stays one line and shows
+// what the file holds, and a long text cut short.
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kShown = 60;
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   std::size_t i = 0;
-  for (; i < text.size() && shown.size() < kShown; ++i) {
+  while (i < text.size() && shown.size() < kShown) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\n') {
+    const std::size_t control = race_file::ControlCharacterAt(text, i);
+    if (control == 0) {
+      shown += text[i++];
+    } else if (byte == '\n') {
       shown += "\\n";
+      ++i;
     } else if (byte == '\t') {
       shown += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
+      ++i;
+    } else if (control == 1) {
       shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+      ++i;
     } else {
-      shown += text[i];
+      // Two or three bytes of UTF-8: U+0080 to U+FFFF.
+      std::uint32_t code = byte & (control == 2 ? 0x1Fu : 0x0Fu);
+      for (std::size_t k = 1; k < control; ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+      }
+      shown += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) {
+        shown += kHex[(code >> shift) & 15];
+      }
+      i += control;
     }
   }
   if (i < text.size()) {
@@ -172,67 +189,11 @@ std::string_view KindOf(const toml::node& node) {
   }
 }
 
-// The first byte that is not UTF-8, with its line and column; nullopt when
-// every byte is.
-struct BadByte {
-  int line;
-  int column;
-  unsigned char byte;
-};
-
-std::optional<BadByte> FirstNonUtf8(std::string_view text) {
-  int line = 1;
-  int column = 1;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    std::uint32_t least = 0;
-    if (byte < 0x80) {
-      length = 1;
-      code = byte;
-    } else if ((byte & 0xE0) == 0xC0) {
-      length = 2;
-      code = byte & 0x1Fu;
-      least = 0x80;
-    } else if ((byte & 0xF0) == 0xE0) {
-      length = 3;
-      code = byte & 0x0Fu;
-      least = 0x800;
-    } else if ((byte & 0xF8) == 0xF0) {
-      length = 4;
-      code = byte & 0x07u;
-      least = 0x10000;
-    } else {
-      return BadByte{line, column, byte};
-    }
-    if (i + length > text.size()) return BadByte{line, column, byte};
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return BadByte{line, column, byte};
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are
-    // not UTF-8 either.
-    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-      return BadByte{line, column, byte};
-    }
-    if (byte == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-    i += length;
-  }
-  return std::nullopt;
-}
-
 bool HasControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (race_file::ControlCharacterAt(text, i) != 0) return true;
+  }
+  return false;
 }
 
 // Reads one file's root table into a description.
@@ -930,13 +891,14 @@ RaceFileResult LoadRaceText(std::string_view text, std::string_view id,
                   "the file is empty: a race file needs a title, its "
                   "[tables.NAME] and its [[shapes]]");
   }
-  if (const std::optional<BadByte> bad = FirstNonUtf8(text)) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string byte = {'0', 'x', kHex[bad->byte >> 4],
-                              kHex[bad->byte & 15]};
-    return Failed(std::move(name), bad->line, bad->column,
-                  "the file is not UTF-8 text: the byte " + byte +
-                      " here is not UTF-8; save the file as UTF-8");
+  // toml++ passes over a byte order mark; the checks of the raw text
+  // count columns as it does.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::optional<race_file::TextFault> raw = race_file::FirstNonUtf8(text);
+  if (!raw) raw = race_file::FirstTooDeep(text);
+  if (raw) {
+    return Failed(std::move(name), raw->line, raw->column,
+                  std::move(raw->message));
   }
   auto storage = std::make_unique<LoadedRace::Storage>();
   storage->file = name;
@@ -945,6 +907,11 @@ RaceFileResult LoadRaceText(std::string_view text, std::string_view id,
     Reader(*storage, id).Read(root);
   } catch (const toml::parse_error& error) {
     const toml::source_position& at = error.source().begin;
+    if (std::optional<race_file::TextFault> slip = race_file::ExplainTomlSlip(
+            text, static_cast<int>(at.line), static_cast<int>(at.column))) {
+      return Failed(std::move(name), slip->line, slip->column,
+                    std::move(slip->message));
+    }
     return Failed(std::move(name), static_cast<int>(at.line),
                   static_cast<int>(at.column),
                   "this is not TOML: " + NotToml(error.description()));

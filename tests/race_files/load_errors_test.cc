@@ -70,6 +70,12 @@ TEST_P(LoadErrorTest, SaysWhereAndWhat) {
   EXPECT_EQ(error.ToString().find('\n'), std::string::npos);
 }
 
+std::string Repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::string Pieces(int count) {
   std::string pieces = "pieces = [ { table = \"a\" }";
   for (int i = 1; i < count; ++i) pieces += ", { table = \"a\" }";
@@ -90,6 +96,28 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MissingComma", Good("\"X\"], [2", "\"X\"] [2"), 11, 24,
                   "this is not TOML: error while parsing array: expected comma "
                   "or closing ']'"},
+        FaultCase{"RangeWithoutQuotes", Good("[2, \"y\"", "[2-2, \"y\""), 11,
+                  26, "write a range of rolls in quotes: \"2-2\""},
+        FaultCase{"RangeWithBlanksWithoutQuotes",
+                  Good("[2, \"y\"", "[ 2 - 2 , \"y\""), 11, 27,
+                  "write a range of rolls in quotes: \"2-2\""},
+        FaultCase{"ShapeRangeWithoutQuotes", Good("\"3-4\"", "3-4 # the rest"),
+                  7, 9, "write a range of rolls in quotes: \"3-4\""},
+        FaultCase{"ControlCharacterInQuotes",
+                  Good("\"Probe\"", "\"Pro\x01" "be\""), 1, 13,
+                  "a text in quotes holds the control character \\x01 here"},
+        // Nesting deep enough to overflow toml++'s stack, refused before it
+        // reads the file.
+        FaultCase{"DeepDottedKey", Repeated("a.", 40000) + "a = 1\n", 1, 32,
+                  "nest at most 16 levels deep"},
+        FaultCase{"DeepTableHeader", "[" + Repeated("a.", 40000) + "a]\n", 1,
+                  33, "nest at most 16 levels deep"},
+        FaultCase{"DeepList", "a = " + Repeated("[", 40000) + "\n", 1, 20,
+                  "nest at most 16 levels deep"},
+        FaultCase{"DeepInlineTables",
+                  "[tables.a]\nrows = [\n  " + Repeated("{ b.c = [", 5000) +
+                      "\n",
+                  3, 30, "nest at most 16 levels deep"},
         FaultCase{"NotUtf8",
                   Good("\"Probe\"",
                        "\"Pr\xe9"
@@ -118,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LineBreakInAnUnknownKey",
                   Good("title", "\"colour\\nname\" = 1\ntitle"), 1, 1,
                   "unknown key \"colour\\nname\" in the race"},
+        FaultCase{"BidiControlInAnUnknownKey",
+                  Good("title", "\"colour\u202E\" = 1\ntitle"), 1, 1,
+                  "unknown key \"colour\\u202E\" in the race"},
         FaultCase{"NoTitle", Good("title = \"Probe\"\n"), 0, 0,
                   "the race has no title"},
         FaultCase{"WrongType", Good("die = 2", "die = \"2\""), 10, 7,
@@ -228,6 +259,63 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"a\" gives only 2 different texts, which pieces 1 and 2 "
                   "can take between them"}),
     [](const auto& c) { return c.param.name; });
+
+// 16 levels (the key and 15 lists) are as deep as a file may nest; one more
+// is refused before toml++ reads it.
+TEST(LoadErrorTest, NestingUpToTheLimitIsLeftToTheRest) {
+  const std::string fine = "a = " + Repeated("[", 15) + Repeated("]", 15);
+  const RaceFileResult loaded = LoadRaceText(fine, "probe");
+  ASSERT_FALSE(loaded);
+  EXPECT_NE(loaded.error.message.find("unknown key \"a\""), std::string::npos)
+      << loaded.error.ToString();
+  const std::string deep = "a = " + Repeated("[", 16) + Repeated("]", 16);
+  EXPECT_NE(LoadRaceText(deep, "probe").error.message.find("nest at most 16"),
+            std::string::npos);
+}
+
+// Texts, titles, labels and meanings refuse what would steer a terminal,
+// break a line or turn the text around, however the file writes it; the
+// characters beside them are letters like any other.
+TEST(LoadErrorTest, ControlCharactersBeyondAsciiAreRefused) {
+  const std::string_view refused[] = {
+      "\u0080", "\u0085", "\u009B", "\u009F", "\u2028", "\u2029", "\u202A",
+      "\u202E", "\u2066", "\u2069", "\uFEFF"};
+  const std::string_view allowed[] = {"\u00A0", "\u2027", "\u202F",
+                                      "\u2065", "\u206A", "\uFEFE"};
+  const std::string_view places[] = {"\"Probe\"", "\"x\"", "\"Y\"",
+                                     "\"continue\" }"};
+  for (const std::string_view place : places) {
+    std::string with(place);
+    const std::size_t quote = with.find('"', 1);
+    for (const std::string_view c : refused) {
+      std::string text = with;
+      text.insert(quote, c);
+      if (place.ends_with("}")) {
+        text = "\"continue\", label = \"a" + std::string(c) + "\" }";
+      }
+      const RaceFileResult result = LoadRaceText(Good(place, text), "probe");
+      ASSERT_FALSE(result) << text;
+      EXPECT_NE(result.error.message.find(
+                    "holds a tab, a line break or another control character"),
+                std::string::npos)
+          << result.error.ToString();
+    }
+    for (const std::string_view c : allowed) {
+      std::string text = with;
+      text.insert(quote, c);
+      if (place.ends_with("}")) {
+        text = "\"continue\", label = \"a" + std::string(c) + "\" }";
+      }
+      const RaceFileResult result = LoadRaceText(Good(place, text), "probe");
+      EXPECT_TRUE(result) << text << ": " << result.error.ToString();
+    }
+  }
+  // Written as they are, not as escapes.
+  const RaceFileResult raw =
+      LoadRaceText(Good("\"x\"", "\"x\xE2\x80\xAE\""), "probe");
+  ASSERT_FALSE(raw);
+  EXPECT_EQ(raw.error.line, 11);
+}
 
 TEST(LoadErrorTest, TheGoodFileLoads) {
   const RaceFileResult result = LoadRaceText(kGood, "probe");
