@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "quillmarch/race_files.h"
+
 namespace quillmarch::cli {
 namespace {
 
@@ -75,10 +77,15 @@ std::string Escaped(std::string_view text, std::size_t max_characters) {
       piece = static_cast<char>(c);
     } else if (const std::size_t length = Utf8Length(text, i); length == 0) {
       AppendHex(piece, "\\x", c, 2);
-    } else if (c == 0xC2u && static_cast<unsigned char>(text[i + 1]) <= 0x9Fu) {
-      // U+0080 to U+009F, the C1 controls, which some terminals obey.
-      AppendHex(piece, "\\u", static_cast<unsigned char>(text[i + 1]), 4);
-      consumed = 2;
+    } else if (ControlCharacterAt(text, i) == length) {
+      // The C1 controls, which some terminals obey, and the characters
+      // that break a line or turn text around (U+2028, U+202E, ...).
+      unsigned code = c & (length == 2 ? 0x1Fu : 0x0Fu);
+      for (std::size_t k = 1; k < length; ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+      }
+      AppendHex(piece, "\\u", code, 4);
+      consumed = length;
     } else {
       piece = text.substr(i, length);
       consumed = length;
@@ -117,14 +124,9 @@ std::string Printable(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20u || c == 0x7Fu) {
+    if (const std::size_t control = ControlCharacterAt(text, i); control != 0) {
       out += '?';
-    } else if (c == 0xC2u && i + 1 < text.size() &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x80u &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9Fu) {
-      // U+0080 to U+009F, the C1 controls, which some terminals obey.
-      out += '?';
-      ++i;
+      i += control - 1;
     } else {
       out += static_cast<char>(c);
     }

@@ -24,8 +24,9 @@ class UsageError : public std::runtime_error {
 
 // `text` as a message shows what the user gave: a backslash doubled, tab,
 // newline and carriage return as \t, \n and \r, other control characters
-// (NUL included) and bytes that are no UTF-8 as \xHH, the C1 controls as
-// \u0080 to \u009F. Cut with "..." after `max_characters` characters.
+// (NUL included) and bytes that are no UTF-8 as \xHH, the other control
+// characters of ControlCharacterAt (C1, U+2028, U+202E, U+FEFF, ...) as
+// \uXXXX. Cut with "..." after `max_characters` characters.
 std::string Escaped(std::string_view text, std::size_t max_characters);
 
 // `text` escaped, cut to 40 characters and in single quotes: every message
@@ -36,8 +37,9 @@ std::string Quoted(std::string_view text);
 // tool takes option values in any case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
-// `text` with every control character (C0, DEL and C1) made '?', so that a
-// message that echoes the user's input cannot steer the terminal.
+// `text` with every control character of ControlCharacterAt made '?', so
+// that a message that echoes the user's input cannot steer the terminal or
+// turn the line around.
 std::string Printable(std::string_view text);
 
 }  // namespace quillmarch::cli

@@ -100,7 +100,7 @@ std::string Quoted(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && shown.size() < kShown) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const std::size_t control = race_file::ControlCharacterAt(text, i);
+    const std::size_t control = ControlCharacterAt(text, i);
     if (control == 0) {
       shown += text[i++];
     } else if (byte == '\n') {
@@ -191,7 +191,7 @@ std::string_view KindOf(const toml::node& node) {
 
 bool HasControlCharacter(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (race_file::ControlCharacterAt(text, i) != 0) return true;
+    if (ControlCharacterAt(text, i) != 0) return true;
   }
   return false;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "quillmarch/race_files.h"
+
 namespace quillmarch::race_file {
 
 // How deep keys, table headers, lists in [ ] and tables in { } may nest,
@@ -27,15 +29,6 @@ struct TextFault {
   int column = 0;
   std::string message;
 };
-
-// The length in bytes of the control character that starts at byte `at` of
-// the UTF-8 `text`, or 0 when none does. Control characters are those a
-// name may not hold, since names are written one to a line and shown as
-// they are: the C0 codes and DEL, the C1 codes (U+0080 to U+009F, among
-// them a terminal's control sequence introducer and a line break), the
-// line and paragraph separators U+2028 and U+2029, the bidirectional
-// controls (U+202A to U+202E, U+2066 to U+2069) and U+FEFF.
-std::size_t ControlCharacterAt(std::string_view text, std::size_t at);
 
 // The first byte of `text` that is not UTF-8, or nothing.
 std::optional<TextFault> FirstNonUtf8(std::string_view text);

@@ -68,6 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         QuotedCase{std::string("3\0 2", 4), "'3\\x00 2'"},
         QuotedCase{"\x1b[2J\x7f", "'\\x1b[2J\\x7f'"},
         QuotedCase{"\xc2\x85x", "'\\u0085x'"},
+        // A byte order mark, a line separator and marks that turn text
+        // around; U+202F beside them is a blank like any other.
+        QuotedCase{"\xef\xbb\xbf"
+                   "1\xe2\x80\xa8\xe2\x80\xae\xe2\x81\xa6\xe2\x80\xaf",
+                   "'\\ufeff1\\u2028\\u202e\\u2066\xe2\x80\xaf'"},
         QuotedCase{"\xff\xc3", "'\\xff\\xc3'"},
         QuotedCase{"Dúrgol", "'Dúrgol'"},
         QuotedCase{std::string(40, 'x'), "'" + std::string(40, 'x') + "'"},

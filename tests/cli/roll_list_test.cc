@@ -159,6 +159,9 @@ TEST(PrintableTest, MakesControlCharactersHarmless) {
   EXPECT_EQ(Printable("\xc2\x9b"
                       "2J"),
             "?2J");  // the C1 CSI in UTF-8
+  EXPECT_EQ(Printable("a\xe2\x80\xae"
+                      "b\xef\xbb\xbf"),
+            "a?b?");
   EXPECT_EQ(Printable("Abazôrî ôht' Agân"), "Abazôrî ôht' Agân");
 }
 

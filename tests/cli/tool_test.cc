@@ -466,6 +466,17 @@ TEST(RollsFromInputTest, ALineWithANulShowsTheWholeLineEscaped) {
             "NUL byte (at byte 2), which no roll list holds\n");
 }
 
+// A byte order mark, as an editor may save, is shown escaped, not raw.
+TEST(RollsFromInputTest, AByteOrderMarkIsQuotedEscaped) {
+  const Result r = RunTool({"gnomish", "--rolls", "-", "-f", "name"},
+                           "\xef\xbb\xbf"
+                           "3 2\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "quillmarch-names: standard input, line 1: '\\ufeff3' at position "
+            "1 is not a whole number\n");
+}
+
 // --- Bad input -----------------------------------------------------------
 
 struct BadCase {

@@ -104,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ShapeRangeWithoutQuotes", Good("\"3-4\"", "3-4 # the rest"),
                   7, 9, "write a range of rolls in quotes: \"3-4\""},
         FaultCase{"ControlCharacterInQuotes",
-                  Good("\"Probe\"", "\"Pro\x01" "be\""), 1, 13,
+                  Good("\"Probe\"",
+                       "\"Pro\x01"
+                       "be\""),
+                  1, 13,
                   "a text in quotes holds the control character \\x01 here"},
         // Nesting deep enough to overflow toml++'s stack, refused before it
         // reads the file.
@@ -114,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                   33, "nest at most 16 levels deep"},
         FaultCase{"DeepList", "a = " + Repeated("[", 40000) + "\n", 1, 20,
                   "nest at most 16 levels deep"},
-        FaultCase{"DeepInlineTables",
-                  "[tables.a]\nrows = [\n  " + Repeated("{ b.c = [", 5000) +
-                      "\n",
-                  3, 30, "nest at most 16 levels deep"},
+        FaultCase{
+            "DeepInlineTables",
+            "[tables.a]\nrows = [\n  " + Repeated("{ b.c = [", 5000) + "\n", 3,
+            30, "nest at most 16 levels deep"},
         FaultCase{"NotUtf8",
                   Good("\"Probe\"",
                        "\"Pr\xe9"
@@ -277,9 +280,9 @@ TEST(LoadErrorTest, NestingUpToTheLimitIsLeftToTheRest) {
 // break a line or turn the text around, however the file writes it; the
 // characters beside them are letters like any other.
 TEST(LoadErrorTest, ControlCharactersBeyondAsciiAreRefused) {
-  const std::string_view refused[] = {
-      "\u0080", "\u0085", "\u009B", "\u009F", "\u2028", "\u2029", "\u202A",
-      "\u202E", "\u2066", "\u2069", "\uFEFF"};
+  const std::string_view refused[] = {"\u0080", "\u0085", "\u009B", "\u009F",
+                                      "\u2028", "\u2029", "\u202A", "\u202E",
+                                      "\u2066", "\u2069", "\uFEFF"};
   const std::string_view allowed[] = {"\u00A0", "\u2027", "\u202F",
                                       "\u2065", "\u206A", "\uFEFE"};
   const std::string_view places[] = {"\"Probe\"", "\"x\"", "\"Y\"",
