@@ -209,6 +209,7 @@ set(block "")        # the paragraph or list item being gathered
 set(block_start "")  # the request that starts it: .PP or .IP ...
 set(rows "")         # the table being gathered
 set(in_code FALSE)
+set(code_margin "")
 set(seen_title FALSE)
 
 macro(end_block)
@@ -235,15 +236,20 @@ while(NOT guide STREQUAL "")
   string(REPLACE "@CLOSE@" "]" line "${line}")
 
   if(in_code)
-    if(line MATCHES "^```")
+    if(line MATCHES "^[ ]*```")
       string(APPEND body ".EE\n.RE\n")
       set(in_code FALSE)
     else()
+      # Without the margin of a fence indented into a list item.
+      if(NOT code_margin STREQUAL "")
+        string(REGEX REPLACE "^${code_margin}" "" line "${line}")
+      endif()
       escape_literal("${line}" line)
       guard_line("${line}" line)
       string(APPEND body "${line}\n")
     endif()
-  elseif(line MATCHES "^```")
+  elseif(line MATCHES "^([ ]*)```")
+    set(code_margin "${CMAKE_MATCH_1}")
     end_block()
     string(APPEND body ".PP\n.RS 4\n.EX\n")
     set(in_code TRUE)

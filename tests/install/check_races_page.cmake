@@ -38,7 +38,7 @@ string(REGEX MATCHALL "[^\n]*\n" lines "${text}")
 set(in_code FALSE)
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "\n$" "" line "${line}")
-  if(line MATCHES "^```")
+  if(line MATCHES "^[ ]*```")
     if(in_code)
       set(in_code FALSE)
     else()
@@ -60,7 +60,7 @@ endforeach()
 
 # Every word, in any case (the headings of sections are in capitals), but
 # the names of the code blocks' languages.
-string(REGEX REPLACE "\n```[^\n]*" "\n" text "${text}")
+string(REGEX REPLACE "\n[ ]*```[^\n]*" "\n" text "${text}")
 string(TOLOWER "${text}" text)
 string(TOLOWER "${page}" page)
 string(REGEX MATCHALL "[a-z0-9_]+" words "${text}")
