@@ -287,17 +287,16 @@ class RememberedTexts {
 // The earlier pieces of a shape that a piece must differ from, as a mask
 // known at run time. Any(same) asks `same(j)` of each of them.
 struct EarlierPieces {
+  // The check is kept out of the loop of pieces, which only few pieces'
+  // rules bring to it.
+  static constexpr bool kOutOfLine = true;
+
   std::uint32_t mask;
 
   template <typename Same>
   QUILLMARCH_INLINE bool Any(const Same& same) const {
-    return mask != 0 && AnyOf(mask, same);
-  }
-  // Out of the loop of pieces, which only few pieces' rules bring here.
-  template <typename Same>
-  QUILLMARCH_NOINLINE static bool AnyOf(std::uint32_t mask, const Same& same) {
-    for (; mask != 0; mask &= mask - 1) {
-      if (same(static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
+    for (std::uint32_t m = mask; m != 0; m &= m - 1) {
+      if (same(static_cast<std::size_t>(__builtin_ctz(m)))) return true;
     }
     return false;
   }
@@ -307,6 +306,8 @@ struct EarlierPieces {
 // earlier piece's table and place constant.
 template <std::uint32_t kMask>
 struct ConstantEarlierPieces {
+  static constexpr bool kOutOfLine = false;
+
   template <typename Same>
   QUILLMARCH_INLINE static bool Any(const Same& same) {
     return [&]<std::size_t... J>(std::index_sequence<J...>)
@@ -320,14 +321,37 @@ struct ConstantEarlierPieces {
 // The re-draw rule: whether `text`, drawn for `piece` of `pieces`, repeats
 // one of the `earlier` pieces that it must differ from.
 template <typename Earlier, typename Texts>
+QUILLMARCH_INLINE bool TextRepeats(const Piece& piece, const Earlier& earlier,
+                                   std::span<const Piece> pieces,
+                                   const Texts& texts, std::string_view text) {
+  return earlier.Any([&](std::size_t j) QUILLMARCH_LAMBDA_INLINE {
+    return SameText(piece.table, pieces[j].table, text, texts[j]);
+  });
+}
+
+template <typename Texts>
+QUILLMARCH_NOINLINE bool TextRepeatsOutOfLine(const Piece& piece,
+                                              std::uint32_t mask,
+                                              std::span<const Piece> pieces,
+                                              const Texts& texts,
+                                              std::string_view text) {
+  return TextRepeats(piece, EarlierPieces{mask}, pieces, texts, text);
+}
+
+// The rule where the earlier pieces want it: in line, or out of line
+// behind a check of the mask.
+template <typename Earlier, typename Texts>
 QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
                                       const Earlier& earlier,
                                       std::span<const Piece> pieces,
                                       const Texts& texts,
                                       std::string_view text) {
-  return earlier.Any([&](std::size_t j) QUILLMARCH_LAMBDA_INLINE {
-    return SameText(piece.table, pieces[j].table, text, texts[j]);
-  });
+  if constexpr (Earlier::kOutOfLine) {
+    return earlier.mask != 0 &&
+           TextRepeatsOutOfLine(piece, earlier.mask, pieces, texts, text);
+  } else {
+    return TextRepeats(piece, earlier, pieces, texts, text);
+  }
 }
 
 // Draws piece `i` of `pieces` into the pick, again while it repeats an
