@@ -195,11 +195,4 @@ std::string RenderDiceSheets(std::span<const RaceDescription* const> races,
   return out;
 }
 
-SheetFormat ParseSheetFormat(std::string_view text) {
-  if (EqualsIgnoringCase(text, "markdown")) return SheetFormat::kMarkdown;
-  if (EqualsIgnoringCase(text, "tsv")) return SheetFormat::kTsv;
-  throw UsageError("--format: " + Quoted(text) +
-                   " is no format for --tables (choose markdown or tsv)");
-}
-
 }  // namespace quillmarch::cli

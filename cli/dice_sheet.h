@@ -26,9 +26,6 @@ inline constexpr std::size_t kSheetWidth = 78;
 std::string RenderDiceSheets(std::span<const RaceDescription* const> races,
                              SheetFormat format);
 
-// "markdown" or "tsv"; throws UsageError naming --format otherwise.
-SheetFormat ParseSheetFormat(std::string_view text);
-
 }  // namespace quillmarch::cli
 
 #endif  // QUILLMARCH_CLI_DICE_SHEET_H_

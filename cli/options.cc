@@ -2,12 +2,16 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <initializer_list>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "cli/line_reader.h"
@@ -158,9 +162,11 @@ class HelpFormatter : public CLI::Formatter {
     return std::string(kUsage) + "\n" + app->get_description() + "\n";
   }
   std::string make_description(const CLI::App*) const override { return {}; }
+  // The value's name without its other choices: "RACE" of "RACE|all",
+  // which the messages give whole.
   std::string make_option_opts(const CLI::Option* option) const override {
-    const std::string& type = option->get_type_name();
-    return type.empty() ? std::string() : " " + type;
+    const std::string type = option->get_type_name();
+    return type.empty() ? std::string() : " " + type.substr(0, type.find('|'));
   }
   std::string make_option_desc(const CLI::Option* option) const override {
     return Wrapped(option->get_description(), kHelpWidth - kHelpColumn);
@@ -187,39 +193,266 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view text,
 const std::string kMaxUnsigned =
     std::to_string(std::numeric_limits<std::uint64_t>::max());
 
-// The options that take a value, by every name, and the flags, by their
-// long names: what the command line is checked against before the parser
-// sees it, so that a message can name the option in the tool's words.
-struct ValueOption {
-  std::string_view name;   // as the messages name it
-  std::string_view alias;  // its short name, or empty
-  std::string_view value;  // the value's name
-};
-constexpr ValueOption kValueOptions[] = {
-    {"--count", "-n", "N"},       {"--seed", "", "S"},
-    {"--rolls", "", "LIST"},      {"-f,--format", "-f", "FORMAT"},
-    {"--tables", "", "RACE|all"}, {"--export", "", "RACE"},
-    {"--races", "", "PATH"},
-};
-constexpr std::string_view kFlags[] = {"--unique", "--show-rolls",
-                                       "--show-seed", "--list", "--version"};
-constexpr std::string_view kLongOptions[] = {
-    "--count",  "--seed",    "--rolls",  "--format",     "--tables",
-    "--export", "--races",   "--unique", "--show-rolls", "--show-seed",
-    "--list",   "--version", "--help"};
-
-// One of the tool's options, as a whole argument.
-bool IsOptionName(std::string_view arg) {
-  for (const std::string_view name : kLongOptions) {
-    if (arg == name) return true;
+// --count's value; throws UsageError saying what is wrong with `text`,
+// which the message of the command line puts after the option's name.
+std::uint64_t CountOf(std::string_view text) {
+  bool too_large = false;
+  if (const auto value = ParseUnsigned(text, too_large)) return *value;
+  if (too_large) {
+    throw UsageError(Quoted(text) + " is too large (at most " + kMaxUnsigned +
+                     ")");
   }
-  return arg == "-n" || arg == "-f" || arg == "-h";
+  throw UsageError(Quoted(text) + " is not a whole number of 0 or more");
 }
 
-std::string_view LongName(const ValueOption& option) {
-  const std::size_t comma = option.name.find(',');
-  return comma == std::string_view::npos ? option.name
-                                         : option.name.substr(comma + 1);
+// --seed's value, as CountOf.
+std::uint64_t SeedOf(std::string_view text) {
+  bool too_large = false;
+  if (const auto value = ParseUnsigned(text, too_large)) return *value;
+  throw UsageError(Quoted(text) + " is not an unsigned 64-bit number (0 to " +
+                   kMaxUnsigned + ")");
+}
+
+// What `read` returns, or its UsageError with `option`'s name before it.
+template <typename Read>
+auto Named(std::string_view option, Read read) {
+  try {
+    return read();
+  } catch (const UsageError& e) {
+    throw UsageError(std::string(option) + ": " + e.what());
+  }
+}
+
+// The names --format takes, each for batches, for --tables' sheets or for
+// both; the first of each is its default. The help and the messages list
+// them in this order.
+struct FormatName {
+  std::string_view name;
+  std::optional<Format> batch;
+  std::optional<SheetFormat> sheet;
+};
+constexpr FormatName kFormats[] = {
+    {"markdown", std::nullopt, SheetFormat::kMarkdown},
+    {"text", Format::kText, std::nullopt},
+    {"name", Format::kName, std::nullopt},
+    {"tsv", Format::kTsv, SheetFormat::kTsv},
+    {"json", Format::kJson, std::nullopt},
+};
+// The first format of each kind is its default.
+constexpr bool DefaultsComeFirst() {
+  std::optional<Format> batch;
+  std::optional<SheetFormat> sheet;
+  for (const FormatName& format : kFormats) {
+    if (!batch) batch = format.batch;
+    if (!sheet) sheet = format.sheet;
+  }
+  return batch == kDefaultFormat && sheet == kDefaultSheetFormat;
+}
+static_assert(DefaultsComeFirst());
+
+// The names of the formats for sheets, or for batches.
+std::vector<std::string> FormatNames(bool sheet) {
+  std::vector<std::string> names;
+  for (const FormatName& format : kFormats) {
+    if (sheet ? format.sheet.has_value() : format.batch.has_value()) {
+      names.emplace_back(format.name);
+    }
+  }
+  return names;
+}
+
+// "a, b or c".
+std::string OneOf(const std::vector<std::string>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+const FormatName& FormatNamed(std::string_view name) {
+  for (const FormatName& format : kFormats) {
+    if (format.name == name) return format;
+  }
+  throw std::logic_error("no format " + std::string(name));
+}
+
+// That `text` is no format of sheets, or of batches.
+std::string NoSuchFormat(std::string_view text, bool sheet) {
+  const std::string choose = " (choose " + OneOf(FormatNames(sheet)) + ")";
+  return sheet ? Quoted(text) + " is no format for --tables" + choose
+               : "unknown format " + Quoted(text) + choose;
+}
+
+// A CLI11 validator for the last value of a repeated option (the one that
+// counts), whose message comes after the option's name
+// ("--count: 'x' is not ..."). `check` throws UsageError or returns the
+// value in the form the parser is to store: a number in plain decimal,
+// which is what CLI11's own conversion reads as meant.
+CLI::Validator LastValue(std::function<std::string(const std::string&)> check) {
+  CLI::Validator validator(
+      [check = std::move(check)](std::string& value) {
+        try {
+          value = check(value);
+          return std::string();
+        } catch (const UsageError& e) {
+          return std::string(e.what());
+        }
+      },
+      "");
+  return validator.application_index(0);
+}
+
+// --format's transformer: a name of kFormats in any case made the table's
+// own (CLI11's IsMember), among the formats of sheets when --tables is
+// given and of batches otherwise. The parser has read every option when it
+// runs it.
+CLI::Validator FormatTransformer(const CLI::Option* tables) {
+  const CLI::Validator sheet =
+      CLI::IsMember(FormatNames(true), CLI::ignore_case);
+  const CLI::Validator batch =
+      CLI::IsMember(FormatNames(false), CLI::ignore_case);
+  return LastValue([=](const std::string& text) {
+    std::string value = text;
+    const bool for_sheet = tables->count() > 0;
+    if ((for_sheet ? sheet : batch)(value).empty()) return value;
+    throw UsageError(NoSuchFormat(text, for_sheet));
+  });
+}
+
+// What the command line gives that Options does not hold as it is, as the
+// parser stores it.
+struct Given {
+  std::string race;
+  std::uint64_t seed = 0;
+  std::string format;  // a name of kFormats
+  std::string tables;
+  std::string exported;
+  bool list = false;
+};
+
+// The tool's options in CLI11, in the help's order, each name written
+// here once: the messages take the names from the parser.
+struct Parser {
+  CLI::App app{
+      "Makes up fantasy character names for tabletop role-playing "
+      "games, each with\na translation that glosses every piece of "
+      "it. Without --seed every run\ndraws an unpredictable seed. "
+      "Rolls are whole numbers separated by commas\nand/or blanks; a roll "
+      "may name its die before it, as in d20 20.",
+      std::string(kProgramName)};
+  CLI::Option* race;
+  CLI::Option* count;
+  CLI::Option* seed;
+  CLI::Option* rolls;
+  CLI::Option* format;
+  CLI::Option* list;
+  CLI::Option* show_rolls;
+  CLI::Option* show_seed;
+  CLI::Option* unique;
+  CLI::Option* tables;
+  CLI::Option* exported;
+  CLI::Option* races;
+
+  Parser(Options& options, Given& given);
+
+  // The ways of running other than a batch, in the order their clashes
+  // are reported.
+  std::array<const CLI::Option*, 4> modes() const {
+    return {list, tables, exported, rolls};
+  }
+};
+
+Parser::Parser(Options& options, Given& given) {
+  app.formatter(std::make_shared<HelpFormatter>());
+  app.footer(std::string(kFooter));
+  app.set_version_flag("--version",
+                       std::string(kProgramName) + " " + QUILLMARCH_VERSION);
+  // Unknown options and extra arguments are left over rather than thrown,
+  // so that the message can name the first of them in the tool's words.
+  app.allow_extras();
+
+  race = app.add_option(
+      "RACE", given.race,
+      "One of " + RaceCatalog().IdList() +
+          ", or the id of a race file, in any case; a title such as " +
+          TitleUnlikeItsId() + " also works");
+  race->type_name("");
+  count =
+      app.add_option("-n,--count", options.count, "How many names (default 1)");
+  count->type_name("N")->transform(LastValue(
+      [](const std::string& text) { return std::to_string(CountOf(text)); }));
+  seed = app.add_option(
+      "--seed", given.seed,
+      "A seed from 0 to 2^64-1: the same seed and count give the same "
+      "names");
+  seed->type_name("S")->transform(LastValue(
+      [](const std::string& text) { return std::to_string(SeedOf(text)); }));
+  rolls = app.add_option(
+      "--rolls", options.rolls,
+      "One name from these die rolls in draw order, re-drawn rolls "
+      "included; - reads one list a line from standard input");
+  rolls->type_name("LIST");
+  std::vector<std::string> batch_formats = FormatNames(false);
+  batch_formats.front() += " (default)";
+  format = app.add_option("-f,--format", given.format, OneOf(batch_formats));
+  format->type_name("FORMAT");
+  list = app.add_flag("--list", given.list,
+                      "Print the race ids, one a line, each with a tab and the "
+                      "number of different names the race can make, then a "
+                      "tab and where the race is from: built in, or its file");
+  show_rolls = app.add_flag(
+      "--show-rolls", options.show_rolls,
+      "Show with each name the die rolls that built it, in draw order, "
+      "re-drawn rolls included");
+  show_seed = app.add_flag(
+      "--show-seed", options.show_seed,
+      "Print the batch's seed on standard error, as \"quillmarch-names: "
+      "seed S\", so that --seed S makes the same batch again");
+  unique = app.add_flag("--unique", options.unique,
+                        "Make the --count names all different from each other");
+  tables = app.add_option(
+      "--tables", given.tables,
+      "A sheet for making RACE's names with real dice (all: every race): "
+      "the shapes, the steps in rolling order, every table");
+  tables->type_name("RACE|all");
+  exported = app.add_option(
+      "--export", given.exported,
+      "Print RACE, built in or from a file, as a race file: loaded back "
+      "under any id it makes the same names");
+  exported->type_name("RACE");
+  races = app.add_option(
+      "--races", options.race_paths,
+      "Load a race file, or every *.toml file of a folder; may be given "
+      "again");
+  races->type_name("PATH")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->allow_extra_args(false);
+  format->transform(FormatTransformer(tables));
+  for (CLI::Option* option :
+       {race, count, seed, rolls, format, tables, exported}) {
+    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+
+  // A batch's own options go with a batch alone; --list, --tables and
+  // --export name no RACE and show no rolls; --export and --list take no
+  // --format; one way of running at a time.
+  for (CLI::Option* batch_only : {count, seed, show_seed, unique}) {
+    for (CLI::Option* mode : {list, tables, exported, rolls}) {
+      mode->excludes(batch_only);
+    }
+  }
+  for (CLI::Option* mode : {list, tables, exported}) {
+    for (CLI::Option* other : {race, rolls, show_rolls}) mode->excludes(other);
+  }
+  list->excludes(format)->excludes(tables)->excludes(exported);
+  exported->excludes(format)->excludes(tables);
+}
+
+// A flag takes no value: CLI11 expects none after it.
+bool IsFlag(const CLI::Option* option) {
+  return option->get_items_expected_max() == 0;
 }
 
 bool LooksLikeOption(std::string_view arg) {
@@ -228,88 +461,223 @@ bool LooksLikeOption(std::string_view arg) {
   return !(arg[1] >= '0' && arg[1] <= '9');
 }
 
-// One of the tool's options, alone or with its value ("--count=5", "-n5").
-bool IsOptionForm(std::string_view arg) {
-  if (arg.substr(0, 2) == "--")
-    return IsOptionName(arg.substr(0, arg.find('=')));
-  return arg.size() >= 2 && IsOptionName(arg.substr(0, 2));
+// The tool's option that `arg` names: "--count", "--count=5", "-n" or
+// "-n5".
+const CLI::Option* OptionOf(const CLI::App& app, std::string_view arg) {
+  if (!LooksLikeOption(arg)) return nullptr;
+  const std::string_view name = arg.substr(0, 2) == "--"
+                                    ? arg.substr(0, arg.find('='))
+                                    : arg.substr(0, 2);
+  return app.get_option_no_throw(std::string(name));
 }
 
-// An option's value missing at the end of the command line, or a value
-// given to a flag ("--unique=3"): the parser's own messages for these do
-// not say which option is at fault. Returns the first argument before "--"
-// that looks like an option but is none of the tool's: the parser takes
-// some of them ("---count") for RACE, so the command line's own order
-// tells which one it is.
-std::optional<std::string> CheckOptionValues(int argc,
-                                             const char* const* argv) {
-  std::optional<std::string> unknown;
+// What the command line holds before the parser reads it.
+struct Scan {
+  std::optional<std::string> unknown;  // the first unknown option
+  bool help = false;
+  bool version = false;
+};
+
+// An option's value missing (at the end, as "--count=", or before another
+// option, which the parser would take for the value) and a value given to
+// a flag ("--unique=3") are errors here, as the parser's own messages for
+// them do not say which option is at fault. Finds the first argument
+// before "--" that looks like an option but is none: the parser takes some
+// of them ("---count") for RACE.
+Scan ScanCommandLine(const Parser& parser, int argc, const char* const* argv) {
+  Scan scan;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") break;
-    if (!unknown && LooksLikeOption(arg) && !IsOptionForm(arg)) {
-      unknown = std::string(arg);
+    const CLI::Option* option = OptionOf(parser.app, arg);
+    if (option == nullptr) {
+      if (!scan.unknown && LooksLikeOption(arg)) scan.unknown = arg;
+      continue;
     }
-    for (const ValueOption& option : kValueOptions) {
-      const std::string needs = std::string(LongName(option)) +
-                                " needs a value " + std::string(option.value);
-      if (arg.size() == LongName(option).size() + 1 &&
-          arg.substr(0, arg.size() - 1) == LongName(option) &&
-          arg.back() == '=') {
-        throw UsageError(needs);
+    scan.help = scan.help || option == parser.app.get_help_ptr();
+    scan.version = scan.version || option == parser.app.get_version_ptr();
+    const std::size_t equals =
+        arg.substr(0, 2) == "--" ? arg.find('=') : std::string_view::npos;
+    if (IsFlag(option)) {
+      // "--help=..." shows the help all the same, as it always has.
+      if (equals != std::string_view::npos &&
+          option != parser.app.get_help_ptr()) {
+        throw UsageError(option->get_name() +
+                         " takes no value, but was given " +
+                         Quoted(arg.substr(equals + 1)));
       }
-      if (arg == LongName(option) ||
-          (!option.alias.empty() && arg == option.alias)) {
-        if (i + 1 == argc) throw UsageError(needs);
-        // The parser would take the next option for the value.
-        const std::string_view next = argv[i + 1];
-        if (IsOptionName(next)) {
-          throw UsageError(needs + " before " + std::string(next));
-        }
-        ++i;  // the value, whatever it looks like
-        break;
-      }
+      continue;
     }
-    for (const std::string_view flag : kFlags) {
-      if (arg.size() > flag.size() && arg.substr(0, flag.size()) == flag &&
-          arg[flag.size()] == '=') {
-        throw UsageError(std::string(flag) + " takes no value, but was given " +
-                         Quoted(arg.substr(flag.size() + 1)));
-      }
+    const std::string needs =
+        option->get_name() + " needs a value " + option->get_type_name();
+    if (equals != std::string_view::npos) {
+      if (equals + 1 == arg.size()) throw UsageError(needs);
+      continue;
     }
+    if (arg.size() > 2 && arg[1] != '-') continue;  // "-n5"
+    if (i + 1 == argc) throw UsageError(needs);
+    // The parser would take the next option for the value.
+    const std::string_view next = argv[i + 1];
+    if (const CLI::Option* taken = OptionOf(parser.app, next);
+        taken != nullptr && taken->check_name(std::string(next))) {
+      throw UsageError(needs + " before " + std::string(next));
+    }
+    ++i;  // the value, whatever it looks like
   }
-  return unknown;
+  return scan;
 }
 
-// "unknown option '--cou' (did you mean --count?)".
-std::string UnknownOption(std::string_view arg) {
+// "unknown option '--cou' (did you mean --count?)": an option that the
+// name begins, or a near miss of one.
+std::string UnknownOption(const CLI::App& app, std::string_view arg) {
   const std::string_view name = arg.substr(0, arg.find('='));
   std::string message = "unknown option " + Quoted(name);
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& long_name : option->get_lnames()) {
+      names.push_back("--" + long_name);
+    }
+  }
   if (name.size() > 2 && name.substr(0, 2) == "--") {
-    std::string_view match;
-    int matches = 0;
-    for (const std::string_view option : kLongOptions) {
-      if (option.substr(0, name.size()) == name) {
-        match = option;
-        ++matches;
-      }
+    std::vector<std::string> begun;
+    for (const std::string& option : names) {
+      if (option.substr(0, name.size()) == name) begun.push_back(option);
     }
-    if (matches == 1) {
-      return message + " (did you mean " + std::string(match) + "?)";
-    }
+    if (begun.size() == 1) return message + " (did you mean " + begun[0] + "?)";
   }
   // A slip of the fingers: "--cout", "--fromat", "---count".
   if (name.size() > 2) {
-    if (const std::optional<std::size_t> nearest =
-            NearMiss(name, kLongOptions)) {
-      message += " (did you mean " + std::string(kLongOptions[*nearest]) + "?)";
+    const std::vector<std::string_view> words(names.begin(), names.end());
+    if (const std::optional<std::size_t> nearest = NearMiss(name, words)) {
+      message += " (did you mean " + names[*nearest] + "?)";
     }
   }
   return message;
 }
 
-std::string Conflict(std::string_view a, std::string_view b) {
-  return std::string(a) + " cannot be used with " + std::string(b);
+// RACE as it was given, quoted.
+std::string QuotedRace(const Parser& parser) {
+  return Quoted(parser.race->results().back());
+}
+
+// What CLI11 leaves to the tool, in the order the tool reports it before a
+// bad value: an argument too many, two options that exclude each other
+// (the first way of running given, against RACE or the first option it
+// excludes, options with a value before flags), and a missing RACE.
+void CheckArguments(const Parser& parser) {
+  // The parser leaves "--", which ends the options, among the extras; what
+  // follows it is RACE or an argument too many, whatever it looks like.
+  std::vector<std::string> extras = parser.app.remaining();
+  if (const auto marker = std::find(extras.begin(), extras.end(), "--");
+      marker != extras.end()) {
+    extras.erase(marker);
+  }
+  if (!extras.empty()) {
+    throw UsageError("unexpected argument " + Quoted(extras.front()) +
+                     (parser.race->count() > 0
+                          ? " (RACE is " + QuotedRace(parser) + " already)"
+                          : std::string()));
+  }
+
+  std::vector<const CLI::Option*> others = {parser.race};
+  for (const bool flags : {false, true}) {
+    for (const CLI::Option* option : parser.app.get_options()) {
+      if (!option->get_positional() && IsFlag(option) == flags) {
+        others.push_back(option);
+      }
+    }
+  }
+  for (const CLI::Option* mode : parser.modes()) {
+    if (mode->count() == 0) continue;
+    const std::set<CLI::Option*> excluded = mode->get_excludes();
+    for (const CLI::Option* other : others) {
+      if (other->count() > 0 &&
+          excluded.count(const_cast<CLI::Option*>(other)) > 0) {
+        throw UsageError(mode->get_name() + " cannot be used with " +
+                         (other == parser.race ? "RACE " + QuotedRace(parser)
+                                               : other->get_name()));
+      }
+    }
+  }
+
+  const auto given = [](const CLI::Option* option) {
+    return option->count() > 0;
+  };
+  if (!given(parser.race) && !given(parser.list) && !given(parser.tables) &&
+      !given(parser.exported)) {
+    throw UsageError("missing RACE (choose " + RaceCatalog().IdList() +
+                     ", or a race file's id)");
+  }
+}
+
+// The way of running that the options given choose, what it runs on, and
+// the values that only some ways take.
+void SetMode(const Parser& parser, const Given& given, Options& options) {
+  using Mode = Options::Mode;
+  if (parser.list->count() > 0) {
+    options.mode = Mode::kList;
+  } else if (parser.tables->count() > 0) {
+    options.mode = Mode::kTables;
+    options.all_races = EqualsIgnoringCase(given.tables, "all");
+    if (!options.all_races) options.race_name = given.tables;
+  } else if (parser.exported->count() > 0) {
+    options.mode = Mode::kExport;
+    options.race_name = given.exported;
+  } else {
+    options.race_name = given.race;
+    if (parser.rolls->count() > 0) {
+      options.mode =
+          options.rolls == "-" ? Mode::kRollsFromInput : Mode::kRolls;
+    }
+    if (parser.seed->count() > 0) options.seed = given.seed;
+  }
+  // FormatTransformer let through only a format of the way of running.
+  if (parser.format->count() > 0) {
+    const FormatName& format = FormatNamed(given.format);
+    if (options.mode == Mode::kTables) {
+      options.sheet_format = format.sheet.value();
+    } else {
+      options.format = format.batch.value();
+    }
+  }
+}
+
+// The command line read into options; throws UsageError.
+std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
+                                       CommandLine& result) {
+  Options options;
+  Given given;
+  Parser parser(options, given);
+  const Scan scan = ScanCommandLine(parser, argc, argv);
+  // --version comes first (CLI11 stops at it), then --help, then the
+  // first unknown option: with one, what follows may be its value.
+  if (scan.help && !scan.version) {
+    result.output = parser.app.help();
+    return std::nullopt;
+  }
+  if (scan.unknown && !scan.version) {
+    throw UsageError(UnknownOption(parser.app, *scan.unknown));
+  }
+  try {
+    parser.app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.output = parser.app.help();
+    return std::nullopt;
+  } catch (const CLI::CallForVersion& e) {
+    result.output = std::string(e.what()) + "\n";
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    // CLI11 checks the values before what CheckArguments checks.
+    CheckArguments(parser);
+    if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
+      throw UsageError(e.what());
+    }
+    // Whatever the checks above did not foresee, quoted as any user text.
+    throw UsageError("cannot read the command line: " + Quoted(e.what()));
+  }
+  CheckArguments(parser);
+  SetMode(parser, given, options);
+  return options;
 }
 
 }  // namespace
@@ -319,31 +687,22 @@ std::string WithTryHelp(std::string_view message) {
 }
 
 std::uint64_t ParseCount(std::string_view text) {
-  bool too_large = false;
-  if (const auto value = ParseUnsigned(text, too_large)) return *value;
-  if (too_large) {
-    throw UsageError("--count: " + Quoted(text) + " is too large (at most " +
-                     kMaxUnsigned + ")");
-  }
-  throw UsageError("--count: " + Quoted(text) +
-                   " is not a whole number of 0 or more");
+  return Named("--count", [&] { return CountOf(text); });
 }
 
 std::uint64_t ParseSeed(std::string_view text) {
-  bool too_large = false;
-  if (const auto value = ParseUnsigned(text, too_large)) return *value;
-  throw UsageError("--seed: " + Quoted(text) +
-                   " is not an unsigned 64-bit number (0 to " + kMaxUnsigned +
-                   ")");
+  return Named("--seed", [&] { return SeedOf(text); });
 }
 
 Format ParseFormat(std::string_view text) {
-  if (EqualsIgnoringCase(text, "text")) return Format::kText;
-  if (EqualsIgnoringCase(text, "name")) return Format::kName;
-  if (EqualsIgnoringCase(text, "tsv")) return Format::kTsv;
-  if (EqualsIgnoringCase(text, "json")) return Format::kJson;
-  throw UsageError("--format: unknown format " + Quoted(text) +
-                   " (choose text, name, tsv or json)");
+  return Named("--format", [&] {
+    for (const FormatName& format : kFormats) {
+      if (format.batch && EqualsIgnoringCase(text, format.name)) {
+        return *format.batch;
+      }
+    }
+    throw UsageError(NoSuchFormat(text, false));
+  });
 }
 
 void ResolveRace(Options& options, const RaceCatalog& catalog) {
@@ -377,217 +736,6 @@ void ResolveRace(Options& options, const RaceCatalog& catalog) {
     }
   }
 }
-
-namespace {
-
-// The command line read into options; throws UsageError.
-std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
-                                       CommandLine& result) {
-  CLI::App app(
-      "Makes up fantasy character names for tabletop role-playing "
-      "games, each with\na translation that glosses every piece of "
-      "it. Without --seed every run\ndraws an unpredictable seed. "
-      "Rolls are whole numbers separated by commas\nand/or blanks; a roll "
-      "may name its die before it, as in d20 20.",
-      std::string(kProgramName));
-  app.formatter(std::make_shared<HelpFormatter>());
-  app.footer(std::string(kFooter));
-  app.set_version_flag("--version",
-                       std::string(kProgramName) + " " + QUILLMARCH_VERSION);
-  // Unknown options and extra arguments are left over rather than thrown,
-  // so that the message can name the first of them in the tool's words.
-  app.allow_extras();
-
-  std::string race_text;
-  std::string count_text;
-  std::string seed_text;
-  std::string rolls_text;
-  std::string format_text = "text";
-  std::string tables_text;
-  bool list = false;
-  bool show_rolls = false;
-  bool show_seed = false;
-  bool unique = false;
-
-  const std::string built_in_ids = RaceCatalog().IdList();
-  CLI::Option* race_option = app.add_option(
-      "RACE", race_text,
-      "One of " + built_in_ids +
-          ", or the id of a race file, in any case; a title such as " +
-          TitleUnlikeItsId() + " also works");
-  race_option->type_name("");
-  CLI::Option* count_option =
-      app.add_option("-n,--count", count_text, "How many names (default 1)");
-  count_option->type_name("N");
-  CLI::Option* seed_option = app.add_option(
-      "--seed", seed_text,
-      "A seed from 0 to 2^64-1: the same seed and count give the same "
-      "names");
-  seed_option->type_name("S");
-  CLI::Option* rolls_option = app.add_option(
-      "--rolls", rolls_text,
-      "One name from these die rolls in draw order, re-drawn rolls "
-      "included; - reads one list a line from standard input");
-  rolls_option->type_name("LIST");
-  CLI::Option* format_option = app.add_option(
-      "-f,--format", format_text, "text (default), name, tsv or json");
-  format_option->type_name("FORMAT");
-  CLI::Option* list_option =
-      app.add_flag("--list", list,
-                   "Print the race ids, one a line, each with a tab and the "
-                   "number of different names the race can make, then a tab "
-                   "and where the race is from: built in, or its file");
-  CLI::Option* show_rolls_option = app.add_flag(
-      "--show-rolls", show_rolls,
-      "Show with each name the die rolls that built it, in draw order, "
-      "re-drawn rolls included");
-  CLI::Option* show_seed_option = app.add_flag(
-      "--show-seed", show_seed,
-      "Print the batch's seed on standard error, as \"quillmarch-names: "
-      "seed S\", so that --seed S makes the same batch again");
-  CLI::Option* unique_option =
-      app.add_flag("--unique", unique,
-                   "Make the --count names all different from each other");
-  CLI::Option* tables_option = app.add_option(
-      "--tables", tables_text,
-      "A sheet for making RACE's names with real dice (all: every race): "
-      "the shapes, the steps in rolling order, every table");
-  tables_option->type_name("RACE");
-  std::string export_text;
-  CLI::Option* export_option = app.add_option(
-      "--export", export_text,
-      "Print RACE, built in or from a file, as a race file: loaded back "
-      "under any id it makes the same names");
-  export_option->type_name("RACE");
-  std::vector<std::string> race_paths;
-  CLI::Option* races_option = app.add_option(
-      "--races", race_paths,
-      "Load a race file, or every *.toml file of a folder; may be given "
-      "again");
-  races_option->type_name("PATH");
-  races_option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  races_option->allow_extra_args(false);
-  for (CLI::Option* option :
-       {race_option, count_option, seed_option, rolls_option, format_option,
-        tables_option, export_option}) {
-    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  }
-
-  const std::optional<std::string> unknown = CheckOptionValues(argc, argv);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    result.output = app.help();
-    return std::nullopt;
-  } catch (const CLI::CallForVersion& e) {
-    result.output = std::string(e.what()) + "\n";
-    return std::nullopt;
-  } catch (const CLI::ParseError& e) {
-    // Whatever the checks above did not foresee, quoted as any user text.
-    throw UsageError("cannot read the command line: " + Quoted(e.what()));
-  }
-
-  // Unknown options first: with one of them, what follows may be its value.
-  if (unknown) throw UsageError(UnknownOption(*unknown));
-  // The parser leaves "--", which ends the options, among the extras; what
-  // follows it is RACE or an argument too many, whatever it looks like.
-  std::vector<std::string> extras = app.remaining();
-  if (const auto marker = std::find(extras.begin(), extras.end(), "--");
-      marker != extras.end()) {
-    extras.erase(marker);
-  }
-  if (!extras.empty()) {
-    throw UsageError("unexpected argument " + Quoted(extras.front()) +
-                     (race_option->count() > 0
-                          ? " (RACE is " + Quoted(race_text) + " already)"
-                          : std::string()));
-  }
-
-  const bool has_race = race_option->count() > 0;
-  const std::string race_named = "RACE " + Quoted(race_text);
-  struct Given {
-    const CLI::Option* option;
-    std::string_view name;
-  };
-  const Given others[] = {
-      {count_option, "--count"},         {seed_option, "--seed"},
-      {rolls_option, "--rolls"},         {format_option, "--format"},
-      {tables_option, "--tables"},       {show_rolls_option, "--show-rolls"},
-      {show_seed_option, "--show-seed"}, {unique_option, "--unique"},
-      {export_option, "--export"},
-  };
-  // `option` given with any of `conflicting`: an error naming both.
-  auto check_conflicts =
-      [&](std::string_view option,
-          std::initializer_list<std::string_view> conflicting, bool with_race) {
-        if (with_race && has_race)
-          throw UsageError(Conflict(option, race_named));
-        for (const std::string_view name : conflicting) {
-          for (const Given& given : others) {
-            if (given.name == name && given.option->count() > 0) {
-              throw UsageError(Conflict(option, name));
-            }
-          }
-        }
-      };
-
-  Options options;
-  options.race_paths = race_paths;
-  if (list_option->count() > 0) {
-    check_conflicts("--list",
-                    {"--count", "--seed", "--rolls", "--format", "--tables",
-                     "--export", "--show-rolls", "--show-seed", "--unique"},
-                    true);
-    options.mode = Options::Mode::kList;
-    return options;
-  }
-  if (tables_option->count() > 0) {
-    check_conflicts("--tables",
-                    {"--count", "--seed", "--rolls", "--export", "--show-rolls",
-                     "--show-seed", "--unique"},
-                    true);
-    options.mode = Options::Mode::kTables;
-    options.all_races = EqualsIgnoringCase(tables_text, "all");
-    if (!options.all_races) options.race_name = tables_text;
-    if (format_option->count() > 0) {
-      options.sheet_format = ParseSheetFormat(format_text);
-    }
-    return options;
-  }
-  if (export_option->count() > 0) {
-    check_conflicts("--export",
-                    {"--count", "--seed", "--rolls", "--format", "--show-rolls",
-                     "--show-seed", "--unique"},
-                    true);
-    options.mode = Options::Mode::kExport;
-    options.race_name = export_text;
-    return options;
-  }
-  if (rolls_option->count() > 0) {
-    check_conflicts("--rolls", {"--count", "--seed", "--show-seed", "--unique"},
-                    false);
-  }
-  if (!has_race) {
-    throw UsageError("missing RACE (choose " + built_in_ids +
-                     ", or a race file's id)");
-  }
-  options.race_name = race_text;
-  options.format = ParseFormat(format_text);
-  if (rolls_option->count() > 0) {
-    options.mode = rolls_text == "-" ? Options::Mode::kRollsFromInput
-                                     : Options::Mode::kRolls;
-    options.rolls = rolls_text;
-  } else {
-    if (count_option->count() > 0) options.count = ParseCount(count_text);
-    if (seed_option->count() > 0) options.seed = ParseSeed(seed_text);
-    options.unique = unique;
-    options.show_seed = show_seed;
-  }
-  options.show_rolls = show_rolls;
-  return options;
-}
-
-}  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine result;

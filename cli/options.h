@@ -26,6 +26,10 @@ namespace quillmarch::cli {
 
 inline constexpr std::string_view kProgramName = "quillmarch-names";
 
+// Without --format.
+inline constexpr Format kDefaultFormat = Format::kText;
+inline constexpr SheetFormat kDefaultSheetFormat = SheetFormat::kMarkdown;
+
 struct Options {
   enum class Mode {
     kBatch,           // --count names from --seed or a fresh seed
@@ -46,12 +50,12 @@ struct Options {
   std::uint64_t count = 1;
   std::optional<std::uint64_t> seed;  // unset: an unpredictable seed
   std::string rolls;                  // the --rolls list
-  Format format = Format::kText;
+  Format format = kDefaultFormat;
   bool show_rolls = false;  // each name with the rolls that built it
   bool unique = false;      // a batch of different names
   bool show_seed = false;   // the batch's seed on standard error
   bool all_races = false;   // --tables all
-  SheetFormat sheet_format = SheetFormat::kMarkdown;
+  SheetFormat sheet_format = kDefaultSheetFormat;
   // A unique batch of a race whose names cannot be counted (NameCount) ends
   // with an error after this many draws in a row without a new name, as
   // it may have asked for more names than the race has.
@@ -74,8 +78,10 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The option values, each throwing UsageError that names the option. The
-// names of formats, races and "all" are taken in any case.
+// The option values, each throwing UsageError that names the option, for
+// a program that takes them other than from a command line (the command
+// line's own messages are the same). The names of formats are taken in
+// any case.
 std::uint64_t ParseCount(std::string_view text);
 std::uint64_t ParseSeed(std::string_view text);
 Format ParseFormat(std::string_view text);

@@ -220,14 +220,5 @@ TEST(DiceSheetMarkdownTest, PrintsAnyDescription) {
             std::string::npos);
 }
 
-TEST(DiceSheetFormatTest, MarkdownOrTsvOnlyInAnyCase) {
-  EXPECT_EQ(ParseSheetFormat("markdown"), SheetFormat::kMarkdown);
-  EXPECT_EQ(ParseSheetFormat("tsv"), SheetFormat::kTsv);
-  EXPECT_EQ(ParseSheetFormat("TSV"), SheetFormat::kTsv);
-  EXPECT_EQ(ParseSheetFormat("MarkDown"), SheetFormat::kMarkdown);
-  EXPECT_THROW(ParseSheetFormat("json"), UsageError);
-  EXPECT_THROW(ParseSheetFormat("tsvx"), UsageError);
-}
-
 }  // namespace
 }  // namespace quillmarch::cli

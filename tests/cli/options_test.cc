@@ -224,6 +224,39 @@ TEST(ParseCommandLineTest, TheLastValueWinsInAnyCase) {
   EXPECT_TRUE(seed.options->show_seed);
 }
 
+// Numbers in decimal whatever their leading zeros (CLI11's own conversion
+// would read 010 as octal), only the last value of a repeated option
+// checked, and each format name in any case for the way of running that
+// has it.
+TEST(ParseCommandLineTest, ValuesAsTheToolReadsThem) {
+  const CommandLine hex = Parse({"dragon", "-n", "010", "--seed", "0x1"});
+  EXPECT_EQ(hex.error,
+            "--seed: '0x1' is not an unsigned 64-bit number (0 to "
+            "18446744073709551615). Try 'quillmarch-names --help'.");
+  const CommandLine decimal =
+      Parse({"dragon", "-n", "x", "-n", "010", "--seed", "0010"});
+  ASSERT_TRUE(decimal.options) << decimal.error;
+  EXPECT_EQ(decimal.options->count, 10u);
+  EXPECT_EQ(decimal.options->seed, 10u);
+
+  const CommandLine sheet = Parse({"--tables", "drow", "-f", "MarkDown"});
+  ASSERT_TRUE(sheet.options) << sheet.error;
+  EXPECT_EQ(sheet.options->sheet_format, SheetFormat::kMarkdown);
+  const CommandLine batch = Parse({"drow", "-f", "Json"});
+  ASSERT_TRUE(batch.options) << batch.error;
+  EXPECT_EQ(batch.options->format, Format::kJson);
+
+  const std::string try_help = ". Try 'quillmarch-names --help'.";
+  EXPECT_EQ(Parse({"--tables", "drow", "-f", "tsvx"}).error,
+            "--format: 'tsvx' is no format for --tables (choose markdown or "
+            "tsv)" +
+                try_help);
+  EXPECT_EQ(Parse({"drow", "-f", "markdown"}).error,
+            "--format: unknown format 'markdown' (choose text, name, tsv or "
+            "json)" +
+                try_help);
+}
+
 // "--" ends the options: what follows is RACE, or one argument too many,
 // whatever it looks like.
 TEST(ParseCommandLineTest, TwoDashesEndTheOptions) {
