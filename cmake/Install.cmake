@@ -1,8 +1,9 @@
 # What `cmake --install` puts where, in two components:
 #
-#   Runtime      the two programs, the desktop entry, the icon in the hicolor
-#                theme, the AppStream metainfo, the manual pages, the race
-#                file guide with its examples and the package documents
+#   Runtime      the two programs, the browser page, the desktop entry, the
+#                icon in the hicolor theme, the AppStream metainfo, the manual
+#                pages, the race file guide with its examples and the package
+#                documents
 #   Development  the generation and race file libraries, their headers and
 #                their CMake package, so that `find_package(Quillmarch)` gives
 #                Quillmarch::generation and Quillmarch::race_files
@@ -98,6 +99,15 @@ foreach(component Runtime Development)
                 ${QUILLMARCH_STAGING_DIR}/changelog.gz
     DESTINATION ${doc_dir} COMPONENT ${component})
 endforeach()
+
+# --- The browser page --------------------------------------------------------
+
+# Quillmarch for any system with a browser, one file that opens from the
+# disk (app/web/Page.cmake); a machine without em++ builds none.
+if(QUILLMARCH_WEB_PAGE)
+  install(FILES ${QUILLMARCH_WEB_PAGE}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmarch COMPONENT Runtime OPTIONAL)
+endif()
 
 # --- Desktop integration -----------------------------------------------------
 

@@ -31,13 +31,20 @@ const $ = (id) => document.getElementById(id);
 // The module's WebAssembly sits in the page, gzip-compressed, in base64.
 window.Module = {
   instantiateWasm(imports, done) {
-    const text = $("wasm").textContent;
-    const packed = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    page.timings.script = performance.now();
+    const packed = decodeBase64($("wasm").textContent);
+    page.timings.decoded = performance.now();
     const stream = new Blob([packed]).stream()
         .pipeThrough(new DecompressionStream("gzip"));
     new Response(stream).arrayBuffer()
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then((result) => done(result.instance, result.module))
+        .then((bytes) => {
+          page.timings.unpacked = performance.now();
+          return WebAssembly.instantiate(bytes, imports);
+        })
+        .then((result) => {
+          page.timings.compiled = performance.now();
+          done(result.instance, result.module);
+        })
         .catch((error) => showFatal(error));
     return {};
   },
@@ -45,6 +52,26 @@ window.Module = {
   print() {},
   printErr() {},
 };
+
+// atob and a copy per character would take tens of milliseconds for the
+// module; a table does it in a few.
+function decodeBase64(text) {
+  const value = new Uint8Array(128);
+  const alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (let i = 0; i < alphabet.length; ++i) value[alphabet.charCodeAt(i)] = i;
+  const end = text.replace(/=+$/, "").length;
+  const bytes = new Uint8Array(Math.floor(end * 3 / 4));
+  let at = 0;
+  for (let i = 0; i + 1 < end; i += 4) {
+    const a = value[text.charCodeAt(i)], b = value[text.charCodeAt(i + 1)];
+    const c = value[text.charCodeAt(i + 2)], d = value[text.charCodeAt(i + 3)];
+    bytes[at++] = (a << 2) | (b >> 4);
+    if (i + 2 < end) bytes[at++] = ((b & 15) << 4) | (c >> 2);
+    if (i + 3 < end) bytes[at++] = ((c & 3) << 6) | d;
+  }
+  return bytes;
+}
 
 function showFatal(error) {
   $("copied").textContent = "The page could not start: " + error;
