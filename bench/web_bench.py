@@ -7,7 +7,7 @@ Prints one line per figure, "measure|figure|target|verdict", for
 scripts/bench's table:
 
   - opening the page to its first name: the page loaded afresh in headless
-    Chromium and its first race button pressed as soon as it is ready;
+    Chromium and its first race button pressed the moment it is ready;
     milliseconds from the start of the navigation to the name being in its
     box, the median of --runs loads in one browser, and the first load of
     a browser that has just started;
@@ -47,13 +47,25 @@ def browser(profile):
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
+# Presses the first race button the moment the page says it is ready, as
+# a user's press would, without WebDriver's round trips in the figure.
+PRESS_WHEN_READY = """
+new MutationObserver((changes, observer) => {
+  if (document.body && document.body.dataset.ready) {
+    observer.disconnect();
+    document.querySelector("#race-buttons button").click();
+  }
+}).observe(document, {attributes: true, subtree: true,
+                      attributeFilter: ["data-ready"]});
+"""
+
+
 def first_name_ms(driver, url):
     """Navigation start to the first name in its box, in milliseconds."""
     driver.get("about:blank")
     driver.get(url)
-    WebDriverWait(driver, 30).until(
-        lambda d: d.execute_script("return document.body.dataset.ready"))
-    driver.find_element(By.CSS_SELECTOR, "#race-buttons button").click()
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+        "return window.quillmarchPage && quillmarchPage.timings.firstName"))
     return driver.execute_script("return quillmarchPage.timings.firstName")
 
 
@@ -91,6 +103,8 @@ def main():
     env_home = os.path.join(scratch, "config")
     os.environ["XDG_CONFIG_HOME"] = env_home  # the built-in races alone
     driver = browser(os.path.join(scratch, "profile"))
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                           {"source": PRESS_WHEN_READY})
     try:
         cold = first_name_ms(driver, url)
         warm = statistics.median(first_name_ms(driver, url) for _ in range(args.runs))

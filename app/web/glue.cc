@@ -13,6 +13,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,35 +38,40 @@ using emscripten::val;
 // Where the user's race files are, and the tool's working folder.
 constexpr char kRaceFolder[] = "/races";
 
-// The bytes a stream gathered, as a JS Uint8Array of its own.
-val Bytes(const char* data, std::size_t size) {
-  return val::global("Uint8Array")
-      .new_(emscripten::typed_memory_view(
-          size, reinterpret_cast<const unsigned char*>(data)))
-      .call<val>("slice");
-}
-
-// A stream into memory; what it gathered is read once it is closed.
-class MemoryStream {
+// A stream whose bytes go to JS as they are written, each block the tool
+// writes (OutputBuffer's 64 KiB) copied once into a Uint8Array of its own:
+// a batch of millions of names is not gathered in the module's memory and
+// copied out again, and the page hands the blocks to a Blob as they are.
+class ChunkStream {
  public:
-  MemoryStream() : file_(open_memstream(&data_, &size_)) {}
-  MemoryStream(const MemoryStream&) = delete;
-  MemoryStream& operator=(const MemoryStream&) = delete;
-  ~MemoryStream() {
+  ChunkStream()
+      : chunks_(val::array()),
+        file_(fopencookie(this, "w",
+                          {nullptr, &ChunkStream::Write, nullptr, nullptr})) {}
+  ChunkStream(const ChunkStream&) = delete;
+  ChunkStream& operator=(const ChunkStream&) = delete;
+  ~ChunkStream() {
     if (file_ != nullptr) std::fclose(file_);
-    std::free(data_);
   }
   std::FILE* file() const { return file_; }
-  // Closes the stream.
+  // Closes the stream: the blocks, [Uint8Array...].
   val Take() {
     std::fclose(file_);
     file_ = nullptr;
-    return Bytes(data_, size_);
+    return chunks_;
   }
 
  private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
+  static ssize_t Write(void* cookie, const char* data, std::size_t size) {
+    auto* stream = static_cast<ChunkStream*>(cookie);
+    stream->chunks_.call<void>(
+        "push", val(emscripten::typed_memory_view(
+                        size, reinterpret_cast<const unsigned char*>(data)))
+                    .call<val>("slice"));
+    return static_cast<ssize_t>(size);
+  }
+
+  val chunks_;
   std::FILE* file_;
 };
 
@@ -122,12 +128,13 @@ void Report(std::FILE* err, std::string_view message) {
 
 // Runs the names tool on a request (ReadRequest) as its command line would,
 // the race files of `races` loaded first: {status, out, err}, out as the
-// exact bytes the tool writes, err as its message lines. With `check`, the
+// exact bytes the tool writes and err its message lines, each as the
+// blocks the tool wrote, [Uint8Array...]. With `check`, the
 // request is only read and its race found, as the tool does before it
 // writes anything: {status, count, err}.
 val Run(const val& request) {
-  MemoryStream out;
-  MemoryStream err;
+  ChunkStream out;
+  ChunkStream err;
   int status = cli::kExitOk;
   try {
     cli::Options options = ReadRequest(request);
@@ -147,7 +154,7 @@ val Run(const val& request) {
         val result = val::object();
         result.set("status", cli::kExitOk);
         result.set("count", std::to_string(options.count));
-        result.set("err", std::string());
+        result.set("err", val::array());
         return result;
       }
       std::FILE* in = std::fopen("/dev/null", "r");
@@ -167,8 +174,7 @@ val Run(const val& request) {
   val result = val::object();
   result.set("status", status);
   result.set("out", out.Take());
-  result.set("err",
-             val::global("TextDecoder").new_().call<val>("decode", err.Take()));
+  result.set("err", err.Take());
   return result;
 }
 

@@ -34,13 +34,12 @@ window.Module = {
     page.timings.script = performance.now();
     const packed = decodeBase64($("wasm").textContent);
     page.timings.decoded = performance.now();
-    const stream = new Blob([packed]).stream()
-        .pipeThrough(new DecompressionStream("gzip"));
-    new Response(stream).arrayBuffer()
-        .then((bytes) => {
-          page.timings.unpacked = performance.now();
-          return WebAssembly.instantiate(bytes, imports);
-        })
+    // Unpacked and compiled in one stream: the browser compiles the
+    // module's first functions while it unpacks the rest.
+    const wasm = new Response(
+        new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip")),
+        {headers: {"Content-Type": "application/wasm"}});
+    WebAssembly.instantiateStreaming(wasm, imports)
         .then((result) => {
           page.timings.compiled = performance.now();
           done(result.instance, result.module);
@@ -80,9 +79,8 @@ function showFatal(error) {
 
 // --- Running the tool -------------------------------------------------------
 
-const decoder = new TextDecoder();
-
-// One run of the tool's code: {status, out (bytes), err (its lines)}.
+// One run of the tool's code: {status, out, err}, out and err the blocks
+// of bytes the tool wrote, [Uint8Array...].
 function run(request) {
   return Module.runTool(Object.assign({races: page.files.map((f) => f.name)},
                                   request));
@@ -90,12 +88,19 @@ function run(request) {
 
 // The tool's message lines without its name, which the page is not.
 function messages(result) {
-  return result.err.split("\n").filter((line) => line !== "")
+  return text(result.err).split("\n").filter((line) => line !== "")
       .map((line) => line.replace(/^quillmarch-names: /, ""));
 }
 
-function lines(bytes) {
-  return decoder.decode(bytes).split("\n").filter((line) => line !== "");
+// The blocks as text; a character may be split between two blocks.
+function text(chunks) {
+  const decoder = new TextDecoder();
+  return chunks.map((c) => decoder.decode(c, {stream: true})).join("") +
+      decoder.decode();
+}
+
+function lines(chunks) {
+  return text(chunks).split("\n").filter((line) => line !== "");
 }
 
 // A name and its translation from a tsv line.
@@ -324,8 +329,8 @@ function makeBatch(event) {
 
 const kExtensions = {name: "txt", tsv: "tsv", text: "txt", json: "jsonl"};
 
-function download(bytes, file, type) {
-  const url = URL.createObjectURL(new Blob([bytes], {type}));
+function download(chunks, file, type) {
+  const url = URL.createObjectURL(new Blob(chunks, {type}));
   const link = document.createElement("a");
   link.href = url;
   link.download = file;
