@@ -8,6 +8,7 @@
 
 #include "cli/usage_error.h"
 #include "quillmarch/distinct_names.h"
+#include "quillmarch/letter_case.h"
 #include "quillmarch/races.h"
 
 namespace quillmarch::cli {
@@ -35,8 +36,9 @@ const ToolRace* RaceCatalog::Find(std::string_view text) const {
   for (const ToolRace* race : all) {
     if (EqualsIgnoringCase(race->id(), text)) return race;
   }
+  // A race file's title may hold any letter: "Élan-folk" is "ÉLAN-FOLK".
   for (const ToolRace* race : all) {
-    if (EqualsIgnoringCase(race->title(), text)) return race;
+    if (SameIgnoringCase(race->title(), text)) return race;
   }
   return nullptr;
 }

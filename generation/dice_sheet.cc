@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "quillmarch/letter_case.h"
 #include "quillmarch/race.h"
 #include "quillmarch/tables.h"
 
@@ -613,10 +614,9 @@ class SheetMaker {
     if (piece.capital == Capital::kFirstPastApostrophe) {
       // Shown with a text of the table itself, when it has one.
       for (const RangeRow& row : piece.table->rows()) {
-        if (row.text.size() >= 2 && row.text[0] == '\'' && row.text[1] >= 'a' &&
-            row.text[1] <= 'z') {
-          std::string capitalised(row.text);
-          capitalised[1] = internal::CapitalOf(capitalised[1]);
+        const std::string_view rest = row.text.substr(1);
+        if (row.text.starts_with('\'') && CapitalizedFirst(rest) != rest) {
+          const std::string capitalised = "'" + CapitalizedFirst(rest);
           placing += " (\"" + std::string(row.text) + "\" becomes \"" +
                      capitalised + "\")";
           break;

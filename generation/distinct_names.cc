@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "quillmarch/letter_case.h"
 #include "quillmarch/race.h"
 #include "quillmarch/races.h"
 #include "quillmarch/tables.h"
@@ -639,10 +640,9 @@ class Counter {
 
 // `text` as a piece of capital `capital` writes it.
 std::string Written(std::string_view text, Capital capital) {
-  std::string written(text);
   const std::size_t at = internal::CapitalAt(capital, text);
-  if (at < written.size()) written[at] = internal::CapitalOf(written[at]);
-  return written;
+  if (at >= text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + CapitalizedFirst(text.substr(at));
 }
 
 // The same capital as `capital` for these texts, the plainer one where two

@@ -28,6 +28,7 @@
 
 #include "quillmarch/internal/config.h"
 #include "quillmarch/internal/table_layout.h"
+#include "quillmarch/letter_case.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/race.h"
 #include "quillmarch/races.h"
@@ -69,8 +70,13 @@ constexpr Room RoomFor(const RaceDescription& race) {
     std::size_t name = 0;
     std::size_t translation = 0;
     for (const Piece& piece : shape.pieces) {
-      name += 2 + piece.table->longest_text();  // ", " or a blank first
-      if (piece.glossed) translation += piece.table->longest_piece();
+      // A capital beyond ASCII may take more bytes than its letter.
+      const std::size_t growth =
+          piece.capital == Capital::kAsStored ? 0 : kMaxCapitalGrowth;
+      name += 2 + piece.table->longest_text() + growth;  // ", " or a blank
+      if (piece.glossed) {
+        translation += piece.table->longest_piece() + growth;
+      }
     }
     room.name = std::max(room.name, name);
     room.translation = std::max(room.translation, translation);
@@ -123,9 +129,31 @@ class NameBuilder {
     if (piece.capital == Capital::kAsStored) return;
     const std::size_t at = CapitalAt(piece.capital, pick.text);
     if (at < pick.text.size()) {
+      // Taken the same way by nearly every name of a race, so well
+      // predicted: a race's first letters are ASCII, or mostly not.
+      if (static_cast<unsigned char>(text[at]) >= 0x80) {
+        CapitalizeBeyondAscii(pick, piece, text, written, at);
+        return;
+      }
       text[at] = CapitalOf(text[at]);
       if constexpr (kTranslation) {
         if (piece.glossed) written[at] = CapitalOf(written[at]);
+      }
+    }
+  }
+
+  // A letter beyond ASCII, whose capital can take more or fewer bytes: the
+  // rest of the text, and in the translation its meaning, move with it.
+  QUILLMARCH_NOINLINE void CapitalizeBeyondAscii(const BuiltPick& pick,
+                                                 const Piece& piece, char* text,
+                                                 char* written,
+                                                 std::size_t at) {
+    const std::size_t size = pick.text.size() - at;
+    name_ += CapitalizeInPlace(text + at, size, 0);
+    if constexpr (kTranslation) {
+      if (piece.glossed) {
+        translation_ += CapitalizeInPlace(
+            written + at, size, kGlossSeparator.size() + pick.meaning.size());
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "quillmarch/letter_case.h"
 #include "quillmarch/race.h"
 
 namespace quillmarch::race_file {
@@ -55,13 +56,9 @@ constexpr bool DefaultGloss(Join join, bool fixed_translation) {
 inline constexpr std::string_view kDefaultHolds = "Text";
 
 // A piece's label when the file does not say: what its table holds, in
-// lower case ("Syllable" gives "syllable").
+// lower case ("Syllable" gives "syllable", "Épée" "épée").
 inline std::string DefaultLabel(std::string_view holds) {
-  std::string label(holds);
-  for (char& c : label) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return label;
+  return LowerCased(holds);
 }
 
 // A table's title when the file does not say: the race's title and the

@@ -311,6 +311,14 @@ const MadeUpCase kMadeUpCases[] = {
                                  .WithCapital(Capital::kFirstPastApostrophe)})
                      .Finish(2);
                }},
+    // Capitals beyond ASCII, of other lengths than their letters, merge
+    // texts as the engine writes them: Ssar, Il, Élan.
+    MadeUpCase{"CapitalsBeyondAsciiMergeTexts", 3,
+               [](MadeUpRace& m) -> const RaceDescription& {
+                 const RangeTable& t =
+                     m.Texts({"ßar", "ssar", "ıl", "il", "élan", "Élan"});
+                 return m.Shape(0, 0, {Piece::Word(t, "syllable")}).Finish(0);
+               }},
     // Eshk'Var's way: two different names, one fixed translation.
     MadeUpCase{
         "FixedTranslation", 6, [](MadeUpRace& m) -> const RaceDescription& {

@@ -250,7 +250,7 @@ TEST(CapitalTest, EachRuleCapitalisesOnlyItsLetter) {
   };
   const Case cases[] = {
       {1, "Wann", "Wann"}, {2, "A", "A"},       {3, "Z", "Z"},
-      {4, "'n", "'N"},     {5, "Arum", "Arum"}, {6, "\xc3\xa2ri", "\xc3\xa2ri"},
+      {4, "'n", "'N"},     {5, "Arum", "Arum"}, {6, "\xc3\x82ri", "\xc3\x82ri"},
       {7, "`x", "`x"},     {8, "{x", "{x"},     {9, "'", "'"},
   };
   const OneWordRace first(Capital::kFirst);
