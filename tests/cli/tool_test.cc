@@ -902,6 +902,23 @@ TEST(RollsFromInputTest, TakesBackTheLongListsOfARareRow) {
   fs::remove_all(folder);
 }
 
+// Letters beyond ASCII: a default label is its holds in lower case, so
+// that differs_from finds it; a first letter takes Unicode's title case;
+// the race is found by its title in any case.
+TEST(FileRaceTest, LettersBeyondAscii) {
+  const fs::path folder = TempFolder();
+  WriteFile(folder / "elan.toml",
+            "title = \"Élan\"\n[[shapes]]\npieces = [{ table = \"s\" },\n"
+            "  { table = \"s\", differs_from = \"épée\" }]\n"
+            "[tables.s]\nholds = \"Épée\"\ndie = 2\n"
+            "rows = [[1, \"ßar\", \"a\"], [2, \"élan\", \"b\"]]\n");
+  const Result r = RunTool(
+      {"ÉLAN", "--races", folder.string(), "--rolls", "1 1 2", "-f", "tsv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Ssar Élan\tSsar = a. Élan = b\n");
+  fs::remove_all(folder);
+}
+
 struct BadFilesCase {
   std::string label;
   // Files under a fresh folder: path, text; the folder's races/ is given
