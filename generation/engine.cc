@@ -43,10 +43,35 @@ const BuiltInSteps* StepsFor(const RaceDescription& race) {
 
 // A race known at run time, its shapes found by `shapes`.
 template <internal::Copies kCopies = internal::Copies::kAsTableAllows,
+          internal::Capitals kCapitals = internal::Capitals::kAny,
           typename ShapeFinder>
-internal::RunTimeRace<kCopies, ShapeFinder> AtRunTime(
+internal::RunTimeRace<kCopies, kCapitals, ShapeFinder> AtRunTime(
     const RaceDescription& race, const ShapeFinder& shapes) {
-  return internal::RunTimeRace<kCopies, ShapeFinder>(race, shapes);
+  return internal::RunTimeRace<kCopies, kCapitals, ShapeFinder>(race, shapes);
+}
+
+// A run-time batch of copies kCopies, its capitals checked once.
+template <internal::Copies kCopies>
+std::uint64_t WriteRunTimeLines(const RaceDescription& race, RollSource& source,
+                                std::uint64_t count, LineFormat format,
+                                LineSink& sink) {
+  using internal::Capitals;
+  const internal::ShapeForRollTable shapes(race);
+  const internal::Room room = internal::RoomFor(race);
+  if (internal::CapitalsOf(race) == Capitals::kAscii) {
+    return internal::WriteLines(
+        source, count, format, sink, room,
+        [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
+          internal::Walk(AtRunTime<kCopies, Capitals::kAscii>(race, shapes),
+                         rolls, builder);
+        });
+  }
+  return internal::WriteLines(
+      source, count, format, sink, room,
+      [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
+        internal::Walk(AtRunTime<kCopies, Capitals::kAny>(race, shapes), rolls,
+                       builder);
+      });
 }
 
 std::string ShapeName(const RaceDescription& race, std::size_t s) {
@@ -312,22 +337,12 @@ std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
   if (const BuiltInSteps* steps = StepsFor(race)) {
     return steps->write_lines(source, count, format, sink);
   }
-  const internal::ShapeForRollTable shapes(race);
-  const internal::Room room = internal::RoomFor(race);
   if (internal::AllPiecesFitBlocks(race)) {
-    return internal::WriteLines(
-        source, count, format, sink, room,
-        [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
-          internal::Walk(AtRunTime<internal::Copies::kBlocks>(race, shapes),
-                         rolls, builder);
-        });
+    return WriteRunTimeLines<internal::Copies::kBlocks>(race, source, count,
+                                                        format, sink);
   }
-  return internal::WriteLines(
-      source, count, format, sink, room,
-      [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
-        internal::Walk(AtRunTime<internal::Copies::kExact>(race, shapes), rolls,
-                       builder);
-      });
+  return WriteRunTimeLines<internal::Copies::kExact>(race, source, count,
+                                                     format, sink);
 }
 
 std::uint64_t WriteNameLines(Race race, RollSource& source, std::uint64_t count,

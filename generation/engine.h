@@ -54,6 +54,38 @@ QUILLMARCH_INLINE std::size_t CapitalAt(Capital capital,
                                                                             : 0;
 }
 
+// Whether a piece may capitalise a letter beyond ASCII, whose capital can
+// take more or fewer bytes than it: decided once for a race, so that the
+// loop of pieces of a race whose capitals are all ASCII, the built-in ones
+// among them, holds no test for it.
+enum class Capitals : bool { kAscii, kAny };
+
+constexpr Capitals CapitalsOf(const Piece& piece) {
+  if (piece.capital == Capital::kAsStored) return Capitals::kAscii;
+  // A roll that no row covers keeps the text of the piece before.
+  if (!piece.table->CoversEveryRoll()) return Capitals::kAny;
+  for (const RangeRow& row : piece.table->rows()) {
+    const std::size_t at = piece.capital == Capital::kFirstPastApostrophe &&
+                                   row.text.starts_with('\'')
+                               ? 1
+                               : 0;
+    if (at < row.text.size() &&
+        static_cast<unsigned char>(row.text[at]) >= 0x80) {
+      return Capitals::kAny;
+    }
+  }
+  return Capitals::kAscii;
+}
+
+constexpr Capitals CapitalsOf(const RaceDescription& race) {
+  for (const Shape& shape : race.shapes) {
+    for (const Piece& piece : shape.pieces) {
+      if (CapitalsOf(piece) == Capitals::kAny) return Capitals::kAny;
+    }
+  }
+  return Capitals::kAscii;
+}
+
 // The piece of a pick that no lookup made, padded like a table's pieces.
 inline constexpr char kEmptyPiece[kPieceReadSize] = ".  = ";
 
@@ -114,7 +146,7 @@ class NameBuilder {
 
   // Writes the pick's text into the name as the piece says and, when the
   // piece is glossed, its translation piece.
-  template <bool kBlocks>
+  template <bool kBlocks, Capitals kCapitals>
   QUILLMARCH_INLINE void Add(const BuiltPick& pick, const Piece& piece) {
     const char* const from = pick.piece != nullptr ? pick.piece : kEmptyPiece;
     // Without branches, which a run-time description's mix of pieces would
@@ -129,31 +161,25 @@ class NameBuilder {
     if (piece.capital == Capital::kAsStored) return;
     const std::size_t at = CapitalAt(piece.capital, pick.text);
     if (at < pick.text.size()) {
-      // Taken the same way by nearly every name of a race, so well
-      // predicted: a race's first letters are ASCII, or mostly not.
-      if (static_cast<unsigned char>(text[at]) >= 0x80) {
-        CapitalizeBeyondAscii(pick, piece, text, written, at);
-        return;
+      if constexpr (kCapitals == Capitals::kAny) {
+        if (static_cast<unsigned char>(text[at]) >= 0x80) {
+          // The rest of the text, and in the translation its meaning, move
+          // with a capital of other bytes than its letter.
+          const std::size_t size = pick.text.size() - at;
+          name_ += CapitalizeInPlace(text + at, size, 0);
+          if constexpr (kTranslation) {
+            if (piece.glossed) {
+              translation_ += CapitalizeInPlace(
+                  written + at, size,
+                  kGlossSeparator.size() + pick.meaning.size());
+            }
+          }
+          return;
+        }
       }
       text[at] = CapitalOf(text[at]);
       if constexpr (kTranslation) {
         if (piece.glossed) written[at] = CapitalOf(written[at]);
-      }
-    }
-  }
-
-  // A letter beyond ASCII, whose capital can take more or fewer bytes: the
-  // rest of the text, and in the translation its meaning, move with it.
-  QUILLMARCH_NOINLINE void CapitalizeBeyondAscii(const BuiltPick& pick,
-                                                 const Piece& piece, char* text,
-                                                 char* written,
-                                                 std::size_t at) {
-    const std::size_t size = pick.text.size() - at;
-    name_ += CapitalizeInPlace(text + at, size, 0);
-    if constexpr (kTranslation) {
-      if (piece.glossed) {
-        translation_ += CapitalizeInPlace(
-            written + at, size, kGlossSeparator.size() + pick.meaning.size());
       }
     }
   }
@@ -385,8 +411,8 @@ QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
 // Draws piece `i` of `pieces` into the pick, again while it repeats an
 // earlier piece that it must differ from, remembers its text in texts[i]
 // and writes it.
-template <bool kBlocks, typename Earlier, typename Rolls, typename Builder,
-          typename Texts>
+template <bool kBlocks, Capitals kCapitals, typename Earlier, typename Rolls,
+          typename Builder, typename Texts>
 QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
                                  const Piece& piece, const Earlier& earlier,
                                  Rolls& rolls, Builder& builder,
@@ -398,7 +424,7 @@ QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
     piece.table->template Lookup<kTrustedRolls<Rolls>>(rolls, pick);
   } while (RepeatsEarlier(piece, earlier, pieces, texts, pick.text));
   texts.Set(i, pick.text);
-  builder.template Add<kBlocks>(pick, piece);
+  builder.template Add<kBlocks, kCapitals>(pick, piece);
 }
 
 // The walk of one name: the pattern roll, when the race has a pattern die,
@@ -455,7 +481,7 @@ inline bool AllPiecesFitBlocks(const RaceDescription& race) {
 
 // A description known at run time: its pieces in a loop.
 // `shape_for_roll(p)` gives the shape of a pattern roll p, on the die.
-template <Copies kCopies, typename ShapeFinder>
+template <Copies kCopies, Capitals kCapitals, typename ShapeFinder>
 class RunTimeRace {
  public:
   RunTimeRace(const RaceDescription& race, const ShapeFinder& shape_for_roll)
@@ -479,10 +505,11 @@ class RunTimeRace {
       const EarlierPieces earlier{piece.differs_from};
       if (kCopies == Copies::kBlocks ||
           (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
-        DrawPiece<true>(pieces, i, piece, earlier, rolls, builder, pick, texts);
+        DrawPiece<true, kCapitals>(pieces, i, piece, earlier, rolls, builder,
+                                   pick, texts);
       } else {
-        DrawPiece<false>(pieces, i, piece, earlier, rolls, builder, pick,
-                         texts);
+        DrawPiece<false, kCapitals>(pieces, i, piece, earlier, rolls, builder,
+                                    pick, texts);
       }
     }
   }
@@ -542,7 +569,7 @@ class CompiledRace {
     QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder,
                                        BuiltPick& pick, Texts& texts) {
       static constexpr Piece kThis = kPieces[kPiece];
-      DrawPiece<kThis.table->fits_blocks()>(
+      DrawPiece<kThis.table->fits_blocks(), CapitalsOf(kThis)>(
           kPieces, kPiece, kThis, ConstantEarlierPieces<kThis.differs_from>{},
           rolls, builder, pick, texts);
     }
