@@ -64,6 +64,20 @@ def built_in_ids():
             if line.endswith("\tbuilt in")]
 
 
+def of_race(race, name, translation):
+    """Whether a name could be the race's: every glossed piece's meaning is
+    one of its tables' meanings, or, for a race whose translation is one
+    sentence, every word of the name one of its tables' texts."""
+    _, tables, _ = tool("--tables", race, "--format", "tsv")
+    rows = [line.split("\t") for line in tables.decode().splitlines()[1:]]
+    meanings = {row[4] for row in rows}
+    if " = " in translation:
+        return all(piece.split(" = ", 1)[1] in meanings
+                   for piece in translation.split(". "))
+    texts = {row[3].lower() for row in rows}
+    return all(word.lower() in texts for word in name.split(" "))
+
+
 def setUpModule():
     global driver, scratch, downloads
     scratch = tempfile.mkdtemp(prefix="quillmarch-web-")
@@ -159,9 +173,7 @@ class PageTest(unittest.TestCase):
                             race)
                     name, translation = self.value("name"), self.value("translation")
                     self.assertTrue(name)
-                    # The tool makes the same name from the rolls the
-                    # page's name would need: here it is enough that the
-                    # tool knows the translation's pieces as this race's.
+                    self.assertTrue(of_race(race, name, translation), name)
                     self.assertEqual(self.el("announce").text,
                                      name + ". " + translation)
 
@@ -240,6 +252,18 @@ class PageTest(unittest.TestCase):
                                                "--format", fmt)
                         self.assertEqual(status, 0)
                         self.assertEqual(got, want)
+        # A batch of many blocks of output, and its list of the first
+        # thousand names, which spans blocks too.
+        self.make_batch("eshkvar", 30000, "5")
+        got = self.downloaded(driver.find_element(
+            By.CSS_SELECTOR, "#downloads [data-format='json']").click, "eshkvar-5.jsonl")
+        _, want, _ = tool("eshkvar", "--seed", "5", "--count", "30000", "--format", "json")
+        self.assertGreater(len(want), 4 * 65536)
+        self.assertEqual(got, want)
+        listed = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#batch-list li")]
+        _, first, _ = tool("eshkvar", "--seed", "5", "--count", "1000", "--format", "tsv")
+        self.assertEqual(listed, [line.replace("\t", ": ")
+                                  for line in first.decode().splitlines()])
 
     def test_the_list_unique_batches_and_rolls_match_the_tool(self):
         self.make_batch("halfling", 40, "7", unique=True, rolls=True)
@@ -313,10 +337,12 @@ class PageTest(unittest.TestCase):
 
     def test_the_printed_sheet_is_the_sheet_alone(self):
         self.el("sheet-part").click()
-        self.choose_race("dragon")
+        # Drow's sheet: tables of 4, 19, 49 and 52 rows, some of which fit
+        # a page and some not.
+        self.choose_race("drow")
         self.el("show-sheet").click()
         captions = [c.text for c in driver.find_elements(By.CSS_SELECTOR, "#sheet caption")]
-        _, sheet, _ = tool("--tables", "dragon")
+        _, sheet, _ = tool("--tables", "drow")
         self.assertEqual(captions, [line[3:] for line in sheet.decode().splitlines()
                                     if line.startswith("## ")])
         pdf = base64.b64decode(driver.execute_cdp_cmd(
@@ -328,7 +354,7 @@ class PageTest(unittest.TestCase):
                                check=True).stdout.decode().split("\f")
         pages = [p for p in pages if p.strip()]
         self.assertGreater(len(pages), 1)
-        self.assertIn("Dragon names", pages[0])
+        self.assertIn("Drow names", pages[0])
         # Nothing of the page's controls, nor its dark ground.
         for furniture in ("Clipboard", "Make the batch", "Batches", "Print the sheet"):
             self.assertNotIn(furniture, "".join(pages))
@@ -343,8 +369,20 @@ class PageTest(unittest.TestCase):
             first = " ".join(next(l for l in page.splitlines() if l.strip()).split())
             with self.subTest(page=number):
                 self.assertTrue(first in captions or first in headers, first)
-        for caption in captions:
-            self.assertIn(caption, "".join(" ".join(p.split()) for p in pages))
+        # A table that fits a page is printed whole on one: its caption and
+        # its last row on the same page.
+        lines = [[" ".join(l.split()) for l in p.splitlines()] for p in pages]
+        for table in driver.find_elements(By.CSS_SELECTOR, "#sheet table"):
+            rows = table.find_elements(By.CSS_SELECTOR, "tbody tr")
+            caption = table.find_elements(By.TAG_NAME, "caption")
+            if not caption or len(rows) > 30:
+                continue
+            cells = rows[-1].find_elements(By.TAG_NAME, "td")
+            last = cells[0].text + " " + cells[1].text
+            with self.subTest(table=caption[0].text):
+                on = [i for i, page in enumerate(lines) if caption[0].text in page]
+                self.assertEqual(len(on), 1)
+                self.assertTrue(any(l.startswith(last) for l in lines[on[0]]), last)
         prefix = os.path.join(scratch, "sheet")
         subprocess.run(["pdftoppm", "-r", "20", "-f", "1", "-l", "1", path, prefix],
                        check=True)
