@@ -20,16 +20,16 @@
 namespace quillmarch::testing {
 namespace {
 
-// Its second syllable must differ from the first, which is "ka" on 999
-// rolls of 1000: a name's list then runs to a thousand rolls or so.
+// Its second syllable must differ from the first, which is "ka" on 99
+// rolls of 100: a name's list then runs to a hundred rolls or so.
 constexpr std::string_view kRareRow = R"(title = "Rare"
 [[shapes]]
 pieces = [{ table = "syllables" },
           { table = "syllables", join = "continue", differs_from = 1 }]
 [tables.syllables]
 holds = "Syllable"
-die = 1000
-rows = [["1-999", "ka", "a"], [1000, "zu", "b"]]
+die = 100
+rows = [["1-99", "ka", "a"], [100, "zu", "b"]]
 )";
 
 [[noreturn]] void Fail(const char* what, std::string_view detail) {
