@@ -12,6 +12,11 @@
 const kStoreKey = "quillmarch.races";
 // A batch lists at most this many names; its downloads hold them all.
 const kListed = 1000;
+// A batch holds at most this many names: its download is made in the
+// browser's memory (JSON Lines of a million names are some 150 MB), and a
+// larger one would stall the page or end it for want of memory. The names
+// tool writes larger batches as they are made.
+const kMaxBatch = 1000000n;
 // The access keys of the page's own commands (the desktop program's
 // Clipboard and Clear); race buttons take the first free letter of their
 // titles after these and the earlier races' keys.
@@ -296,6 +301,12 @@ function makeBatch(event) {
     return;
   }
   const total = BigInt(checked.count);
+  if (total > kMaxBatch) {
+    batchStatus("The page makes at most " + kMaxBatch.toLocaleString("en") +
+                " names a batch; quillmarch-names makes " +
+                total.toLocaleString("en") + ".", true);
+    return;
+  }
   const listed = total < BigInt(kListed) ? total : BigInt(kListed);
   const result = run(Object.assign({}, request,
       {count: listed.toString(), format: "json", showRolls: true}));

@@ -298,6 +298,12 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.el("batch-status").text,
                                  message.replace(". Try 'quillmarch-names --help'.", ""))
                 self.assertFalse(self.el("downloads").is_displayed())
+        # More than a browser tab can hold is refused, not attempted.
+        self.make_batch("sundrak", 1000001, "1")
+        self.assertEqual(self.el("batch-status").text,
+                         "The page makes at most 1,000,000 names a batch; "
+                         "quillmarch-names makes 1,000,001.")
+        self.assertFalse(self.el("downloads").is_displayed())
 
     def test_real_dice_make_the_tools_name_or_its_error(self):
         _, shown, _ = tool("drow", "--seed", "5", "--show-rolls", "--format", "name")
