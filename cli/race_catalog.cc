@@ -1,8 +1,11 @@
 #include "cli/race_catalog.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -36,9 +39,16 @@ const ToolRace* RaceCatalog::Find(std::string_view text) const {
   for (const ToolRace* race : all) {
     if (EqualsIgnoringCase(race->id(), text)) return race;
   }
-  // A race file's title may hold any letter: "Élan-folk" is "ÉLAN-FOLK".
-  for (const ToolRace* race : all) {
-    if (SameIgnoringCase(race->title(), text)) return race;
+  // A title finds a built-in race before a file's, then the file's race
+  // whose id comes first. A race file's title may hold any letter:
+  // "Élan-folk" is "ÉLAN-FOLK".
+  for (const bool built_in : {true, false}) {
+    for (const ToolRace* race : all) {
+      if (race->built_in() == built_in &&
+          SameIgnoringCase(race->title(), text)) {
+        return race;
+      }
+    }
   }
   return nullptr;
 }
@@ -112,6 +122,67 @@ std::string IdOf(const fs::path& file) {
   return base;
 }
 
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool IsMissing(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory ||
+         error == std::errc::not_a_directory;
+}
+
+// Why the user's race folder, or a path on the way to it, cannot be
+// looked at.
+RaceFault FolderFault(const fs::path& folder, const std::error_code& error) {
+  const std::string why =
+      error == std::errc::too_many_symbolic_link_levels
+          ? "your race folder is a loop of symbolic links"
+          : "your race folder cannot be read (" + error.message() + ")";
+  RaceFault fault = Fault(folder.string(), why + "; its races are left out");
+  fault.of_folder = true;
+  return fault;
+}
+
+// Loads race files, each once however often it is named.
+class Loader {
+ public:
+  // Loads `file`; a race is handed to `keep` unless its file is at fault.
+  // A file read before is passed over.
+  template <typename Keep>
+  void Load(const fs::path& file, std::vector<RaceFault>& faults,
+            Keep&& keep) {
+    if (Seen(file)) return;
+    RaceFileResult result = LoadRaceFile(file);
+    if (!result) {
+      faults.push_back({result.error.ToString(), IdOf(file)});
+      return;
+    }
+    if (result.race->description().id == "all") {
+      faults.push_back(Fault(file.string(),
+                             "a race cannot have the id all, which --tables "
+                             "takes for every race; rename the file",
+                             "all"));
+      return;
+    }
+    keep(std::move(*result.race));
+  }
+
+ private:
+  // Whether the file has been read already: the same file by another
+  // path, or through a link, is the same device and inode.
+  bool Seen(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return false;
+    return !read_.insert({info.st_dev, info.st_ino}).second;
+  }
+
+  std::set<std::pair<dev_t, ino_t>> read_;
+};
+
 // The *.toml files of `folder`, in order of their names.
 std::vector<fs::path> RaceFilesIn(const fs::path& folder,
                                   std::error_code& error) {
@@ -124,64 +195,64 @@ std::vector<fs::path> RaceFilesIn(const fs::path& folder,
   return files;
 }
 
-// Loads one file; a race is handed to `keep` unless its file is at fault.
-template <typename Keep>
-void LoadOne(const fs::path& file, std::vector<RaceFault>& faults,
-             Keep&& keep) {
-  RaceFileResult result = LoadRaceFile(file);
-  if (!result) {
-    faults.push_back({result.error.ToString(), IdOf(file)});
-    return;
+// The race files that a --races path names: a file, or those of a folder.
+std::vector<fs::path> GivenFiles(const std::string& path,
+                                 std::vector<RaceFault>& faults) {
+  if (path.empty()) {
+    faults.push_back(
+        {"--races '': the path is empty; give a race file or a folder of "
+         "race files",
+         {}});
+    return {};
   }
-  if (result.race->description().id == "all") {
-    faults.push_back(Fault(file.string(),
-                           "a race cannot have the id all, which --tables "
-                           "takes for every race; rename the file",
-                           "all"));
-    return;
-  }
-  keep(std::move(*result.race));
-}
-
-// A file, or the race files of a folder; `empty_is_fault` for a folder
-// given on the command line.
-std::vector<fs::path> FilesOf(const fs::path& path, bool empty_is_fault,
-                              std::vector<RaceFault>& faults) {
   std::error_code error;
   if (!fs::is_directory(path, error)) return {path};
   std::vector<fs::path> files = RaceFilesIn(path, error);
   if (error) {
     faults.push_back(
-        Fault(path.string(), "the folder cannot be read: " + error.message()));
-    return {};
-  }
-  if (files.empty() && empty_is_fault) {
-    faults.push_back(Fault(path.string(),
-                           "the folder holds no race files (names ending in "
-                           ".toml)"));
+        Fault(path, "the folder cannot be read: " + error.message()));
+  } else if (files.empty()) {
+    faults.push_back(Fault(
+        path, "the folder holds no race files (names ending in .toml)"));
   }
   return files;
+}
+
+// Whether `text` finds a built-in race by its title, no file of the user's
+// folder or of --races replacing it: then it is the race a title finds
+// first, and no other file needs reading.
+bool IsBuiltInTitle(std::string_view text, const fs::path& folder,
+                    const RaceCatalog& catalog) {
+  for (const ToolRace* race : catalog.races()) {
+    if (!race->built_in() || !SameIgnoringCase(race->title(), text)) {
+      continue;
+    }
+    std::error_code error;
+    const fs::file_status status =
+        fs::symlink_status(folder / (std::string(race->id()) + ".toml"), error);
+    return !fs::exists(status) && IsMissing(error);
+  }
+  return false;
 }
 
 }  // namespace
 
 RaceFaults LoadRaces(const std::vector<std::string>& paths,
                      const std::optional<fs::path>& user_folder,
-                     RaceCatalog& catalog) {
+                     RaceCatalog& catalog,
+                     std::optional<std::string_view> wanted) {
   RaceFaults faults;
+  Loader loader;
   // The --races files first, so that the folder's races they replace are
   // never added; the catalog is filled in the folder's order after.
   std::vector<LoadedRace> given;
   std::map<std::string, std::string, std::less<>> given_files;  // id, path
   for (const std::string& path : paths) {
-    for (const fs::path& file : FilesOf(path, true, faults.given)) {
-      LoadOne(file, faults.given, [&](LoadedRace race) {
+    for (const fs::path& file : GivenFiles(path, faults.given)) {
+      loader.Load(file, faults.given, [&](LoadedRace race) {
         const std::string id(race.description().id);
         const auto [at, added] = given_files.emplace(id, file.string());
         if (!added) {
-          std::error_code error;
-          // The same file given twice is loaded once.
-          if (fs::equivalent(at->second, file, error)) return;
           faults.given.push_back(Fault(file.string(),
                                        "the race " + id + " is loaded from " +
                                            at->second +
@@ -193,29 +264,68 @@ RaceFaults LoadRaces(const std::vector<std::string>& paths,
       });
     }
   }
-  if (user_folder) {
-    std::error_code error;
-    const fs::file_status status = fs::status(*user_folder, error);
-    if (fs::exists(status) && !fs::is_directory(status)) {
-      faults.folder.push_back(Fault(user_folder->string(),
-                                    "this is not a folder, where the tool "
-                                    "looks for your race files"));
-    } else if (fs::exists(status)) {
-      std::vector<RaceFault> folder;
-      for (const fs::path& file : FilesOf(*user_folder, false, folder)) {
-        LoadOne(file, folder, [&](LoadedRace race) {
-          if (!given_files.contains(race.description().id)) {
-            catalog.Add(std::move(race));
-          }
-        });
-      }
-      for (RaceFault& fault : folder) {
-        (given_files.contains(fault.id) ? faults.replaced : faults.folder)
-            .push_back(std::move(fault));
+  const auto add_given = [&] {
+    for (LoadedRace& race : given) catalog.Add(std::move(race));
+  };
+  if (!user_folder) {
+    add_given();
+    return faults;
+  }
+  const fs::path& folder = *user_folder;
+  const auto add = [&](LoadedRace race) {
+    if (!given_files.contains(race.description().id)) {
+      catalog.Add(std::move(race));
+    }
+  };
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) {
+    if (!IsMissing(error)) faults.folder.push_back(FolderFault(folder, error));
+    add_given();
+    return faults;
+  }
+  if (!fs::is_directory(status)) {
+    RaceFault fault = Fault(folder.string(),
+                            "this is not a folder, where the tool looks for "
+                            "your race files");
+    fault.of_folder = true;
+    faults.folder.push_back(std::move(fault));
+    add_given();
+    return faults;
+  }
+  if (wanted) {
+    // The race asked for by its id is its file's, if the folder has one.
+    const std::string id = AsciiLower(*wanted);
+    if (IsRaceId(id) && !given_files.contains(id)) {
+      const fs::path file = folder / (id + ".toml");
+      const fs::file_status file_status = fs::symlink_status(file, error);
+      if (fs::exists(file_status)) {
+        loader.Load(file, faults.asked, add);
+      } else if (!IsMissing(error)) {
+        faults.folder.push_back(FolderFault(folder, error));
+        add_given();
+        return faults;
       }
     }
+    add_given();
+    const std::vector<const ToolRace*> known = catalog.races();
+    const bool by_id =
+        std::any_of(known.begin(), known.end(),
+                    [&](const ToolRace* race) { return race->id() == id; });
+    if (by_id || !faults.asked.empty() ||
+        IsBuiltInTitle(*wanted, folder, catalog)) {
+      return faults;
+    }
   }
-  for (LoadedRace& race : given) catalog.Add(std::move(race));
+  // Every file of the folder: for --list and --tables all, and for a
+  // race asked for by the title of a file's race.
+  const std::vector<fs::path> files = RaceFilesIn(folder, error);
+  if (error) {
+    faults.folder.push_back(FolderFault(folder, error));
+  } else {
+    for (const fs::path& file : files) loader.Load(file, faults.folder, add);
+  }
+  if (!wanted) add_given();
   return faults;
 }
 

@@ -53,7 +53,9 @@ class RaceCatalog {
   void Add(LoadedRace race);
 
   // The race whose id or, failing that, title is `text` in any case
-  // ("Dragon", "ESHK'VAR", "eshkvar"), or nullptr.
+  // ("Dragon", "ESHK'VAR", "eshkvar"), or nullptr. Of two races of one
+  // title, a built-in race comes before a file's, and of two files' races
+  // the one whose id comes first in --list.
   const ToolRace* Find(std::string_view text) const;
 
   // In the order --list shows them: the built-in races in registry order,
@@ -79,30 +81,42 @@ std::optional<std::uint64_t> NameCount(const ToolRace& race);
 // not an absolute path; nothing without either.
 std::optional<std::filesystem::path> UserRaceFolder();
 
-// A race file that did not load: the one line that says what is wrong
-// (RaceFileError::ToString), and the id its file's name gives, if any.
+// A race file that did not load, or a folder that could not be read: the
+// one line that says what is wrong (RaceFileError::ToString), and the id
+// its file's name gives, if any.
 struct RaceFault {
   std::string message;
   std::string id;
+  bool of_folder = false;  // the folder's, not a file's
 };
 
 struct RaceFaults {
-  std::vector<RaceFault> given;   // of --races: always end the run
-  std::vector<RaceFault> folder;  // of the user's race folder
-  // Of the folder, for ids that --races gives: that race takes their
-  // place anyway.
-  std::vector<RaceFault> replaced;
+  std::vector<RaceFault> given;  // of --races: always end the run
+  // Of the file of the race asked for in the user's race folder: that race
+  // cannot be made, so the run ends.
+  std::vector<RaceFault> asked;
+  // The user's race folder's other faults, each a warning: a bad file,
+  // whose race is left out, or a folder that cannot be looked into.
+  std::vector<RaceFault> folder;
 };
 
-// Loads the user's race folder (a missing one holds no races) and every
-// --races path, a race file or every *.toml file of a folder, into
+// Loads every --races path, a race file or every *.toml file of a folder,
+// and the user's race folder (a missing one holds no races) into
 // `catalog`. A race of --races takes the place of the folder's race of the
 // same id; two --races files of one id, a --races folder without race
 // files, and a race whose id is "all" (which --tables takes for every
-// race) are faults. Files of a folder are loaded in order of their names.
+// race) are faults; a file given twice, or given and in the folder, is
+// read once. Files of a folder are loaded in order of their names.
+//
+// With `wanted`, the race a run asks for by id or title, the user's folder
+// is read only as far as finding it needs: a race's id is its file's name,
+// so an id needs only its own file (which replaces a built-in race of that
+// id), and a built-in race's title only the file that would replace it;
+// other titles, and a race not found so, read the whole folder.
 RaceFaults LoadRaces(const std::vector<std::string>& paths,
                      const std::optional<std::filesystem::path>& user_folder,
-                     RaceCatalog& catalog);
+                     RaceCatalog& catalog,
+                     std::optional<std::string_view> wanted = std::nullopt);
 
 }  // namespace quillmarch::cli
 

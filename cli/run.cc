@@ -435,32 +435,25 @@ int RunWith(const Options& options, const RaceCatalog& catalog, std::FILE* in,
   return kExitFailure;
 }
 
-// Loads the races of the user's folder and of --races into `catalog`, and
-// reports the files at fault: kExitUsage when one of them ends the run.
-// A bad file of the folder only warns when the race asked for is built in
-// and the file is not of its id, or when --races gives a race of the file's
-// id, which takes the place of the folder's anyway.
+// Loads the races of --races and of the user's folder into `catalog`, and
+// reports the files at fault: kExitUsage when a file of --races, or the
+// file of the race asked for, is bad. The folder's other faults are
+// warnings, and the run goes on without their races.
 int LoadRacesFor(const Options& options, RaceCatalog& catalog, std::FILE* err) {
-  const RaceFaults faults =
-      LoadRaces(options.race_paths, UserRaceFolder(), catalog);
   const bool names_a_race =
       !(options.mode == Options::Mode::kList ||
         (options.mode == Options::Mode::kTables && options.all_races));
-  const ToolRace* asked =
-      names_a_race ? catalog.Find(options.race_name) : nullptr;
-  std::vector<const RaceFault*> fatal;
-  std::vector<const RaceFault*> warnings;
-  for (const RaceFault& fault : faults.given) fatal.push_back(&fault);
+  const RaceFaults faults = LoadRaces(
+      options.race_paths, UserRaceFolder(), catalog,
+      names_a_race ? std::optional<std::string_view>(options.race_name)
+                   : std::nullopt);
+  for (const RaceFault& fault : faults.given) ReportError(err, fault.message);
+  for (const RaceFault& fault : faults.asked) ReportError(err, fault.message);
+  if (!faults.given.empty() || !faults.asked.empty()) return kExitUsage;
   for (const RaceFault& fault : faults.folder) {
-    const bool built_in_asked =
-        asked != nullptr && asked->built_in() && asked->id() != fault.id;
-    (built_in_asked ? warnings : fatal).push_back(&fault);
-  }
-  for (const RaceFault& fault : faults.replaced) warnings.push_back(&fault);
-  for (const RaceFault* fault : fatal) ReportError(err, fault->message);
-  if (!fatal.empty()) return kExitUsage;
-  for (const RaceFault* fault : warnings) {
-    ReportError(err, "warning: skipped a bad race file: " + fault->message);
+    ReportError(err, (fault.of_folder ? "warning: "
+                                      : "warning: skipped a bad race file: ") +
+                         fault.message);
   }
   return kExitOk;
 }

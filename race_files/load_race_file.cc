@@ -930,6 +930,15 @@ RaceFileResult LoadRaceFile(const std::filesystem::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (!fs::exists(status)) {
+    if (error == std::errc::too_many_symbolic_link_levels) {
+      return Failed(std::move(file), 0, 0,
+                    "this is a loop of symbolic links, not a race file");
+    }
+    if (error && error != std::errc::no_such_file_or_directory &&
+        error != std::errc::not_a_directory) {
+      return Failed(std::move(file), 0, 0,
+                    "the file cannot be looked at: " + error.message());
+    }
     return Failed(std::move(file), 0, 0, "there is no such file");
   }
   if (fs::is_directory(status)) {

@@ -928,6 +928,8 @@ struct BadFilesCase {
   int status;
   std::string err;  // "@" stands for the fresh folder
   bool names;       // whether names come out
+  // Symbolic links made under the folder: path, target.
+  std::vector<std::pair<std::string, std::string>> links = {};
 };
 
 std::string Label(const BadFilesCase& c) { return c.label; }
@@ -943,12 +945,18 @@ std::string WithFolder(std::string text, const std::string& folder) {
 class BadFilesTest : public ::testing::TestWithParam<BadFilesCase> {};
 
 // Every fault is one line that names the file (with its line and column
-// where it has one), then status 2 and no names; a bad file of the user's
-// folder only warns when the race asked for is built in.
+// where it has one). A fault of --races, or of the file of the race asked
+// for, ends the run with status 2 and no names; any other fault of the
+// user's folder is a warning, and its race is left out. A run that asks
+// for a race by its id reads no other file of the folder.
 TEST_P(BadFilesTest, OneLineNamingTheFile) {
   const BadFilesCase& c = GetParam();
   const fs::path folder = TempFolder();
   for (const auto& [path, text] : c.files) WriteFile(folder / path, text);
+  for (const auto& [path, target] : c.links) {
+    fs::create_directories((folder / path).parent_path());
+    fs::create_symlink(target, folder / path);
+  }
   fs::create_directories(folder / "config");
   ScopedConfigHome config(folder / "config");
   std::vector<std::string> args;
@@ -1028,48 +1036,96 @@ INSTANTIATE_TEST_SUITE_P(
                      "the id all, which --tables takes for every race; "
                      "rename the file\n",
                      false},
-        BadFilesCase{"the user's bad file, a built-in race asked",
-                     {{kUserFolder + "elf.toml", "die = 0\n"}},
-                     {"dragon", "--seed", "1"},
+        BadFilesCase{
+            "a bad file given twice is reported once",
+            {{"races/elf.toml", "title = 3\n"}},
+            {"dragon", "--races", "@/races/elf.toml", "--races", "@/races"},
+            2,
+            "quillmarch-names: @/races/elf.toml:1:9: title must be a text in "
+            "quotes, not a whole number\n",
+            false},
+        BadFilesCase{"an empty --races",
+                     {},
+                     {"dragon", "--races", ""},
+                     2,
+                     "quillmarch-names: --races '': the path is empty; give a "
+                     "race file or a folder of race files\n",
+                     false},
+        BadFilesCase{"a --races path that is a loop of links",
+                     {},
+                     {"dragon", "--races", "@/races/elf.toml"},
+                     2,
+                     "quillmarch-names: @/races/elf.toml: this is a loop of "
+                     "symbolic links, not a race file\n",
+                     false,
+                     {{"races/elf.toml", "elf.toml"}}},
+        BadFilesCase{"the user's bad file is not read for another race",
+                     {{kUserFolder + "elf.toml", "die = 0\n"},
+                      {kUserFolder + "pip.toml", kGoodRace}},
+                     {"pip", "--seed", "1"},
                      0,
-                     "quillmarch-names: warning: skipped a bad race file: "
-                     "@/" +
-                         kUserFolder +
-                         "elf.toml:1:1: unknown key \"die\" "
-                         "in the race; it could be \"title\", \"pattern_die\", "
-                         "\"translation\", \"shapes\" or \"tables\"\n",
+                     "",
                      true},
         BadFilesCase{
             "the user's bad file, its race asked",
             {{kUserFolder + "dragon.toml", ""}},
-            {"dragon"},
+            {"Dragon"},
             2,
             "quillmarch-names: @/" + kUserFolder + "dragon.toml: " + kEmpty,
             false},
         BadFilesCase{
-            "the user's bad file, a file's race asked",
-            {{kUserFolder + "elf.toml", ""},
-             {kUserFolder + "pip.toml", kGoodRace}},
-            {"pip"},
-            2,
-            "quillmarch-names: @/" + kUserFolder + "elf.toml: " + kEmpty,
-            false},
-        BadFilesCase{
             "the user's bad file, --list",
-            {{kUserFolder + "elf.toml", ""}},
+            {{kUserFolder + "elf.toml", "die = 0\n"},
+             {kUserFolder + "pip.toml", kGoodRace}},
             {"--list"},
-            2,
-            "quillmarch-names: @/" + kUserFolder + "elf.toml: " + kEmpty,
-            false},
+            0,
+            "quillmarch-names: warning: skipped a bad race file: @/" +
+                kUserFolder +
+                "elf.toml:1:1: unknown key \"die\" in the race; it could be "
+                "\"title\", \"pattern_die\", \"translation\", \"shapes\" or "
+                "\"tables\"\n",
+            true},
+        BadFilesCase{"the user's bad file, --tables all",
+                     {{kUserFolder + "elf.toml", ""}},
+                     {"--tables", "all"},
+                     0,
+                     "quillmarch-names: warning: skipped a bad race file: @/" +
+                         kUserFolder + "elf.toml: " + kEmpty,
+                     true},
+        BadFilesCase{"the user's bad file, a file's race asked by title",
+                     {{kUserFolder + "elf.toml", ""},
+                      {kUserFolder + "seed.toml", kGoodRace}},
+                     {"PIP"},
+                     0,
+                     "quillmarch-names: warning: skipped a bad race file: @/" +
+                         kUserFolder + "elf.toml: " + kEmpty,
+                     true},
         BadFilesCase{
             "the user's bad file, replaced by --races",
             {{kUserFolder + "pip.toml", ""}, {"races/pip.toml", kGoodRace}},
             {"pip", "--races", "@/races"},
             0,
-            "quillmarch-names: warning: skipped a bad race file: "
-            "@/" +
-                kUserFolder + "pip.toml: " + kEmpty,
+            "",
             true},
+        BadFilesCase{"the user's race folder a loop of links",
+                     {},
+                     {"dragon", "--seed", "1"},
+                     0,
+                     "quillmarch-names: warning: @/" +
+                         kUserFolder.substr(0, kUserFolder.size() - 1) +
+                         ": your race folder is a loop of symbolic links; its "
+                         "races are left out\n",
+                     true,
+                     {{kUserFolder.substr(0, kUserFolder.size() - 1), "races"}}},
+        BadFilesCase{"the user's race folder a file",
+                     {{"config/quillmarch/races", "pip"}},
+                     {"--list"},
+                     0,
+                     "quillmarch-names: warning: @/" +
+                         kUserFolder.substr(0, kUserFolder.size() - 1) +
+                         ": this is not a folder, where the tool looks for "
+                         "your race files\n",
+                     true},
         BadFilesCase{"an unknown race names the files' races too",
                      {{"races/pip.toml", kGoodRace}},
                      {"elf", "--races", "@/races"},

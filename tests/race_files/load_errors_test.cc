@@ -384,6 +384,7 @@ TEST_F(RaceFilePathTest, FaultsOfThePath) {
   Write("sea-elf.txt", kGood);
   Write("big.toml", std::string(kMaxRaceFileBytes + 1, '#'));
   Write("broken.toml", Good("die = 2", "die = 0"));
+  std::filesystem::create_symlink("loop.toml", dir_ / "loop.toml");
   const struct {
     std::string name;
     std::string error;
@@ -398,6 +399,7 @@ TEST_F(RaceFilePathTest, FaultsOfThePath) {
       {"sea-elf.txt", ": a race file's name ends in .toml"},
       {"big.toml", ": the file is 1048577 bytes long"},
       {"broken.toml", ":10:7: a die has 1 to 1000 sides, not 0"},
+      {"loop.toml", ": this is a loop of symbolic links, not a race file"},
   };
   for (const auto& c : cases) {
     const std::filesystem::path path = c.name.empty() ? dir_ : dir_ / c.name;
