@@ -153,8 +153,7 @@ class Loader {
   // Loads `file`; a race is handed to `keep` unless its file is at fault.
   // A file read before is passed over.
   template <typename Keep>
-  void Load(const fs::path& file, std::vector<RaceFault>& faults,
-            Keep&& keep) {
+  void Load(const fs::path& file, std::vector<RaceFault>& faults, Keep&& keep) {
     if (Seen(file)) return;
     RaceFileResult result = LoadRaceFile(file);
     if (!result) {
@@ -212,8 +211,8 @@ std::vector<fs::path> GivenFiles(const std::string& path,
     faults.push_back(
         Fault(path, "the folder cannot be read: " + error.message()));
   } else if (files.empty()) {
-    faults.push_back(Fault(
-        path, "the folder holds no race files (names ending in .toml)"));
+    faults.push_back(
+        Fault(path, "the folder holds no race files (names ending in .toml)"));
   }
   return files;
 }

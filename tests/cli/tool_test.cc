@@ -1107,16 +1107,17 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             "",
             true},
-        BadFilesCase{"the user's race folder a loop of links",
-                     {},
-                     {"dragon", "--seed", "1"},
-                     0,
-                     "quillmarch-names: warning: @/" +
-                         kUserFolder.substr(0, kUserFolder.size() - 1) +
-                         ": your race folder is a loop of symbolic links; its "
-                         "races are left out\n",
-                     true,
-                     {{kUserFolder.substr(0, kUserFolder.size() - 1), "races"}}},
+        BadFilesCase{
+            "the user's race folder a loop of links",
+            {},
+            {"dragon", "--seed", "1"},
+            0,
+            "quillmarch-names: warning: @/" +
+                kUserFolder.substr(0, kUserFolder.size() - 1) +
+                ": your race folder is a loop of symbolic links; its "
+                "races are left out\n",
+            true,
+            {{kUserFolder.substr(0, kUserFolder.size() - 1), "races"}}},
         BadFilesCase{"the user's race folder a file",
                      {{"config/quillmarch/races", "pip"}},
                      {"--list"},
