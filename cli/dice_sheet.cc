@@ -1,12 +1,15 @@
 #include "cli/dice_sheet.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/usage_error.h"
 #include "quillmarch/dice_sheet.h"
 #include "quillmarch/race.h"
+#include "quillmarch/sheet_html.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch::cli {
@@ -179,20 +182,50 @@ void AppendTsv(std::string& out, const DiceSheet& sheet) {
 
 std::string RenderDiceSheets(std::span<const RaceDescription* const> races,
                              SheetFormat format) {
+  const std::vector<DiceSheet> sheets = MakeDiceSheets(races);
   std::string out;
-  if (format == SheetFormat::kTsv) {
-    AppendTsvRow(out, "table", "die", "rolls", "text", "meaning");
-  }
-  for (std::size_t i = 0; i < races.size(); ++i) {
-    const DiceSheet sheet = MakeDiceSheet(*races[i]);
-    if (format == SheetFormat::kTsv) {
-      AppendTsv(out, sheet);
-      continue;
-    }
-    if (i > 0) out += '\n';
-    AppendMarkdown(out, sheet);
+  switch (format) {
+    case SheetFormat::kMarkdown:
+      for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (i > 0) out += '\n';
+        AppendMarkdown(out, sheets[i]);
+      }
+      return out;
+    case SheetFormat::kTsv:
+      AppendTsvRow(out, "table", "die", "rolls", "text", "meaning");
+      for (const DiceSheet& sheet : sheets) AppendTsv(out, sheet);
+      return out;
+    case SheetFormat::kCsv:
+      return CsvSheets(sheets);
+    case SheetFormat::kHtml:
+      return HtmlSheets(sheets);
+    case SheetFormat::kFoundry:
+      return FoundrySheets(sheets);
+    case SheetFormat::kObsidian:
+      return ObsidianSheets(sheets);
   }
   return out;
+}
+
+std::vector<SheetFile> RenderDiceSheetFiles(
+    std::span<const RaceDescription* const> races, SheetFormat format) {
+  if (format != SheetFormat::kFoundry) return {};
+  return FoundrySheetFiles(MakeDiceSheets(races));
+}
+
+SheetFile RenderNameTable(const RaceDescription& race,
+                          std::span<const GeneratedName> names, Format format) {
+  const SheetTable table = MakeNameTable(race, names);
+  switch (format) {
+    case Format::kFoundry:
+      return {table.id + ".json", FoundryNames(table, race.id)};
+    case Format::kObsidian:
+      return {table.id + ".md", ObsidianNames(table)};
+    case Format::kHtml:
+      return {table.id + ".html", HtmlNames(table)};
+    default:
+      throw std::invalid_argument("a line format has no table of names");
+  }
 }
 
 }  // namespace quillmarch::cli

@@ -1,6 +1,8 @@
-// Printable dice sheets: everything a game master needs to roll a race's
-// names with real dice, as a Markdown page or as tab-separated rows for a
-// spreadsheet.
+// Dice sheets: everything a game master needs to roll a race's names with
+// real dice, in the format of the tool they roll in: a Markdown or HTML page
+// to print, rows for a spreadsheet (TSV, CSV), Foundry VTT RollTables or
+// Obsidian Dice Roller tables. A batch of names in a format that holds a
+// table is one table of those names.
 #ifndef QUILLMARCH_CLI_DICE_SHEET_H_
 #define QUILLMARCH_CLI_DICE_SHEET_H_
 
@@ -8,7 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/output.h"
+#include "cli/sheet_writers.h"
 #include "quillmarch/race.h"
 
 namespace quillmarch::cli {
@@ -16,6 +21,10 @@ namespace quillmarch::cli {
 enum class SheetFormat {
   kMarkdown,  // one section per table, lines short enough to print
   kTsv,       // a header, then table, die, rolls, text, meaning per row
+  kCsv,       // RFC 4180: table, die, from, to, text, meaning
+  kHtml,      // one page to print
+  kFoundry,   // Foundry VTT RollTable documents, one a table
+  kObsidian,  // a note of Dice Roller lookup tables
 };
 
 // Lines of Markdown sheets are at most this many characters long.
@@ -25,6 +34,18 @@ inline constexpr std::size_t kSheetWidth = 78;
 // must pass CheckDescription.
 std::string RenderDiceSheets(std::span<const RaceDescription* const> races,
                              SheetFormat format);
+
+// The sheets as files of their own for --output: one a table, for Foundry
+// VTT, which imports one document a file. Empty for the other formats,
+// whose sheets are one text.
+std::vector<SheetFile> RenderDiceSheetFiles(
+    std::span<const RaceDescription* const> races, SheetFormat format);
+
+// A batch's names (Format::kFoundry, kObsidian or kHtml) as the one table
+// of the format; the name file for --output (foundry) is the table's id
+// and ".json".
+SheetFile RenderNameTable(const RaceDescription& race,
+                          std::span<const GeneratedName> names, Format format);
 
 }  // namespace quillmarch::cli
 

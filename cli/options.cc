@@ -237,6 +237,10 @@ constexpr FormatName kFormats[] = {
     {"name", Format::kName, std::nullopt},
     {"tsv", Format::kTsv, SheetFormat::kTsv},
     {"json", Format::kJson, std::nullopt},
+    {"csv", Format::kCsv, SheetFormat::kCsv},
+    {"html", Format::kHtml, SheetFormat::kHtml},
+    {"foundry", Format::kFoundry, SheetFormat::kFoundry},
+    {"obsidian", Format::kObsidian, SheetFormat::kObsidian},
 };
 // The first format of each kind is its default.
 constexpr bool DefaultsComeFirst() {
@@ -269,6 +273,14 @@ std::string OneOf(const std::vector<std::string>& words) {
     text += words[i];
   }
   return text;
+}
+
+// The name of a batch format.
+std::string FormatNameOf(Format batch) {
+  for (const FormatName& format : kFormats) {
+    if (format.batch == batch) return std::string(format.name);
+  }
+  throw std::logic_error("a format without a name");
 }
 
 const FormatName& FormatNamed(std::string_view name) {
@@ -353,6 +365,8 @@ struct Parser {
   CLI::Option* unique;
   CLI::Option* tables;
   CLI::Option* exported;
+  CLI::Option* output;
+  CLI::Option* force;
   CLI::Option* races;
 
   Parser(Options& options, Given& given);
@@ -422,6 +436,13 @@ Parser::Parser(Options& options, Given& given) {
       "Print RACE, built in or from a file, as a race file: loaded back "
       "under any id it makes the same names");
   exported->type_name("RACE");
+  output = app.add_option(
+      "--output", options.output_dir,
+      "With --format foundry, write each table to a file of its own in DIR, "
+      "made when missing, and print the files' paths");
+  output->type_name("DIR");
+  force = app.add_flag("--force", options.force,
+                       "Let --output replace files that are there already");
   races = app.add_option(
       "--races", options.race_paths,
       "Load a race file, or every *.toml file of a folder; may be given "
@@ -431,7 +452,7 @@ Parser::Parser(Options& options, Given& given) {
       ->allow_extra_args(false);
   format->transform(FormatTransformer(tables));
   for (CLI::Option* option :
-       {race, count, seed, rolls, format, tables, exported}) {
+       {race, count, seed, rolls, format, tables, exported, output}) {
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 
@@ -448,6 +469,10 @@ Parser::Parser(Options& options, Given& given) {
   }
   list->excludes(format)->excludes(tables)->excludes(exported);
   exported->excludes(format)->excludes(tables);
+  // Files are written of tables alone.
+  for (CLI::Option* mode : {list, exported, rolls}) {
+    mode->excludes(output)->excludes(force);
+  }
 }
 
 // A flag takes no value: CLI11 expects none after it.
@@ -642,6 +667,42 @@ void SetMode(const Parser& parser, const Given& given, Options& options) {
   }
 }
 
+// What --output and the formats that hold a batch as one table take: files
+// are written in the format that Foundry imports one a file; such a table
+// holds one name or more and no rolls beside them.
+void CheckTableOptions(const Parser& parser, Options& options) {
+  if (parser.force->count() > 0 && parser.output->count() == 0) {
+    throw UsageError("--force needs --output");
+  }
+  const bool tables = options.mode == Options::Mode::kTables;
+  if (parser.output->count() > 0) {
+    const bool writes_files =
+        tables ? options.sheet_format == SheetFormat::kFoundry
+               : options.format == Format::kFoundry;
+    if (!writes_files) {
+      throw UsageError(
+          "--output writes files for --format foundry only; the other "
+          "formats go to standard output");
+    }
+    if (options.output_dir.empty()) {
+      throw UsageError("--output: the folder is empty");
+    }
+  }
+  if (tables || !IsTableFormat(options.format)) return;
+  const std::string format = "--format " + FormatNameOf(options.format);
+  if (parser.rolls->count() > 0) {
+    throw UsageError(format +
+                     " makes a table of a batch: use it with --count, not "
+                     "--rolls");
+  }
+  if (options.show_rolls) {
+    throw UsageError("--show-rolls cannot be used with " + format);
+  }
+  if (options.count == 0) {
+    throw UsageError("--count: a table needs 1 name or more");
+  }
+}
+
 // The command line read into options; throws UsageError.
 std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
                                        CommandLine& result) {
@@ -677,6 +738,7 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
   }
   CheckArguments(parser);
   SetMode(parser, given, options);
+  CheckTableOptions(parser, options);
   return options;
 }
 

@@ -3,7 +3,7 @@
 //   quillmarch-names RACE [--count N] [--seed S] [--unique] [--show-rolls]
 //                         [--show-seed] [--format FORMAT]
 //   quillmarch-names RACE --rolls LIST [--show-rolls] [--format FORMAT]
-//   quillmarch-names --tables RACE|all [--format markdown|tsv]
+//   quillmarch-names --tables RACE|all [--format SHEET] [--output DIR]
 //   quillmarch-names --export RACE
 //   quillmarch-names --list
 //
@@ -56,6 +56,10 @@ struct Options {
   bool show_seed = false;   // the batch's seed on standard error
   bool all_races = false;   // --tables all
   SheetFormat sheet_format = kDefaultSheetFormat;
+  // --output: the folder that tables go to, a file each; empty for
+  // standard output. --force lets them replace files there.
+  std::string output_dir;
+  bool force = false;
   // A unique batch of a race whose names cannot be counted (NameCount) ends
   // with an error after this many draws in a row without a new name, as
   // it may have asked for more names than the race has.

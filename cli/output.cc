@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
+
+#include "cli/sheet_writers.h"
 
 namespace quillmarch::cli {
 
@@ -110,10 +113,37 @@ void AppendLine(OutputBuffer& out, Format format, std::string_view race_id,
       out.Put('\n');
       return;
     }
+    case Format::kCsv:
+      out.Append(CsvField(race_id));
+      out.Put(',');
+      out.Append(CsvField(name.name));
+      out.Put(',');
+      out.Append(CsvField(name.translation));
+      if (rolls) {
+        // Blanks, which need no quotes, and --rolls takes them back.
+        out.Put(',');
+        for (std::size_t i = 0; i < rolls->size(); ++i) {
+          if (i > 0) out.Put(' ');
+          AppendNumber(out, (*rolls)[i].roll);
+        }
+      }
+      out.Append("\r\n");
+      return;
+    case Format::kFoundry:
+    case Format::kObsidian:
+    case Format::kHtml:
+      break;
   }
+  throw std::invalid_argument("a table format has no lines of names");
 }
 
 }  // namespace
+
+void AppendHeader(OutputBuffer& out, Format format, bool rolls) {
+  if (format != Format::kCsv) return;
+  out.Append(rolls ? "race,name,translation,rolls\r\n"
+                   : "race,name,translation\r\n");
+}
 
 void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name) {

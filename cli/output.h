@@ -1,5 +1,6 @@
-// The tool's output: names in one of four line formats, gathered in one
-// large buffer and written in big blocks.
+// The tool's output: names in one of five line formats, gathered in one
+// large buffer and written in big blocks, or in one of the formats that
+// hold a whole batch as one table.
 #ifndef QUILLMARCH_CLI_OUTPUT_H_
 #define QUILLMARCH_CLI_OUTPUT_H_
 
@@ -20,7 +21,18 @@ enum class Format {
   kName,  // the name alone
   kTsv,   // name, a tab, translation
   kJson,  // JSON Lines: {"race":"dragon","name":"...","translation":"..."}
+  kCsv,   // RFC 4180 records race,name,translation after a header record
+  // The batch as one table, written once every name is made (dice_sheet.h).
+  kFoundry,   // a Foundry VTT RollTable
+  kObsidian,  // an Obsidian Dice Roller lookup table
+  kHtml,      // a page to print
 };
+
+// Whether a batch in `format` is one table rather than a line a name.
+constexpr bool IsTableFormat(Format format) {
+  return format == Format::kFoundry || format == Format::kObsidian ||
+         format == Format::kHtml;
+}
 
 // Gathers output and writes it to a FILE in blocks of kCapacity bytes.
 // After the first failed write it drops everything; failed() and error()
@@ -66,7 +78,11 @@ class OutputBuffer {
   int error_ = 0;
 };
 
-// Appends one name as one line in `format`, newline included.
+// Appends what comes before the names in `format`: csv's header record
+// (with a rolls field when `rolls`), nothing in the other line formats.
+void AppendHeader(OutputBuffer& out, Format format, bool rolls);
+
+// Appends one name as one line in line format `format`, newline included.
 void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name);
 
@@ -74,6 +90,7 @@ void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
 //   text, name  the line ends in " [d20 20, d100 3, d100 16]"
 //   tsv         a third column, "20,3,16"
 //   json        the key "rolls": [{"die":20,"roll":20}, ...]
+//   csv         a fourth field, "20 3 16"
 void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name, std::span<const DieRoll> rolls);
 

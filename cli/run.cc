@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "cli/race_catalog.h"
 #include "cli/replay_source.h"
 #include "cli/roll_list.h"
+#include "cli/sheet_files.h"
 #include "cli/usage_error.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/race_files.h"
@@ -83,7 +85,7 @@ struct GiveUp {
 template <Format kFormat, bool kShowRolls, bool kUnique>
 void GenerateBatch(const ToolRace& race, std::uint64_t count,
                    std::uint64_t seed, OutputBuffer& out, Progress& progress,
-                   GiveUp& give_up) {
+                   GiveUp& give_up, std::vector<GeneratedName>* kept) {
   const RaceDescription& description = *race.description;
   RandomSource seeded(seed);
   RecordingSource recording(seeded);
@@ -106,7 +108,9 @@ void GenerateBatch(const ToolRace& race, std::uint64_t count,
       }
       give_up.Found();
     }
-    if constexpr (kShowRolls) {
+    if constexpr (IsTableFormat(kFormat)) {
+      kept->push_back(name);
+    } else if constexpr (kShowRolls) {
       AppendName(out, kFormat, race.id(), name, recording.rolls());
     } else {
       AppendName(out, kFormat, race.id(), name);
@@ -118,18 +122,21 @@ void GenerateBatch(const ToolRace& race, std::uint64_t count,
 // A unique batch from the library's batch path: takes its blocks of name
 // lines (with translations, unless only the names are shown), keeps each
 // name the first time it comes, and stops the batch when enough are kept.
+// In a table format the names go to `kept`, for the table.
 // The names of a block are hashed first and each one's bucket loaded ahead
 // of its lookup, as the buckets of a large batch lie far beyond the caches.
 template <Format kFormat>
 class UniqueSink : public LineSink {
  public:
   UniqueSink(const ToolRace& race, std::uint64_t count, OutputBuffer& out,
-             Progress& progress, GiveUp& give_up)
+             Progress& progress, GiveUp& give_up,
+             std::vector<GeneratedName>* kept)
       : race_(race),
         count_(count),
         out_(out),
         progress_(progress),
         give_up_(give_up),
+        kept_(kept),
         made_(count, KeptNameSize(*race.description, count)) {}
 
   bool Write(std::string_view block) override {
@@ -177,7 +184,11 @@ class UniqueSink : public LineSink {
     } else {
       name_.name.assign(line.text.substr(0, line.name_size));
       name_.translation.assign(line.text.substr(line.name_size + 1));
-      AppendName(out_, kFormat, race_.id(), name_);
+      if constexpr (IsTableFormat(kFormat)) {
+        kept_->push_back(name_);
+      } else {
+        AppendName(out_, kFormat, race_.id(), name_);
+      }
     }
   }
 
@@ -186,6 +197,7 @@ class UniqueSink : public LineSink {
   OutputBuffer& out_;
   Progress& progress_;
   GiveUp& give_up_;
+  std::vector<GeneratedName>* kept_;
   NameSet made_;
   std::vector<Line> lines_;
   GeneratedName name_;
@@ -209,7 +221,7 @@ class OutputSink : public LineSink {
 template <Format kFormat>
 void RunBatchIn(const Options& options, const ToolRace& race,
                 std::uint64_t seed, OutputBuffer& out, std::FILE* err,
-                GiveUp& give_up) {
+                GiveUp& give_up, std::vector<GeneratedName>* kept) {
   const std::uint64_t count = options.count;
   // Plain name and tsv lines, the formats of large batches, come straight
   // from the library's batch path.
@@ -238,7 +250,7 @@ void RunBatchIn(const Options& options, const ToolRace& race,
   if (options.unique && !options.show_rolls) {
     if (count == 0) return;
     RandomSource source(seed);
-    UniqueSink<kFormat> sink(race, count, out, progress, give_up);
+    UniqueSink<kFormat> sink(race, count, out, progress, give_up, kept);
     // As many draws as it takes: the sink stops the batch.
     WriteNameLines(*race.description, source,
                    std::numeric_limits<std::uint64_t>::max(),
@@ -248,13 +260,38 @@ void RunBatchIn(const Options& options, const ToolRace& race,
     return;
   }
   if (options.show_rolls) {
-    return options.unique ? GenerateBatch<kFormat, true, true>(
-                                race, count, seed, out, progress, give_up)
-                          : GenerateBatch<kFormat, true, false>(
-                                race, count, seed, out, progress, give_up);
+    return options.unique
+               ? GenerateBatch<kFormat, true, true>(race, count, seed, out,
+                                                    progress, give_up, kept)
+               : GenerateBatch<kFormat, true, false>(race, count, seed, out,
+                                                     progress, give_up, kept);
   }
   return GenerateBatch<kFormat, false, false>(race, count, seed, out, progress,
-                                              give_up);
+                                              give_up, kept);
+}
+
+// Tables in files of their own: into the --output folder, each path then
+// printed on a line; without --output, the texts to standard output.
+int WriteTables(const Options& options, std::span<const SheetFile> files,
+                OutputBuffer& out, std::FILE* err) {
+  if (options.output_dir.empty()) {
+    for (const SheetFile& file : files) out.Append(file.text);
+    return kExitOk;
+  }
+  try {
+    for (const std::string& path :
+         WriteSheetFiles(options.output_dir, files, options.force)) {
+      out.Append(Printable(path));
+      out.Put('\n');
+    }
+  } catch (const UsageError& e) {
+    ReportError(err, e.what());
+    return kExitUsage;
+  } catch (const SheetFileError& e) {
+    ReportError(err, e.what());
+    return kExitFailure;
+  }
+  return kExitOk;
 }
 
 int RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
@@ -267,19 +304,44 @@ int RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
     std::fflush(err);
   }
   GiveUp give_up;
+  // A table format's names, kept for its one table.
+  std::vector<GeneratedName> kept;
+  AppendHeader(out, options.format, options.show_rolls);
   switch (options.format) {
     case Format::kText:
-      RunBatchIn<Format::kText>(options, race, seed, out, err, give_up);
+      RunBatchIn<Format::kText>(options, race, seed, out, err, give_up, &kept);
       break;
     case Format::kName:
-      RunBatchIn<Format::kName>(options, race, seed, out, err, give_up);
+      RunBatchIn<Format::kName>(options, race, seed, out, err, give_up, &kept);
       break;
     case Format::kTsv:
-      RunBatchIn<Format::kTsv>(options, race, seed, out, err, give_up);
+      RunBatchIn<Format::kTsv>(options, race, seed, out, err, give_up, &kept);
       break;
     case Format::kJson:
-      RunBatchIn<Format::kJson>(options, race, seed, out, err, give_up);
+      RunBatchIn<Format::kJson>(options, race, seed, out, err, give_up, &kept);
       break;
+    case Format::kCsv:
+      RunBatchIn<Format::kCsv>(options, race, seed, out, err, give_up, &kept);
+      break;
+    case Format::kFoundry:
+      RunBatchIn<Format::kFoundry>(options, race, seed, out, err, give_up,
+                                   &kept);
+      break;
+    case Format::kObsidian:
+      RunBatchIn<Format::kObsidian>(options, race, seed, out, err, give_up,
+                                    &kept);
+      break;
+    case Format::kHtml:
+      RunBatchIn<Format::kHtml>(options, race, seed, out, err, give_up, &kept);
+      break;
+  }
+  if (IsTableFormat(options.format)) {
+    const SheetFile table =
+        RenderNameTable(*race.description, kept, options.format);
+    if (const int status = WriteTables(options, std::span(&table, 1), out, err);
+        status != kExitOk) {
+      return status;
+    }
   }
   if (!give_up.happened) return FinishOutput(out, err, kExitOk);
   // The names found stay printed; then the one error line.
@@ -321,6 +383,7 @@ int RunRolls(const Options& options, OutputBuffer& out, std::FILE* err) {
     ReportError(err, std::string("--rolls: ") + e.what());
     return kExitUsage;
   }
+  AppendHeader(out, options.format, options.show_rolls);
   AppendReplayed(out, options, name, rolled);
   return FinishOutput(out, err, kExitOk);
 }
@@ -351,6 +414,7 @@ int RunRollsFromInput(const Options& options, std::FILE* in, OutputBuffer& out,
   auto at_line = [&] {
     return "standard input, line " + std::to_string(reader.number()) + ": ";
   };
+  AppendHeader(out, options.format, options.show_rolls);
   errno = 0;
   for (;;) {
     const LineReader::Result result = reader.Next();
@@ -418,6 +482,15 @@ int RunWith(const Options& options, const RaceCatalog& catalog, std::FILE* in,
         if (options.all_races || race == options.race) {
           races.push_back(race->description);
         }
+      }
+      if (!options.output_dir.empty()) {
+        const std::vector<SheetFile> files =
+            RenderDiceSheetFiles(races, options.sheet_format);
+        if (const int status = WriteTables(options, files, buffer, err);
+            status != kExitOk) {
+          return status;
+        }
+        return FinishOutput(buffer, err, kExitOk);
       }
       buffer.Append(RenderDiceSheets(races, options.sheet_format));
       return FinishOutput(buffer, err, kExitOk);

@@ -783,8 +783,33 @@ std::vector<const SheetTable*> RolledTables(const DiceSheet& sheet) {
   return tables;
 }
 
+std::vector<SheetTable*> RolledTables(DiceSheet& sheet) {
+  std::vector<SheetTable*> tables;
+  if (sheet.pattern.die > 0) tables.push_back(&sheet.pattern);
+  for (SheetTable& table : sheet.tables) tables.push_back(&table);
+  return tables;
+}
+
 DiceSheet MakeDiceSheet(const RaceDescription& race) {
   return SheetMaker(race).Make();
+}
+
+std::vector<DiceSheet> MakeDiceSheets(
+    std::span<const RaceDescription* const> races) {
+  std::vector<DiceSheet> sheets;
+  std::vector<std::string> used;
+  for (const RaceDescription* race : races) {
+    sheets.push_back(MakeDiceSheet(*race));
+    for (SheetTable* table : RolledTables(sheets.back())) {
+      const std::string base = table->id;
+      for (int n = 2;
+           std::find(used.begin(), used.end(), table->id) != used.end(); ++n) {
+        table->id = base + "-" + std::to_string(n);
+      }
+      used.push_back(table->id);
+    }
+  }
+  return sheets;
 }
 
 SheetTable MakeNameTable(const RaceDescription& race,

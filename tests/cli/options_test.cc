@@ -248,12 +248,12 @@ TEST(ParseCommandLineTest, ValuesAsTheToolReadsThem) {
 
   const std::string try_help = ". Try 'quillmarch-names --help'.";
   EXPECT_EQ(Parse({"--tables", "drow", "-f", "tsvx"}).error,
-            "--format: 'tsvx' is no format for --tables (choose markdown or "
-            "tsv)" +
+            "--format: 'tsvx' is no format for --tables (choose markdown, "
+            "tsv, csv, html, foundry or obsidian)" +
                 try_help);
   EXPECT_EQ(Parse({"drow", "-f", "markdown"}).error,
-            "--format: unknown format 'markdown' (choose text, name, tsv or "
-            "json)" +
+            "--format: unknown format 'markdown' (choose text, name, tsv, "
+            "json, csv, html, foundry or obsidian)" +
                 try_help);
 }
 

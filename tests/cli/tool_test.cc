@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -20,6 +21,7 @@
 
 #include "quillmarch/races.h"
 #include "read_all.h"
+#include "sheet_readers.h"
 #include "tests/support/race_param.h"
 #include "tests/support/test_names.h"
 
@@ -544,8 +546,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"gnomish", "--seed", "0x2a"},
                 "--seed: '0x2a' is not an unsigned 64-bit number"},
         BadCase{{"gnomish", "--format", "xml"},
-                "--format: unknown format 'xml' (choose text, name, tsv or "
-                "json)"}),
+                "--format: unknown format 'xml' (choose text, name, tsv, "
+                "json, csv, html, foundry or obsidian)"}),
     quillmarch::testing::ByNumberedLabel());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -680,9 +682,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "--tables: unknown race 'elf' (choose gnomish, halfling, "},
         BadCase{{"--tables", "drow", "-f", "json"},
                 "--format: 'json' is no format for --tables (choose "
-                "markdown or tsv)"},
+                "markdown, tsv, csv, html, foundry or obsidian)"},
         BadCase{{"dragon", "-f", "markdown"},
                 "--format: unknown format 'markdown'"}),
+    quillmarch::testing::ByNumberedLabel());
+
+INSTANTIATE_TEST_SUITE_P(
+    TableFormats, BadInputTest,
+    ::testing::Values(
+        BadCase{{"--tables", "drow", "--output", "x"},
+                "--output writes files for --format foundry only; the other "
+                "formats go to standard output. Try"},
+        BadCase{{"dragon", "-f", "csv", "--output", "x"},
+                "--output writes files for --format foundry only"},
+        BadCase{{"--tables", "drow", "-f", "foundry", "--force"},
+                "--force needs --output. Try"},
+        BadCase{{"--tables", "drow", "-f", "foundry", "--output", ""},
+                "--output: the folder is empty. Try"},
+        BadCase{{"dragon", "--rolls", "1", "-f", "foundry"},
+                "--format foundry makes a table of a batch: use it with "
+                "--count, not --rolls. Try"},
+        BadCase{{"dragon", "--show-rolls", "-f", "Obsidian"},
+                "--show-rolls cannot be used with --format obsidian. Try"},
+        BadCase{{"dragon", "-n", "0", "-f", "html"},
+                "--count: a table needs 1 name or more. Try"},
+        BadCase{{"--list", "--output", "x"},
+                "--list cannot be used with --output. Try"},
+        BadCase{{"--export", "drow", "--force"},
+                "--export cannot be used with --force. Try"}),
     quillmarch::testing::ByNumberedLabel());
 
 // --- Races from files ----------------------------------------------------
@@ -698,6 +725,189 @@ fs::path TempFolder() {
 void WriteFile(const fs::path& path, std::string_view text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// --- Sheets and tables in the formats of other tools ----------------------
+
+using NamePairs = std::vector<std::pair<std::string, std::string>>;
+
+NamePairs PairsOf(const std::vector<quillmarch::cli::readers::ReadRow>& rows) {
+  NamePairs pairs;
+  for (const auto& row : rows) pairs.emplace_back(row.text, row.meaning);
+  return pairs;
+}
+
+// A batch's names and translations read back from `out` in `format`.
+NamePairs ReadBatch(std::string_view format, const std::string& out,
+                    const std::string& table) {
+  namespace readers = quillmarch::cli::readers;
+  NamePairs pairs;
+  if (format == "tsv") {
+    for (const std::string& line : Lines(out)) {
+      const std::size_t tab = line.find('\t');
+      pairs.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+  } else if (format == "csv") {
+    const auto records = readers::ReadCsv(out);
+    EXPECT_FALSE(records.empty());
+    for (std::size_t i = 1; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].size(), 3u);
+      pairs.emplace_back(records[i].at(1), records[i].at(2));
+    }
+  } else if (format == "foundry") {
+    pairs = PairsOf(readers::ReadFoundryDocument(nlohmann::json::parse(out)));
+  } else if (format == "obsidian") {
+    for (const auto& row : readers::ReadObsidianSheet(out, {table})) {
+      // "Name: (Translation - ...).", split at its " = " by the reader.
+      const std::string cell =
+          row.meaning.empty() ? row.text : row.text + " = " + row.meaning;
+      const std::size_t colon = cell.find(": (Translation - ");
+      pairs.emplace_back(cell.substr(0, colon),
+                         cell.substr(colon + 17, cell.size() - colon - 19));
+    }
+  } else if (format == "html") {
+    pairs = PairsOf(readers::ReadHtmlSheet(out, {table}));
+  }
+  return pairs;
+}
+
+// A seed gives the same names and translations in every format, unique or
+// not, for a built-in race and a race file's.
+TEST(TableFormatsTest, ASeedGivesTheSameNamesInEveryFormat) {
+  struct Race {
+    std::vector<std::string> args;
+    std::string table;
+  };
+  const Race races[] = {
+      {{"dragon"}, "Dragon names"},
+      {{"pipe-quill", "--races", QUILLMARCH_PIPE_QUILL_PATH},
+       "Pipe & Quill names"},
+  };
+  for (const Race& race : races) {
+    for (const bool unique : {false, true}) {
+      std::vector<std::string> args = race.args;
+      for (const char* arg : {"--seed", "77", "-n", "12"}) args.push_back(arg);
+      if (unique) args.push_back("--unique");
+      const auto run = [&](const char* format) {
+        std::vector<std::string> with_format = args;
+        with_format.push_back("-f");
+        with_format.push_back(format);
+        const Result r = RunTool(with_format);
+        EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+        return r.out;
+      };
+      const NamePairs names = ReadBatch("tsv", run("tsv"), race.table);
+      ASSERT_EQ(names.size(), 12u);
+      for (const char* format : {"csv", "foundry", "obsidian", "html"}) {
+        const std::string out = run(format);
+        EXPECT_EQ(ReadBatch(format, out, race.table), names)
+            << race.args[0] << " " << format << (unique ? " --unique" : "");
+        EXPECT_EQ(run(format), out) << format << ": the same bytes again";
+      }
+    }
+  }
+  // csv's rolls field takes the name back through --rolls.
+  const Result shown =
+      RunTool({"dragon", "--seed", "5", "-f", "csv", "--show-rolls"});
+  const auto records = quillmarch::cli::readers::ReadCsv(shown.out);
+  ASSERT_EQ(records.size(), 2u) << shown.out;
+  EXPECT_EQ(records[0],
+            (std::vector<std::string>{"race", "name", "translation", "rolls"}));
+  const Result replayed =
+      RunTool({"dragon", "--rolls", records[1].at(3), "-f", "csv"});
+  EXPECT_EQ(replayed.out, "race,name,translation\r\n" +
+                              shown.out.substr(shown.out.find('\n') + 1,
+                                               shown.out.rfind(',') -
+                                                   shown.out.find('\n') - 1) +
+                              "\r\n");
+}
+
+// --output writes a file a table and prints their paths; a file that is
+// there stops the run before anything is written, unless --force.
+TEST(TableFormatsTest, OutputWritesAFileATableAndReplacesOnlyWithForce) {
+  const fs::path folder = TempFolder() / "tables";
+  const Result first = RunTool(
+      {"--tables", "all", "-f", "foundry", "--output", folder.string()});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  const nlohmann::json all =
+      nlohmann::json::parse(RunTool({"--tables", "all", "-f", "foundry"}).out);
+  const std::vector<std::string> paths = Lines(first.out);
+  ASSERT_EQ(paths.size(), all.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(fs::path(paths[i]).parent_path(), folder);
+    std::ifstream file(paths[i]);
+    EXPECT_EQ(nlohmann::json::parse(file), all[i]) << paths[i];
+  }
+  EXPECT_EQ(fs::path(paths[7]).filename(), "dragon-syllables.json");
+
+  // The user's own edit of one file, and a file in the way of another.
+  WriteFile(paths[7], "mine");
+  fs::remove(paths[6]);
+  const Result again = RunTool(
+      {"--tables", "all", "-f", "foundry", "--output", folder.string()});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_EQ(again.out, "");
+  EXPECT_NE(again.err.find("--output: '"), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("' is there already (--force replaces it)\n"),
+            std::string::npos)
+      << again.err;
+  EXPECT_EQ(Lines(again.err).size(), 1u) << again.err;
+  EXPECT_EQ(ReadFile(paths[7]), "mine");
+  EXPECT_FALSE(fs::exists(paths[6])) << "written though the run stopped";
+
+  const Result forced = RunTool({"--tables", "all", "-f", "foundry", "--output",
+                                 folder.string(), "--force"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(paths[7])), all[7]);
+  EXPECT_TRUE(fs::exists(paths[6]));
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().extension(), ".json") << "a left-over temporary";
+  }
+
+  // A batch is one file, the table of its names.
+  const Result batch = RunTool({"drow", "-n", "5", "--seed", "1", "-f",
+                                "foundry", "--output", folder.string()});
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.out, (folder / "drow-names.json").string() + "\n");
+  EXPECT_EQ(ReadFile(folder / "drow-names.json"),
+            RunTool({"drow", "-n", "5", "--seed", "1", "-f", "foundry"}).out);
+  fs::remove_all(folder.parent_path());
+}
+
+TEST(TableFormatsTest, AFolderThatCannotBeWrittenIsAnError) {
+  const fs::path temp = TempFolder();
+  WriteFile(temp / "file", "not a folder");
+  std::vector<std::pair<fs::path, std::string>> cases{
+      {temp / "file",
+       "--output: '" + (temp / "file").string() + "' is not a folder\n"},
+      {temp / "file" / "below", "--output: cannot make the folder '"},
+  };
+  // Root writes in any folder whatever its mode.
+  if (geteuid() != 0) {
+    fs::create_directory(temp / "locked");
+    fs::permissions(temp / "locked",
+                    fs::perms::owner_read | fs::perms::owner_exec);
+    cases.emplace_back(temp / "locked",
+                       "--output: cannot write in the folder '");
+  }
+  for (const auto& [folder, message] : cases) {
+    const Result r = RunTool(
+        {"--tables", "dragon", "-f", "foundry", "--output", folder.string()});
+    EXPECT_EQ(r.status, 2) << folder;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+  if (fs::exists(temp / "locked")) {
+    fs::permissions(temp / "locked", fs::perms::owner_all);
+  }
+  fs::remove_all(temp);
 }
 
 // The tool's race folder for a test, the empty one again after it.

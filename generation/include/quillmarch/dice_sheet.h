@@ -92,10 +92,16 @@ struct DiceSheet {
 // The tables a player rolls on, in the order of rolling: the pattern
 // roll's first, when the race has one, then the race's.
 std::vector<const SheetTable*> RolledTables(const DiceSheet& sheet);
+std::vector<SheetTable*> RolledTables(DiceSheet& sheet);
 
 // The sheet of `race`, which must pass CheckDescription. The sheet owns its
 // words; its tables point at the description's, which must outlive it.
 DiceSheet MakeDiceSheet(const RaceDescription& race);
+
+// The sheets of `races`, in their order, with table ids that differ
+// across all of them, so that one page or one folder can hold them all.
+std::vector<DiceSheet> MakeDiceSheets(
+    std::span<const RaceDescription* const> races);
 
 // A batch of whole names as one table "Dragon names" of race `race`: roll
 // i of the die names.size() gives the i-th name, its translation as its

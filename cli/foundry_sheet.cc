@@ -1,0 +1,131 @@
+// Foundry VTT RollTable documents, as the table directory's Import Data
+// takes them: one document a file, its results' ranges the rolls a lookup
+// gives each row.
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/sheet_writers.h"
+#include "quillmarch/dice_sheet.h"
+#include "quillmarch/sheet_html.h"
+
+namespace quillmarch::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Document(const SheetTable& table, std::string_view description) {
+  // Foundry draws by the roll's range, so a row whose rolls later rows cut
+  // in two is a result for each part, and one no roll reaches is none.
+  std::vector<std::pair<RollSpan, const SheetRow*>> spans;
+  for (const SheetRow& row : table.rows) {
+    for (const RollSpan& span : row.rolls) spans.emplace_back(span, &row);
+  }
+  std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) {
+    return a.first.low < b.first.low;
+  });
+  Json results = Json::array();
+  for (const auto& [span, row] : spans) {
+    results.push_back({
+        {"type", "text"},
+        {"name", row->text},
+        {"description", row->meaning},
+        {"range", {span.low, span.high}},
+        {"weight", span.high - span.low + 1},
+        {"drawn", false},
+    });
+  }
+  return {
+      {"name", table.title},
+      {"description", description},
+      {"formula", "1d" + std::to_string(table.die)},
+      {"replacement", true},
+      {"displayRoll", true},
+      {"results", std::move(results)},
+  };
+}
+
+std::string Dumped(const Json& json) { return json.dump(2) + "\n"; }
+
+// What one table alone cannot do, and where whole names come from.
+std::string TablesAloneNote(const DiceSheet& sheet) {
+  return "<p>Foundry draws from one table at a time: it does not join the "
+         "pieces into a name, give them their capitals or roll again when a "
+         "piece repeats, as the steps say. For whole names, each with its "
+         "translation, import a table of them: <code>quillmarch-names " +
+         HtmlEscaped(sheet.race_id) +
+         " --count 100 --unique --format foundry --output DIR</code>.</p>";
+}
+
+// The first table rolled on carries the steps; the others point to it.
+std::vector<Json> Documents(const DiceSheet& sheet) {
+  std::vector<Json> documents;
+  const std::vector<const SheetTable*> tables = RolledTables(sheet);
+  for (const SheetTable* table : tables) {
+    std::string description = "<p>" + HtmlEscaped(table->holds) + " by d" +
+                              std::to_string(table->die) +
+                              ", one of the tables of " +
+                              HtmlEscaped(sheet.title) + " names";
+    if (table == tables.front()) {
+      description += ". To make a name, roll in this order:</p><ol>";
+      if (sheet.pattern_die > 0) {
+        description += "<li>Roll d" + std::to_string(sheet.pattern_die) +
+                       " on " + HtmlEscaped(sheet.pattern.title) +
+                       " for the shape of the name.</li>";
+      }
+      for (const std::string& step : sheet.steps) {
+        description += "<li>" + HtmlEscaped(step) + "</li>";
+      }
+      description += "</ol><p>" + HtmlEscaped(sheet.translation) + "</p>";
+    } else {
+      description +=
+          "; the steps that make a name are in the description "
+          "of " +
+          HtmlEscaped(tables.front()->title) + ".</p>";
+    }
+    documents.push_back(Document(*table, description + TablesAloneNote(sheet)));
+  }
+  return documents;
+}
+
+}  // namespace
+
+std::string FoundryTable(const SheetTable& table,
+                         std::string_view description) {
+  return Dumped(Document(table, description));
+}
+
+std::string FoundrySheets(std::span<const DiceSheet> sheets) {
+  Json all = Json::array();
+  for (const DiceSheet& sheet : sheets) {
+    for (Json& document : Documents(sheet)) all.push_back(std::move(document));
+  }
+  return Dumped(all);
+}
+
+std::vector<SheetFile> FoundrySheetFiles(std::span<const DiceSheet> sheets) {
+  std::vector<SheetFile> files;
+  for (const DiceSheet& sheet : sheets) {
+    const std::vector<Json> documents = Documents(sheet);
+    const std::vector<const SheetTable*> tables = RolledTables(sheet);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      files.push_back({tables[i]->id + ".json", Dumped(documents[i])});
+    }
+  }
+  return files;
+}
+
+std::string FoundryNames(const SheetTable& names, std::string_view race_id) {
+  return FoundryTable(
+      names,
+      "<p>" + std::to_string(names.rows.size()) + " " +
+          HtmlEscaped(names.title) +
+          ", each with its translation, made by <code>quillmarch-names " +
+          HtmlEscaped(race_id) + "</code>.</p>");
+}
+
+}  // namespace quillmarch::cli

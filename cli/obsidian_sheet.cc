@@ -1,0 +1,119 @@
+// Notes for Obsidian's Dice Roller plugin: each table a lookup table, whose
+// first header "dice: 1d100" is the roll and whose first cells are the
+// rolls ("12-15") that give the row, with a block id after it by which
+// `dice: [[Note^dragon-syllables]]` rolls on it.
+#include <algorithm>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/sheet_writers.h"
+#include "quillmarch/dice_sheet.h"
+
+namespace quillmarch::cli {
+namespace {
+
+// `text` as the content of a table cell that Obsidian shows as written:
+// the pipe that would end the cell and the signs of Markdown's emphasis,
+// links, tags, math and block ids after a backslash, and so is an "=" next
+// to another, which would begin a highlight.
+std::string Cell(std::string_view text) {
+  std::string cell;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool highlight =
+        c == '=' && ((i > 0 && text[i - 1] == '=') ||
+                     (i + 1 < text.size() && text[i + 1] == '='));
+    if (highlight ||
+        std::string_view("\\|*_`[]<>#~^$").find(c) != std::string_view::npos) {
+      cell += '\\';
+    }
+    cell += c;
+  }
+  return cell;
+}
+
+using CellOf = std::function<std::string(const SheetRow&)>;
+
+// The table's rows in roll order, a row of the note a span of rolls: the
+// plugin looks a roll up by its first cell, so a row whose rolls later rows
+// cut in two is two rows, and one no roll reaches is none.
+void AppendLookupTable(std::string& out, const SheetTable& table,
+                       std::string_view heading, const CellOf& cell_of) {
+  std::vector<std::pair<RollSpan, const SheetRow*>> spans;
+  for (const SheetRow& row : table.rows) {
+    for (const RollSpan& span : row.rolls) spans.emplace_back(span, &row);
+  }
+  std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) {
+    return a.first.low < b.first.low;
+  });
+  out += "| dice: 1d" + std::to_string(table.die) + " | " + Cell(heading) +
+         " |\n| --- | --- |\n";
+  for (const auto& [span, row] : spans) {
+    out += "| " + RollText(span) + " | " + cell_of(*row) + " |\n";
+  }
+  out += "\n^" + table.id + "\n";
+}
+
+std::string TextAndMeaning(const SheetRow& row) {
+  return row.meaning.empty() ? Cell(row.text)
+                             : Cell(row.text) + " = " + Cell(row.meaning);
+}
+
+void AppendSheet(std::string& out, const DiceSheet& sheet) {
+  out += "# " + Cell(sheet.title) + " names\n\n";
+  out +=
+      "Each table below rolls with the Dice Roller plugin: `dice: "
+      "[[NOTE^ID]]`, NOTE this note's name and ID the id under the "
+      "table. The plugin rolls one table at a time: it does not join "
+      "the pieces into a name, give them their capitals or roll again "
+      "when a piece repeats, as the steps say. For whole names, each "
+      "with its translation, make a table of them: `quillmarch-names " +
+      sheet.race_id + " --count 100 --unique --format obsidian`.\n";
+  if (sheet.pattern_die > 0) {
+    out += "\nRoll `dice: [[NOTE^" + sheet.pattern.id +
+           "]]` for the shape of the name:\n\n";
+    AppendLookupTable(out, sheet.pattern, "Shape",
+                      [](const SheetRow& row) { return Cell(row.text); });
+  } else {
+    out += "\nEvery name has the same shape: " + Cell(sheet.shapes[0].shape) +
+           ".\n";
+  }
+  out += "\nThen roll, in this order:\n\n";
+  for (std::size_t i = 0; i < sheet.steps.size(); ++i) {
+    out += std::to_string(i + 1) + ". " + Cell(sheet.steps[i]) + "\n";
+  }
+  out += "\n" + Cell(sheet.translation) + "\n";
+  for (const SheetTable& table : sheet.tables) {
+    out += "\n## " + Cell(table.title) + " (d" + std::to_string(table.die) +
+           ")\n\n";
+    AppendLookupTable(
+        out, table,
+        table.HasMeanings() ? table.holds + " = Meaning" : table.holds,
+        TextAndMeaning);
+  }
+}
+
+}  // namespace
+
+std::string ObsidianSheets(std::span<const DiceSheet> sheets) {
+  std::string out;
+  for (const DiceSheet& sheet : sheets) {
+    if (!out.empty()) out += '\n';
+    AppendSheet(out, sheet);
+  }
+  return out;
+}
+
+std::string ObsidianNames(const SheetTable& names) {
+  std::string out;
+  AppendLookupTable(out, names, names.title, [](const SheetRow& row) {
+    return Cell(row.text) + ": (Translation - " + Cell(row.meaning) + ").";
+  });
+  return out;
+}
+
+}  // namespace quillmarch::cli

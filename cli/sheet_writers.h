@@ -1,0 +1,51 @@
+// The writers of the sheet formats that only the names tool has, each
+// reading the library's sheet model (quillmarch/dice_sheet.h): CSV for
+// spreadsheets, Foundry VTT RollTable documents and Obsidian Dice Roller
+// lookup tables. A new format is one more writer here.
+#ifndef QUILLMARCH_CLI_SHEET_WRITERS_H_
+#define QUILLMARCH_CLI_SHEET_WRITERS_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillmarch/dice_sheet.h"
+
+namespace quillmarch::cli {
+
+// One file of --output: its name in the folder and its bytes.
+struct SheetFile {
+  std::string name;  // "dragon-syllables.json"
+  std::string text;
+};
+
+// `field` as an RFC 4180 field: in double quotes, its quotes doubled, when
+// it holds a comma, a quote, a carriage return or a line feed.
+std::string CsvField(std::string_view field);
+
+// A header "table,die,from,to,text,meaning", then a record for each span
+// of rolls of each row of every table rolled on, CRLF after each; a row
+// no roll reaches has an empty from and to.
+std::string CsvSheets(std::span<const DiceSheet> sheets);
+
+// A RollTable document of `table`, as Foundry VTT's Import Data takes it:
+// a result for each span of rolls, rows no roll reaches left out.
+// `description` is HTML.
+std::string FoundryTable(const SheetTable& table, std::string_view description);
+// Every table rolled on of `sheets`, as a JSON array of documents.
+std::string FoundrySheets(std::span<const DiceSheet> sheets);
+// The same documents, one a file named by the table's id.
+std::vector<SheetFile> FoundrySheetFiles(std::span<const DiceSheet> sheets);
+// A batch's table of names as one document.
+std::string FoundryNames(const SheetTable& names, std::string_view race_id);
+
+// A Markdown note of the sheets, each table a Dice Roller lookup table with
+// its block id, "^dragon-syllables", after it.
+std::string ObsidianSheets(std::span<const DiceSheet> sheets);
+// A batch's table of names as one lookup table.
+std::string ObsidianNames(const SheetTable& names);
+
+}  // namespace quillmarch::cli
+
+#endif  // QUILLMARCH_CLI_SHEET_WRITERS_H_

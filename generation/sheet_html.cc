@@ -1,0 +1,174 @@
+// The printable HTML sheet. Everything it needs is in the page: the styles
+// inline, the system's own fonts, no script and no address to fetch, so
+// that it prints the same offline and from a browser built with
+// emscripten.
+#include "quillmarch/sheet_html.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "quillmarch/dice_sheet.h"
+
+namespace quillmarch {
+namespace {
+
+// The page's paper is the printer's: no size is set, and the margins and
+// the one column leave room on A4 (210 x 297 mm) and on Letter (216 x 279
+// mm) alike. Only black, white and light greys, which print as they are on
+// a black-and-white printer; the rules between cells carry the table.
+constexpr std::string_view kStyle = R"(
+@page { margin: 15mm 14mm; }
+html { color: #000; background: #fff; }
+body {
+  margin: 0 auto; padding: 1.5em; max-width: 46em;
+  font: 10.5pt/1.35 "Liberation Serif", "DejaVu Serif", "Times New Roman", serif;
+}
+@media print { body { padding: 0; max-width: none; } }
+h1 {
+  font-size: 18pt; margin: 0 0 0.5em; padding-bottom: 2pt;
+  border-bottom: 1.5pt solid #000;
+}
+h2 { font-size: 12.5pt; margin: 1.1em 0 0.35em; break-after: avoid; }
+p, ol { margin: 0.4em 0; }
+ol { padding-left: 1.6em; }
+li { margin: 0.2em 0; break-inside: avoid; }
+table { border-collapse: collapse; width: 100%; }
+th, td {
+  border: 0.75pt solid #000; padding: 1.5pt 5pt;
+  text-align: left; vertical-align: top;
+}
+thead { display: table-header-group; }
+thead th { background: #e0e0e0; border-bottom: 1.5pt solid #000; }
+tbody tr:nth-child(even) td { background: #f2f2f2; }
+tr { break-inside: avoid; }
+td.roll { white-space: nowrap; width: 1%; font-variant-numeric: tabular-nums; }
+td.none { font-style: italic; }
+* { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
+.sheet-table { break-inside: avoid; }
+.race + .race { break-before: page; }
+)";
+
+void AppendHead(std::string& out, std::string_view title) {
+  out +=
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, "
+      "initial-scale=1\">\n<title>";
+  out += HtmlEscaped(title);
+  out += "</title>\n<style>";
+  out += kStyle;
+  out += "</style>\n</head>\n<body>\n";
+}
+
+constexpr std::string_view kEnd = "</body>\n</html>\n";
+
+void AppendCell(std::string& out, std::string_view text,
+                std::string_view cls = {}) {
+  out += cls.empty() ? "<td>" : "<td class=\"" + std::string(cls) + "\">";
+  out += HtmlEscaped(text);
+  out += "</td>";
+}
+
+// A table with its heading, kept together on a page where they fit.
+void AppendTable(std::string& out, const SheetTable& table,
+                 std::string_view heading, std::string_view meaning_heading) {
+  const bool meanings = !meaning_heading.empty();
+  out += "<section class=\"sheet-table\" id=\"" + table.id + "\">\n";
+  if (!heading.empty()) {
+    out += "<h2>" + HtmlEscaped(heading) + "</h2>\n";
+  }
+  out += "<table>\n<thead><tr><th scope=\"col\">d" + std::to_string(table.die) +
+         "</th><th scope=\"col\">" + HtmlEscaped(table.holds) + "</th>";
+  if (meanings) {
+    out += "<th scope=\"col\">" + HtmlEscaped(meaning_heading) + "</th>";
+  }
+  out += "</tr></thead>\n<tbody>\n";
+  for (const SheetRow& row : table.rows) {
+    out += "<tr>";
+    if (row.rolls.empty()) {
+      AppendCell(out, "none", "roll none");
+    } else {
+      AppendCell(out, RollsText(row.rolls), "roll");
+    }
+    AppendCell(out, row.text);
+    if (meanings) AppendCell(out, row.meaning);
+    out += "</tr>\n";
+  }
+  out += "</tbody>\n</table>\n</section>\n";
+}
+
+void AppendSheet(std::string& out, const DiceSheet& sheet) {
+  out += "<section class=\"race\" id=\"" + HtmlEscaped(sheet.race_id) +
+         "\">\n<h1>" + HtmlEscaped(sheet.title) + " names</h1>\n";
+  if (sheet.pattern_die > 0) {
+    out += "<p>Roll a d" + std::to_string(sheet.pattern_die) +
+           " for the shape of the name:</p>\n";
+    AppendTable(out, sheet.pattern, "", "");
+  } else {
+    out += "<p>Every name has the same shape: " +
+           HtmlEscaped(sheet.shapes[0].shape) + ".</p>\n";
+  }
+  out += "<p>Then roll, in this order:</p>\n<ol>\n";
+  for (const std::string& step : sheet.steps) {
+    out += "<li>" + HtmlEscaped(step) + "</li>\n";
+  }
+  out += "</ol>\n<p>" + HtmlEscaped(sheet.translation) + "</p>\n";
+  for (const SheetTable& table : sheet.tables) {
+    AppendTable(out, table,
+                table.title + " (d" + std::to_string(table.die) + ")",
+                table.HasMeanings() ? "Meaning" : "");
+  }
+  out += "</section>\n";
+}
+
+}  // namespace
+
+std::string HtmlSheets(std::span<const DiceSheet> sheets) {
+  std::string out;
+  AppendHead(out, sheets.size() == 1 ? sheets[0].title + " names: dice sheet"
+                                     : std::string("Dice sheets"));
+  for (const DiceSheet& sheet : sheets) AppendSheet(out, sheet);
+  out += kEnd;
+  return out;
+}
+
+std::string HtmlNames(const SheetTable& names) {
+  std::string out;
+  AppendHead(out, names.title);
+  out += "<section class=\"race\">\n<h1>" + HtmlEscaped(names.title) +
+         "</h1>\n<p>Roll a d" + std::to_string(names.die) +
+         " for a name and its translation:</p>\n";
+  AppendTable(out, names, "", "Translation");
+  out += "</section>\n";
+  out += kEnd;
+  return out;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace quillmarch
