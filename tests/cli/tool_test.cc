@@ -1129,6 +1129,35 @@ TEST(FileRaceTest, LettersBeyondAscii) {
   fs::remove_all(folder);
 }
 
+// A race is found by its id first; a title finds a built-in race before a
+// file's, even one in a built-in race's place, and of two files' races the
+// one whose id comes first.
+TEST(FileRaceTest, ATitleOfTwoRaces) {
+  const fs::path folder = TempFolder();
+  const auto race = [](std::string_view title, std::string_view text) {
+    return "title = \"" + std::string(title) +
+           "\"\n[[shapes]]\npieces = [{ table = \"t\" }]\n[tables.t]\ndie = "
+           "1\nrows = [[1, \"" +
+           std::string(text) + "\", \"Seed\"]]\n";
+  };
+  WriteFile(folder / "halfling.toml", race("Eshk'Var", "pip"));
+  WriteFile(folder / "ccc.toml", race("Twin", "kip"));
+  WriteFile(folder / "bbb.toml", race("Twin", "zed"));
+  const std::string races = folder.string();
+  const Result eshkvar =
+      RunTool({"ESHK'VAR", "--rolls", "1 2", "-f", "name", "--races", races});
+  EXPECT_EQ(eshkvar.status, 0) << eshkvar.err;
+  EXPECT_EQ(eshkvar.out,
+            RunTool({"eshkvar", "--rolls", "1 2", "-f", "name"}).out);
+  EXPECT_EQ(
+      RunTool({"twin", "--rolls", "1", "-f", "name", "--races", races}).out,
+      "Zed\n");
+  EXPECT_EQ(
+      RunTool({"ccc", "--rolls", "1", "-f", "name", "--races", races}).out,
+      "Kip\n");
+  fs::remove_all(folder);
+}
+
 struct BadFilesCase {
   std::string label;
   // Files under a fresh folder: path, text; the folder's races/ is given
@@ -1273,6 +1302,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {{kUserFolder + "elf.toml", "die = 0\n"},
                       {kUserFolder + "pip.toml", kGoodRace}},
                      {"pip", "--seed", "1"},
+                     0,
+                     "",
+                     true},
+        BadFilesCase{"the user's bad file is not read for a built-in title",
+                     {{kUserFolder + "elf.toml", ""}},
+                     {"ESHK'VAR", "--seed", "1"},
                      0,
                      "",
                      true},
