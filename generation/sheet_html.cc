@@ -4,6 +4,7 @@
 // emscripten.
 #include "quillmarch/sheet_html.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ constexpr std::string_view kStyle = R"(
 html { color: #000; background: #fff; }
 body {
   margin: 0 auto; padding: 1.5em; max-width: 46em;
-  font: 10.5pt/1.35 "Liberation Serif", "DejaVu Serif", "Times New Roman", serif;
+  font: 10pt/1.25 "Liberation Serif", "DejaVu Serif", "Times New Roman", serif;
 }
 @media print { body { padding: 0; max-width: none; } }
 h1 {
@@ -35,7 +36,7 @@ ol { padding-left: 1.6em; }
 li { margin: 0.2em 0; break-inside: avoid; }
 table { border-collapse: collapse; width: 100%; }
 th, td {
-  border: 0.75pt solid #000; padding: 1.5pt 5pt;
+  border: 0.75pt solid #000; padding: 1pt 4pt;
   text-align: left; vertical-align: top;
 }
 thead { display: table-header-group; }
@@ -45,7 +46,7 @@ tr { break-inside: avoid; }
 td.roll { white-space: nowrap; width: 1%; font-variant-numeric: tabular-nums; }
 td.none { font-style: italic; }
 * { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
-.sheet-table { break-inside: avoid; }
+.sheet-table.whole { break-inside: avoid; }
 .race + .race { break-before: page; }
 )";
 
@@ -69,11 +70,22 @@ void AppendCell(std::string& out, std::string_view text,
   out += "</td>";
 }
 
-// A table with its heading, kept together on a page where they fit.
+// The rows of a table that fit a page with its heading, on Letter, the
+// shorter paper, at the page's sizes: 249 mm between the margins, 13 mm for
+// the heading and the header row, 5.6 mm a row of one line.
+constexpr std::size_t kRowsOnAPage = 40;
+
+// A table with its heading, kept together on a page where they fit. One
+// that does not fit starts where it is and goes on over the pages, its
+// header repeated on each: moving it to a page of its own would only leave
+// a page half empty.
 void AppendTable(std::string& out, const SheetTable& table,
                  std::string_view heading, std::string_view meaning_heading) {
   const bool meanings = !meaning_heading.empty();
-  out += "<section class=\"sheet-table\" id=\"" + table.id + "\">\n";
+  out += table.rows.size() <= kRowsOnAPage
+             ? "<section class=\"sheet-table whole\""
+             : "<section class=\"sheet-table\"";
+  out += " id=\"" + table.id + "\">\n";
   if (!heading.empty()) {
     out += "<h2>" + HtmlEscaped(heading) + "</h2>\n";
   }

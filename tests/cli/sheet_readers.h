@@ -267,7 +267,7 @@ inline std::vector<ReadRow> ReadHtmlSheet(
   EXPECT_EQ(page.find("http"), std::string::npos) << "nothing to fetch";
   std::size_t at = 0;
   for (const std::string& title : titles) {
-    std::size_t table_at = page.find("<section class=\"sheet-table\"", at);
+    std::size_t table_at = page.find("<section class=\"sheet-table", at);
     if (table_at == std::string::npos) {
       ADD_FAILURE() << "no table " << title;
       break;
