@@ -3,6 +3,7 @@
 // say what leaving them out says are left out.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,37 +16,42 @@
 namespace quillmarch {
 namespace {
 
-// A TOML basic string.
+// A TOML basic string; every control character escaped, so that an
+// export shown on a terminal cannot steer it or turn its lines around.
 std::string Quoted(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 15];
-        } else {
-          out += c;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const std::size_t control = ControlCharacterAt(text, i);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (control != 0) {
+      std::uint32_t code = static_cast<unsigned char>(c);
+      if (control > 1) {
+        code &= control == 2 ? 0x1Fu : 0x0Fu;
+        for (std::size_t k = 1; k < control; ++k) {
+          code =
+              (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
         }
+      }
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) {
+        out += kHex[(code >> shift) & 15];
+      }
+      i += control;
+      continue;
+    } else {
+      out += c;
     }
+    ++i;
   }
   return out + "\"";
 }
@@ -165,7 +171,10 @@ std::string PieceLine(const RaceDescription& race,
 std::string ExportRace(const RaceDescription& race) {
   const std::vector<std::string> keys = TableKeys(race);
   std::string out;
-  out += "# " + std::string(race.title) +
+  // The title escaped as in its key, so that no line break or control
+  // character leaves the comment.
+  const std::string title = Quoted(race.title);
+  out += "# " + title.substr(1, title.size() - 2) +
          " names, as a Quillmarch race file. Saved as " + std::string(race.id) +
          ".toml, its id is\n# " + std::string(race.id) +
          "; `man quillmarch-races` explains every key.\n";

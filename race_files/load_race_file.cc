@@ -859,11 +859,15 @@ std::string NotToml(std::string_view description) {
   while (!text.empty() && (text.back() == '.' || text.back() == '\n')) {
     text.pop_back();
   }
-  // A message that runs over lines stays one line.
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  // A message that runs over lines stays one line, and shows no control
+  // character that toml++ quotes from the file.
+  std::string shown;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t control = ControlCharacterAt(text, i);
+    shown += control != 0 ? ' ' : text[i];
+    i += control != 0 ? control : 1;
   }
-  return text;
+  return shown;
 }
 
 RaceFileResult Failed(std::string file, int line, int column,

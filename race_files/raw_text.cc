@@ -384,6 +384,14 @@ std::optional<TextFault> ExplainTomlSlip(std::string_view text, int line,
   const bool closes =
       to == row.size() || row[to] == ',' || row[to] == ']' || row[to] == '#';
   if (!opens || !closes) return std::nullopt;
+  // After =, only the key rolls takes a range: die = 1-6 is some other slip.
+  if (row[from - 1] == '=') {
+    std::string_view key = row.substr(0, from - 1);
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
+      key.remove_suffix(1);
+    }
+    if (!key.ends_with("rolls")) return std::nullopt;
+  }
   const std::optional<std::string> range =
       RollRange(row.substr(from, to - from));
   if (!range) return std::nullopt;

@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "write a range of rolls in quotes: \"2-2\""},
         FaultCase{"ShapeRangeWithoutQuotes", Good("\"3-4\"", "3-4 # the rest"),
                   7, 9, "write a range of rolls in quotes: \"3-4\""},
+        FaultCase{"DieRangeIsNoRollsSlip", Good("die = 2", "die = 1-2"), 10, 8,
+                  "this is not TOML: error while parsing date"},
         FaultCase{"ControlCharacterInQuotes",
                   Good("\"Probe\"",
                        "\"Pro\x01"

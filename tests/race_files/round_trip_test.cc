@@ -147,6 +147,28 @@ TEST(RoundTripTest, LongestNamesSurviveExport) {
   EXPECT_EQ(ExportRace(again.race->description()), exported);
 }
 
+// A description a program made, not a file, may hold control characters:
+// its export writes them escaped, never raw.
+TEST(RoundTripTest, ExportEscapesControlCharacters) {
+  const RaceFileResult loaded =
+      LoadRaceText(ExportRace(InfoFor(Race::kDrow).description()), "d");
+  ASSERT_TRUE(loaded);
+  RaceDescription race = loaded.race->description();
+  const std::string title =
+      "Dr\xc2\x85o\xe2\x80\xae"
+      "w\x1b\xef\xbb\xbf";
+  race.title = title;
+  const std::string exported = ExportRace(race);
+  EXPECT_NE(exported.find("title = \"Dr\\u0085o\\u202Ew\\u001B\\uFEFF\"\n"),
+            std::string::npos)
+      << exported.substr(0, 200);
+  for (std::size_t i = 0; i < exported.size(); ++i) {
+    if (exported[i] != '\n') {
+      ASSERT_EQ(ControlCharacterAt(exported, i), 0u) << i;
+    }
+  }
+}
+
 TEST(RoundTripTest, MovedRaceKeepsItsDescription) {
   RaceFileResult loaded =
       LoadRaceText(ExportRace(InfoFor(Race::kDrow).description()), "d");
