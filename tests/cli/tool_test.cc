@@ -579,6 +579,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"gnomish", "--rolls", "d0 5"},
                 "--rolls: 'd0' at position 1 is no die",
                 false},
+        // A list pasted as printed, but of dice the race does not roll there.
+        BadCase{{"dragon", "--rolls", "[d20 15, d20 53, d100 58, d100 40]"},
+                "--rolls: roll 53 at position 2 is marked d20, but the name "
+                "needs a d100 (the syllable roll) there",
+                false},
         BadCase{{"gnomish", "--rolls", "3 2", "4"}, "4"}),
     quillmarch::testing::ByNumberedLabel());
 
