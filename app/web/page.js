@@ -25,7 +25,10 @@ const kCommandKeys = ["l", "c"];
 const page = {
   ready: false,
   races: [],          // [{id, title, source, builtIn, key}]
-  files: [],          // [{name, text}]
+  // [{name, text, error}]: error is set on a remembered file that no
+  // longer loads (a newer page may check more), which stays out of the
+  // races until the user opens it again or removes it.
+  files: [],
   batch: null,        // the request of the batch shown
   timings: {},        // performance.now() of the page's milestones
 };
@@ -87,7 +90,7 @@ function showFatal(error) {
 // One run of the tool's code: {status, out, err}, out and err the blocks
 // of bytes the tool wrote, [Uint8Array...].
 function run(request) {
-  return Module.runTool(Object.assign({races: page.files.map((f) => f.name)},
+  return Module.runTool(Object.assign({races: activeNames()},
                                   request));
 }
 
@@ -116,21 +119,55 @@ function splitTsv(line) {
 
 // --- Races ------------------------------------------------------------------
 
+// The files that every run loads.
+function activeNames() {
+  return page.files.filter((f) => !f.error).map((f) => f.name);
+}
+
+// Each remembered file is checked as it was when it was opened; one that
+// no longer loads is kept, with its message, but loaded no more.
 function loadStoredFiles() {
   try {
     const stored = JSON.parse(localStorage.getItem(kStoreKey) || "[]");
     page.files = stored.filter((f) => typeof f.name === "string" &&
-                                      typeof f.text === "string");
+                                      typeof f.text === "string")
+        .map((f) => ({name: f.name, text: f.text}));
   } catch (error) {
     page.files = [];
   }
-  for (const file of page.files) Module.putFile(file.name, file.text);
+  const loaded = [];
+  for (const file of page.files) {
+    Module.putFile(file.name, file.text);
+    const result = Module.runTool(
+        {check: true, mode: "list", races: loaded.concat([file.name])});
+    if (result.status === 0) {
+      loaded.push(file.name);
+    } else {
+      file.error = messages(result).join(" ");
+      Module.removeFile(file.name);
+    }
+  }
+  const broken = page.files.filter((f) => f.error);
+  showFileErrors(broken.map(
+      (f) => "Your remembered race file no longer loads: " + f.error));
+  if (broken.length) $("races-part").open = true;
+}
+
+function showFileErrors(errors) {
+  const shown = $("file-errors");
+  shown.textContent = "";
+  for (const message of errors) {
+    const p = paragraph(message);
+    p.className = "error";
+    shown.append(p);
+  }
 }
 
 // False when the browser would not keep them (full, or storage off).
 function storeFiles() {
   try {
-    localStorage.setItem(kStoreKey, JSON.stringify(page.files));
+    localStorage.setItem(kStoreKey, JSON.stringify(
+        page.files.map((f) => ({name: f.name, text: f.text}))));
     return true;
   } catch (error) {
     return false;
@@ -169,7 +206,7 @@ function caption(button, title, key) {
 }
 
 function refreshRaces() {
-  page.races = Module.races(page.files.map((f) => f.name));
+  page.races = Module.races(activeNames());
   assignKeys(page.races);
   const buttons = $("race-buttons");
   buttons.textContent = "";
@@ -200,7 +237,7 @@ function refreshRaces() {
     remove.textContent = "Remove";
     remove.setAttribute("aria-label", "Remove " + file.name);
     remove.addEventListener("click", () => removeFile(file.name));
-    item.append(file.name + " ", remove);
+    item.append(file.name + (file.error ? " (does not load) " : " "), remove);
     own.append(item);
   }
 }
@@ -409,7 +446,7 @@ function paragraph(text) {
 }
 
 function showSheet() {
-  const sheet = JSON.parse(Module.sheet(page.files.map((f) => f.name),
+  const sheet = JSON.parse(Module.sheet(activeNames(),
                                         chosenRace()) || "null");
   const out = $("sheet");
   out.textContent = "";
@@ -481,12 +518,12 @@ async function openFiles(fileList) {
     const text = await file.text();
     const before = page.files.find((f) => f.name === file.name);
     Module.putFile(file.name, text);
-    const names = page.files.filter((f) => f.name !== file.name)
-        .map((f) => f.name).concat([file.name]);
+    const names = activeNames().filter((name) => name !== file.name)
+        .concat([file.name]);
     const result = Module.runTool({check: true, mode: "list", races: names});
     if (result.status !== 0) {
       errors.push(...messages(result));
-      if (before) Module.putFile(before.name, before.text);
+      if (before && !before.error) Module.putFile(before.name, before.text);
       else Module.removeFile(file.name);
       continue;
     }
@@ -497,13 +534,7 @@ async function openFiles(fileList) {
     errors.push("The browser would not keep your race files; they last " +
                 "until the page is closed.");
   }
-  const shown = $("file-errors");
-  shown.textContent = "";
-  for (const message of errors) {
-    const p = paragraph(message);
-    p.className = "error";
-    shown.append(p);
-  }
+  showFileErrors(errors);
   refreshRaces();
 }
 

@@ -93,6 +93,9 @@ def tearDownModule():
 
 class PageTest(unittest.TestCase):
     def setUp(self):
+        # Each test starts without the race files an earlier one opened.
+        driver.get(URL)
+        driver.execute_script("localStorage.clear()")
         self.open_page()
 
     def open_page(self):
@@ -425,6 +428,22 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.el("file-errors").text, err.strip()[len(PREFIX):])
         self.assertEqual(len(self.race_buttons()), 6)
 
+    def test_a_remembered_file_that_no_longer_loads_leaves_the_rest_working(self):
+        files = []
+        for folder, name in ((FIXTURES, "broken.toml"), (EXAMPLES, "glass-choir.toml")):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                files.append({"name": name, "text": f.read()})
+        driver.execute_script(
+            "localStorage.setItem('quillmarch.races', JSON.stringify(arguments[0]))", files)
+        self.open_page()
+        _, _, err = tool("--races", "broken.toml", "--list", cwd=FIXTURES)
+        self.assertEqual(self.el("file-errors").text,
+                         "Your remembered race file no longer loads: " +
+                         err.strip()[len(PREFIX):])
+        self.assertEqual(self.race_buttons()[-1].get_attribute("data-race"), "glass-choir")
+        self.race_buttons()[0].click()
+        self.assertTrue(self.value("name"))
+
     def test_a_dropped_file_is_opened_and_any_race_saves_as_a_race_file(self):
         with open(os.path.join(EXAMPLES, "hill-clans.toml"), encoding="utf-8") as f:
             text = f.read()
@@ -442,7 +461,6 @@ class PageTest(unittest.TestCase):
                 _, want, _ = tool("--races", os.path.join(EXAMPLES, "hill-clans.toml"),
                                   "--export", race)
                 self.assertEqual(got, want)
-        driver.execute_script("localStorage.clear()")
 
 
 def margin_is_white(ppm):
