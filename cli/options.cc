@@ -33,7 +33,8 @@ constexpr std::string_view kUsage =
     "                        [--show-seed] [--format FORMAT]\n"
     "       quillmarch-names RACE --rolls LIST [--show-rolls] [--format "
     "FORMAT]\n"
-    "       quillmarch-names --tables RACE|all [--format SHEET] [--output DIR]\n"
+    "       quillmarch-names --tables RACE|all [--format SHEET] [--output "
+    "DIR]\n"
     "       quillmarch-names --export RACE\n"
     "       quillmarch-names --list\n"
     "Each with --races PATH, as often as needed.\n";
