@@ -8,7 +8,6 @@
 
 #include "quillmarch/name_lines.h"
 #include "quillmarch/race.h"
-#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch {
@@ -343,11 +342,6 @@ std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
   }
   return WriteRunTimeLines<internal::Copies::kExact>(race, source, count,
                                                      format, sink);
-}
-
-std::uint64_t WriteNameLines(Race race, RollSource& source, std::uint64_t count,
-                             LineFormat format, LineSink& sink) {
-  return InfoFor(race).WriteLines(source, count, format, sink);
 }
 
 OwnedTable::OwnedTable(int die, const std::vector<RangeRow>& rows) {

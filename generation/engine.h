@@ -31,7 +31,6 @@
 #include "quillmarch/letter_case.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/race.h"
-#include "quillmarch/races.h"
 #include "quillmarch/roll_source.h"
 #include "quillmarch/tables.h"
 

@@ -1,11 +1,52 @@
+// The registry: every race of the list in races.h, its description and the
+// engine's steps specialised for it, and the named generators.
 #include "quillmarch/races.h"
 
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
+#include "engine.h"
+#include "races/dragon.h"
+#include "races/drow.h"
+#include "races/eshkvar.h"
+#include "races/gnomish.h"
+#include "races/halfling.h"
+#include "races/sundrak.h"
+
 namespace quillmarch {
 namespace {
+
+// A race's description as the registry holds it: with its steps.
+constexpr RaceDescription WithSteps(RaceDescription race,
+                                    const BuiltInSteps& steps) {
+  race.built_in_steps = &steps;
+  return race;
+}
+
+#define QUILLMARCH_RACE_STEPS(name, file) \
+  constexpr BuiltInSteps k##name##Steps = \
+      internal::Compile<internal::file::kDescription>();
+QUILLMARCH_BUILT_IN_RACES(QUILLMARCH_RACE_STEPS)
+#undef QUILLMARCH_RACE_STEPS
+
+constexpr std::array kDescriptions{
+#define QUILLMARCH_RACE_DESCRIPTION(name, file) \
+  WithSteps(internal::file::kDescription, k##name##Steps),
+    QUILLMARCH_BUILT_IN_RACES(QUILLMARCH_RACE_DESCRIPTION)
+#undef QUILLMARCH_RACE_DESCRIPTION
+};
+
+static_assert(kDescriptions.size() == kRaces.size());
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kRaces.size(); ++i) {
+        if (static_cast<std::size_t>(kRaces[i].race) != i) return false;
+      }
+      return true;
+    }(),
+    "each race stands at its own number in the registry");
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -20,14 +61,18 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-static_assert(
-    [] {
-      for (std::size_t i = 0; i < kRaces.size(); ++i) {
-        if (static_cast<std::size_t>(kRaces[i].race) != i) return false;
-      }
-      return true;
-    }(),
-    "each race stands at its own number in the registry");
+const RaceDescription& RaceInfo::description() const {
+  return kDescriptions[static_cast<std::size_t>(race)];
+}
+
+void RaceInfo::generate(RollSource& source, GeneratedName& out) const {
+  description().built_in_steps->generate(source, out);
+}
+
+std::uint64_t RaceInfo::WriteLines(RollSource& source, std::uint64_t count,
+                                   LineFormat format, LineSink& sink) const {
+  return description().built_in_steps->write_lines(source, count, format, sink);
+}
 
 const RaceInfo& InfoFor(Race race) {
   const auto index = static_cast<std::size_t>(race);
@@ -46,5 +91,20 @@ std::optional<Race> ParseRace(std::string_view text) {
   }
   return std::nullopt;
 }
+
+std::uint64_t WriteNameLines(Race race, RollSource& source, std::uint64_t count,
+                             LineFormat format, LineSink& sink) {
+  return InfoFor(race).WriteLines(source, count, format, sink);
+}
+
+#define QUILLMARCH_RACE_GENERATORS(name, file)                               \
+  void Generate##name##Name(RollSource& source, GeneratedName& out) {        \
+    internal::GenerateCompiled<internal::file::kDescription>(source, out);   \
+  }                                                                          \
+  GeneratedName Generate##name##Name(RollSource& source) {                   \
+    return internal::GenerateCompiled<internal::file::kDescription>(source); \
+  }
+QUILLMARCH_BUILT_IN_RACES(QUILLMARCH_RACE_GENERATORS)
+#undef QUILLMARCH_RACE_GENERATORS
 
 }  // namespace quillmarch

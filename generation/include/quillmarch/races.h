@@ -5,6 +5,10 @@
 //     quillmarch::GeneratedName name;
 //     race.generate(source, name);  // reuses name's buffers
 //   }
+//
+// The list below is the one place that names every built-in race: the Race
+// values, the registry and the named generators (GenerateDragonName and the
+// others) all come from it.
 #ifndef QUILLMARCH_RACES_H_
 #define QUILLMARCH_RACES_H_
 
@@ -17,59 +21,49 @@
 #include "quillmarch/race.h"
 #include "quillmarch/roll_source.h"
 
+// The built-in races in registry order, X(Name, file) for each: Race::kName,
+// GenerateNameName, and the race's description in the library's
+// races/file.h.
+#define QUILLMARCH_BUILT_IN_RACES(X) \
+  X(Gnomish, gnomish)                \
+  X(Halfling, halfling)              \
+  X(Dragon, dragon)                  \
+  X(Sundrak, sundrak)                \
+  X(EshkVar, eshkvar)                \
+  X(Drow, drow)
+
 namespace quillmarch {
 
 // In registry order.
-enum class Race { kGnomish, kHalfling, kDragon, kSundrak, kEshkVar, kDrow };
-
-namespace internal {
-
-// A built-in race: its description, which carries the engine's steps
-// specialised for it.
-struct BuiltInRace {
-  const RaceDescription* description;
+enum class Race {
+#define QUILLMARCH_RACE_VALUE(name, file) k##name,
+  QUILLMARCH_BUILT_IN_RACES(QUILLMARCH_RACE_VALUE)
+#undef QUILLMARCH_RACE_VALUE
 };
-
-// Each in its race's own source.
-extern const BuiltInRace kGnomish;
-extern const BuiltInRace kHalfling;
-extern const BuiltInRace kDragon;
-extern const BuiltInRace kSundrak;
-extern const BuiltInRace kEshkVar;
-extern const BuiltInRace kDrow;
-
-}  // namespace internal
 
 class RaceInfo {
  public:
-  constexpr RaceInfo(Race which, const internal::BuiltInRace& built_in)
-      : race(which), built_in_(&built_in) {}
+  constexpr explicit RaceInfo(Race which) : race(which) {}
 
   Race race;
 
-  const RaceDescription& description() const { return *built_in_->description; }
-  std::string_view id() const { return built_in_->description->id; }
-  std::string_view title() const { return built_in_->description->title; }
-  void generate(RollSource& source, GeneratedName& out) const {
-    GenerateName(description(), source, out);
-  }
+  // The race's description, which carries the engine's steps specialised
+  // for it.
+  const RaceDescription& description() const;
+  std::string_view id() const { return description().id; }
+  std::string_view title() const { return description().title; }
+  // GenerateName and WriteNameLines of the description, straight to its
+  // steps.
+  void generate(RollSource& source, GeneratedName& out) const;
   std::uint64_t WriteLines(RollSource& source, std::uint64_t count,
-                           LineFormat format, LineSink& sink) const {
-    return WriteNameLines(description(), source, count, format, sink);
-  }
-
- private:
-  const internal::BuiltInRace* built_in_;
+                           LineFormat format, LineSink& sink) const;
 };
 
-// The registry: one line a race.
+// The registry.
 inline constexpr std::array kRaces{
-    RaceInfo(Race::kGnomish, internal::kGnomish),
-    RaceInfo(Race::kHalfling, internal::kHalfling),
-    RaceInfo(Race::kDragon, internal::kDragon),
-    RaceInfo(Race::kSundrak, internal::kSundrak),
-    RaceInfo(Race::kEshkVar, internal::kEshkVar),
-    RaceInfo(Race::kDrow, internal::kDrow),
+#define QUILLMARCH_RACE_INFO(name, file) RaceInfo(Race::k##name),
+    QUILLMARCH_BUILT_IN_RACES(QUILLMARCH_RACE_INFO)
+#undef QUILLMARCH_RACE_INFO
 };
 
 // The race's entry; throws std::out_of_range for a value that names no
@@ -80,20 +74,14 @@ const RaceInfo& InfoFor(Race race);
 // "ESHK'VAR", "eshkvar"); nothing when none does.
 std::optional<Race> ParseRace(std::string_view text);
 
-// The six generators, one name each from `source`; the second form writes
+// The generators of the built-in races, GenerateGnomishName to
+// GenerateDrowName, one name each from `source`; the second form writes
 // into `out`, reusing its buffers.
-GeneratedName GenerateGnomishName(RollSource& source);
-GeneratedName GenerateHalflingName(RollSource& source);
-GeneratedName GenerateDragonName(RollSource& source);
-GeneratedName GenerateSundrakName(RollSource& source);
-GeneratedName GenerateEshkVarName(RollSource& source);
-GeneratedName GenerateDrowName(RollSource& source);
-void GenerateGnomishName(RollSource& source, GeneratedName& out);
-void GenerateHalflingName(RollSource& source, GeneratedName& out);
-void GenerateDragonName(RollSource& source, GeneratedName& out);
-void GenerateSundrakName(RollSource& source, GeneratedName& out);
-void GenerateEshkVarName(RollSource& source, GeneratedName& out);
-void GenerateDrowName(RollSource& source, GeneratedName& out);
+#define QUILLMARCH_RACE_GENERATORS(name, file)            \
+  GeneratedName Generate##name##Name(RollSource& source); \
+  void Generate##name##Name(RollSource& source, GeneratedName& out);
+QUILLMARCH_BUILT_IN_RACES(QUILLMARCH_RACE_GENERATORS)
+#undef QUILLMARCH_RACE_GENERATORS
 
 }  // namespace quillmarch
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quillmarch/internal/config.h"
 #include "quillmarch/internal/table_layout.h"
 
 namespace quillmarch {
@@ -109,7 +110,7 @@ class RangeTable {
   // RollOutOfRange. The library's own picks (internal::BuiltPick) take the
   // row's translation piece too.
   template <bool kTrusted = false, typename Source, typename PickType>
-  void Lookup(Source& source, PickType& pick) const {
+  QUILLMARCH_INLINE void Lookup(Source& source, PickType& pick) const {
     const int roll = source.RollDie(die_);
     if constexpr (!kTrusted) {
       if (static_cast<unsigned>(roll) - 1u >= static_cast<unsigned>(die_)) {

@@ -1,16 +1,17 @@
 // Sundrak names: a given name, a kinship word and the father's given name,
 // "Abazôrî ôht' Agân". The tables are stored as they are written, accents
 // and capitals included, so nothing is capitalised.
+#ifndef QUILLMARCH_GENERATION_RACES_SUNDRAK_H_
+#define QUILLMARCH_GENERATION_RACES_SUNDRAK_H_
+
 #include <array>
 #include <string_view>
 
-#include "engine.h"
 #include "quillmarch/race.h"
-#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
-namespace quillmarch {
-namespace {
+namespace quillmarch::internal::sundrak {
+
 
 // Sundrak given-name rolls (d100) -> given name, its meaning.
 constexpr std::array<RangeRow, 100> kSundrakGivenNameRows{{
@@ -181,30 +182,15 @@ constexpr std::array<Piece, 3> kParts{{
 
 constexpr std::array<Shape, 1> kShapes{{{0, 0, kParts}}};
 
-extern const BuiltInSteps kSteps;
-
-constexpr RaceDescription kSundrakRace{
+constexpr RaceDescription kDescription{
     .id = "sundrak",
     .title = "Sundrak",
     .tables = kTables,
     .pattern_die = 0,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
-    .built_in_steps = &kSteps,
 };
 
-constexpr BuiltInSteps kSteps = internal::Compile<kSundrakRace>();
+}  // namespace quillmarch::internal::sundrak
 
-}  // namespace
-
-const internal::BuiltInRace internal::kSundrak = {&kSundrakRace};
-
-void GenerateSundrakName(RollSource& source, GeneratedName& out) {
-  internal::GenerateCompiled<kSundrakRace>(source, out);
-}
-
-GeneratedName GenerateSundrakName(RollSource& source) {
-  return internal::GenerateCompiled<kSundrakRace>(source);
-}
-
-}  // namespace quillmarch
+#endif  // QUILLMARCH_GENERATION_RACES_SUNDRAK_H_

@@ -1,15 +1,16 @@
 // Eshk'Var names: two different whole names joined by a blank. They carry
 // no meaning, so every name has the same translation.
+#ifndef QUILLMARCH_GENERATION_RACES_ESHKVAR_H_
+#define QUILLMARCH_GENERATION_RACES_ESHKVAR_H_
+
 #include <array>
 #include <string_view>
 
-#include "engine.h"
 #include "quillmarch/race.h"
-#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
-namespace quillmarch {
-namespace {
+namespace quillmarch::internal::eshkvar {
+
 
 // Eshk'Var name rolls (d100) -> whole name; never glossed.
 constexpr std::array<RangeRow, 100> kEshkVarNameRows{{
@@ -88,30 +89,15 @@ constexpr std::array<Piece, 2> kNames{{
 
 constexpr std::array<Shape, 1> kShapes{{{0, 0, kNames}}};
 
-extern const BuiltInSteps kSteps;
-
-constexpr RaceDescription kEshkVarRace{
+constexpr RaceDescription kDescription{
     .id = "eshkvar",
     .title = "Eshk'Var",
     .tables = kTables,
     .pattern_die = 0,
     .shapes = kShapes,
     .fixed_translation = "Eshk'Varian names have no particular meanings.",
-    .built_in_steps = &kSteps,
 };
 
-constexpr BuiltInSteps kSteps = internal::Compile<kEshkVarRace>();
+}  // namespace quillmarch::internal::eshkvar
 
-}  // namespace
-
-const internal::BuiltInRace internal::kEshkVar = {&kEshkVarRace};
-
-void GenerateEshkVarName(RollSource& source, GeneratedName& out) {
-  internal::GenerateCompiled<kEshkVarRace>(source, out);
-}
-
-GeneratedName GenerateEshkVarName(RollSource& source) {
-  return internal::GenerateCompiled<kEshkVarRace>(source);
-}
-
-}  // namespace quillmarch
+#endif  // QUILLMARCH_GENERATION_RACES_ESHKVAR_H_

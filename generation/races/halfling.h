@@ -1,15 +1,16 @@
 // Halfling names: one or two words of one or two syllables, one name in
 // twenty with an epithet after a comma.
+#ifndef QUILLMARCH_GENERATION_RACES_HALFLING_H_
+#define QUILLMARCH_GENERATION_RACES_HALFLING_H_
+
 #include <array>
 #include <string_view>
 
-#include "engine.h"
 #include "quillmarch/race.h"
-#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
-namespace quillmarch {
-namespace {
+namespace quillmarch::internal::halfling {
+
 
 // Halfling syllable rolls (d100) -> syllable, its glosses.
 constexpr std::array<RangeRow, 40> kHalflingSyllableRows{{
@@ -121,30 +122,15 @@ constexpr std::array<Shape, 5> kShapes{{
     {20, 20, kWithEpithet},
 }};
 
-extern const BuiltInSteps kSteps;
-
-constexpr RaceDescription kHalflingRace{
+constexpr RaceDescription kDescription{
     .id = "halfling",
     .title = "Halfling",
     .tables = kTables,
     .pattern_die = 20,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
-    .built_in_steps = &kSteps,
 };
 
-constexpr BuiltInSteps kSteps = internal::Compile<kHalflingRace>();
+}  // namespace quillmarch::internal::halfling
 
-}  // namespace
-
-const internal::BuiltInRace internal::kHalfling = {&kHalflingRace};
-
-void GenerateHalflingName(RollSource& source, GeneratedName& out) {
-  internal::GenerateCompiled<kHalflingRace>(source, out);
-}
-
-GeneratedName GenerateHalflingName(RollSource& source) {
-  return internal::GenerateCompiled<kHalflingRace>(source);
-}
-
-}  // namespace quillmarch
+#endif  // QUILLMARCH_GENERATION_RACES_HALFLING_H_

@@ -1,15 +1,16 @@
 // Gnomish names: one word of one to three syllables, one name in five with
 // an epithet after a comma.
+#ifndef QUILLMARCH_GENERATION_RACES_GNOMISH_H_
+#define QUILLMARCH_GENERATION_RACES_GNOMISH_H_
+
 #include <array>
 #include <string_view>
 
-#include "engine.h"
 #include "quillmarch/race.h"
-#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
-namespace quillmarch {
-namespace {
+namespace quillmarch::internal::gnomish {
+
 
 // Gnomish syllable rolls (d100) -> syllable, its glosses.
 constexpr std::array<RangeRow, 40> kGnomishSyllableRows{{
@@ -112,30 +113,15 @@ constexpr std::array<Shape, 4> kShapes{{
     {10, 10, kThreeSyllables},
 }};
 
-extern const BuiltInSteps kSteps;
-
-constexpr RaceDescription kGnomishRace{
+constexpr RaceDescription kDescription{
     .id = "gnomish",
     .title = "Gnomish",
     .tables = kTables,
     .pattern_die = 10,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
-    .built_in_steps = &kSteps,
 };
 
-constexpr BuiltInSteps kSteps = internal::Compile<kGnomishRace>();
+}  // namespace quillmarch::internal::gnomish
 
-}  // namespace
-
-const internal::BuiltInRace internal::kGnomish = {&kGnomishRace};
-
-void GenerateGnomishName(RollSource& source, GeneratedName& out) {
-  internal::GenerateCompiled<kGnomishRace>(source, out);
-}
-
-GeneratedName GenerateGnomishName(RollSource& source) {
-  return internal::GenerateCompiled<kGnomishRace>(source);
-}
-
-}  // namespace quillmarch
+#endif  // QUILLMARCH_GENERATION_RACES_GNOMISH_H_

@@ -1,15 +1,16 @@
 // Dragon names: one word of one to three syllables, or two words of two
 // syllables each, every syllable drawn from one table of 100.
+#ifndef QUILLMARCH_GENERATION_RACES_DRAGON_H_
+#define QUILLMARCH_GENERATION_RACES_DRAGON_H_
+
 #include <array>
 #include <string_view>
 
-#include "engine.h"
 #include "quillmarch/race.h"
-#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
-namespace quillmarch {
-namespace {
+namespace quillmarch::internal::dragon {
+
 
 // Dragon syllable rolls (d100) -> syllable, its glosses; roll k gives row k.
 constexpr std::array<RangeRow, 100> kDragonSyllableRows{{
@@ -147,30 +148,15 @@ constexpr std::array<Shape, 4> kShapes{{
     {19, 20, kTwoWords},
 }};
 
-extern const BuiltInSteps kSteps;
-
-constexpr RaceDescription kDragonRace{
+constexpr RaceDescription kDescription{
     .id = "dragon",
     .title = "Dragon",
     .tables = kTables,
     .pattern_die = 20,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
-    .built_in_steps = &kSteps,
 };
 
-constexpr BuiltInSteps kSteps = internal::Compile<kDragonRace>();
+}  // namespace quillmarch::internal::dragon
 
-}  // namespace
-
-const internal::BuiltInRace internal::kDragon = {&kDragonRace};
-
-void GenerateDragonName(RollSource& source, GeneratedName& out) {
-  internal::GenerateCompiled<kDragonRace>(source, out);
-}
-
-GeneratedName GenerateDragonName(RollSource& source) {
-  return internal::GenerateCompiled<kDragonRace>(source);
-}
-
-}  // namespace quillmarch
+#endif  // QUILLMARCH_GENERATION_RACES_DRAGON_H_

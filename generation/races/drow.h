@@ -1,16 +1,17 @@
 // Drow names: one or two words of syllables from three tables, chosen by a
 // d10 among four shapes; in the shape with an epithet, the last syllable's
 // meaning is the epithet ("Almaerdyn", "dyn = the Vile").
+#ifndef QUILLMARCH_GENERATION_RACES_DROW_H_
+#define QUILLMARCH_GENERATION_RACES_DROW_H_
+
 #include <array>
 #include <string_view>
 
-#include "engine.h"
 #include "quillmarch/race.h"
-#include "quillmarch/races.h"
 #include "quillmarch/tables.h"
 
-namespace quillmarch {
-namespace {
+namespace quillmarch::internal::drow {
+
 
 // Drow first-syllable rolls (d49) -> word-starting syllable, its glosses.
 constexpr std::array<RangeRow, 49> kDrowFirstSyllableRows{{
@@ -195,30 +196,15 @@ constexpr std::array<Shape, 4> kShapes{{
     {10, 10, kWithEpithet},
 }};
 
-extern const BuiltInSteps kSteps;
-
-constexpr RaceDescription kDrowRace{
+constexpr RaceDescription kDescription{
     .id = "drow",
     .title = "Drow",
     .tables = kTables,
     .pattern_die = 10,
     .shapes = kShapes,
     .fixed_translation = {},  // the translation glosses the pieces
-    .built_in_steps = &kSteps,
 };
 
-constexpr BuiltInSteps kSteps = internal::Compile<kDrowRace>();
+}  // namespace quillmarch::internal::drow
 
-}  // namespace
-
-const internal::BuiltInRace internal::kDrow = {&kDrowRace};
-
-void GenerateDrowName(RollSource& source, GeneratedName& out) {
-  internal::GenerateCompiled<kDrowRace>(source, out);
-}
-
-GeneratedName GenerateDrowName(RollSource& source) {
-  return internal::GenerateCompiled<kDrowRace>(source);
-}
-
-}  // namespace quillmarch
+#endif  // QUILLMARCH_GENERATION_RACES_DROW_H_
