@@ -3,8 +3,9 @@
 // own code (its option parsers, race catalog and Run), so that the page's
 // bytes, messages and exit statuses are the tool's; only its command-line
 // reader stays out, which would double the page's size. The few things a
-// page needs in another shape (the races with their titles, a dice sheet
-// to lay out) come from the tool's race catalog and the library.
+// page needs in another shape (the races with their titles, a race's dice
+// sheet as a page to show and print) come from the tool's race catalog and
+// the library.
 //
 // The user's race files live in the working folder of the module's memory
 // file system; the page puts them there from its local storage and passes
@@ -20,7 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "cli/run.h"
 #include "cli/usage_error.h"
 #include "quillmarch/dice_sheet.h"
+#include "quillmarch/sheet_html.h"
 
 namespace quillmarch::web {
 namespace {
@@ -197,8 +199,9 @@ val Races(val js_paths) {
   return list;
 }
 
-// The dice sheet of the race `name` among those of `race_paths`, as JSON
-// for the page to lay out, or an empty text when there is no such race.
+// The dice sheet of the race `name` among those of `race_paths`, as the
+// library's printable HTML page (the names tool's --tables RACE --format
+// html), or an empty text when there is no such race.
 std::string Sheet(val js_paths, const std::string& name) {
   cli::RaceCatalog catalog;
   cli::LoadRaces(emscripten::vecFromJSArray<std::string>(js_paths),
@@ -206,34 +209,7 @@ std::string Sheet(val js_paths, const std::string& name) {
   const cli::ToolRace* race = catalog.Find(name);
   if (race == nullptr) return {};
   const DiceSheet sheet = MakeDiceSheet(*race->description);
-  nlohmann::ordered_json shapes = nlohmann::ordered_json::array();
-  for (const ShapeBand& band : sheet.shapes) {
-    shapes.push_back(
-        {{"low", band.low}, {"high", band.high}, {"shape", band.shape}});
-  }
-  nlohmann::ordered_json tables = nlohmann::ordered_json::array();
-  for (const SheetTable& table : sheet.tables) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const SheetRow& row : table.rows) {
-      rows.push_back({{"rolls", RollsText(row.rolls)},
-                      {"text", row.text},
-                      {"meaning", row.meaning}});
-    }
-    tables.push_back({{"title", table.title},
-                      {"holds", table.holds},
-                      {"die", table.die},
-                      {"meanings", table.HasMeanings()},
-                      {"rows", std::move(rows)}});
-  }
-  const nlohmann::ordered_json json = {
-      {"title", sheet.title},
-      {"patternDie", sheet.pattern_die},
-      {"shapes", std::move(shapes)},
-      {"steps", sheet.steps},
-      {"translation", sheet.translation},
-      {"tables", std::move(tables)},
-  };
-  return json.dump();
+  return HtmlSheets(std::span(&sheet, 1));
 }
 
 // A race file of the user's, put into the working folder as `name`.

@@ -419,75 +419,30 @@ function makeRolled(event) {
 
 // --- Dice sheet -----------------------------------------------------------
 
-function cell(row, tag, text) {
-  const c = document.createElement(tag);
-  c.textContent = text;
-  if (tag === "th") c.scope = "col";
-  row.append(c);
-}
-
-function table(title, headings, rows) {
-  const t = document.createElement("table");
-  if (title) t.createCaption().textContent = title;
-  const head = t.createTHead().insertRow();
-  for (const h of headings) cell(head, "th", h);
-  const body = t.createTBody();
-  for (const r of rows) {
-    const row = body.insertRow();
-    for (const text of r) cell(row, "td", text);
-  }
-  return t;
-}
-
 function paragraph(text) {
   const p = document.createElement("p");
   p.textContent = text;
   return p;
 }
 
-function showSheet() {
-  const sheet = JSON.parse(Module.sheet(activeNames(),
-                                        chosenRace()) || "null");
-  const out = $("sheet");
-  out.textContent = "";
-  if (!sheet) return;
-  const heading = document.createElement("h2");
-  heading.textContent = sheet.title + " names";
-  out.append(heading);
-  const band = (b) => b.high > b.low ? b.low + "-" + b.high : "" + b.low;
-  if (sheet.patternDie > 0) {
-    const die = "d" + sheet.patternDie;
-    out.append(paragraph("Roll a " + die + " for the shape of the name:"),
-               table("", [die, "Shape"],
-                     sheet.shapes.map((s) => [band(s), s.shape])));
-  } else {
-    out.append(paragraph("Every name has the same shape: " +
-                         sheet.shapes[0].shape + "."));
-  }
-  out.append(paragraph("Then roll, in this order:"));
-  const steps = document.createElement("ol");
-  for (const step of sheet.steps) {
-    const item = document.createElement("li");
-    item.textContent = step;
-    steps.append(item);
-  }
-  out.append(steps, paragraph(sheet.translation));
-  for (const t of sheet.tables) {
-    const die = "d" + t.die;
-    const meanings = t.meanings;
-    const headings = meanings ? [die, t.holds, "Meaning"] : [die, t.holds];
-    out.append(table(t.title + " (" + die + ")", headings, t.rows.map((r) => {
-      const cells = [r.rolls || "none", r.text];
-      if (meanings) cells.push(r.meaning);
-      return cells;
-    })));
-  }
+// The library's own printable sheet, in a frame of its own (no scripts):
+// it prints with its own print styles, each table whole on a page where it
+// fits and its header on every page of a longer one.
+function showSheet(then) {
+  const frame = $("sheet");
+  frame.onload = () => {
+    const body = frame.contentDocument.documentElement;
+    frame.style.height = body.scrollHeight + 24 + "px";
+    frame.title = "Dice sheet: " + frame.contentDocument.title;
+    if (then) then(frame);
+  };
+  frame.hidden = false;
+  frame.srcdoc = Module.sheet(activeNames(), chosenRace());
 }
 
 function printSheet() {
   $("sheet-part").open = true;
-  showSheet();
-  window.print();
+  showSheet((frame) => frame.contentWindow.print());
 }
 
 // --- Counts and race files ------------------------------------------------
@@ -581,7 +536,7 @@ function start() {
     button.addEventListener("click", () => downloadBatch(button.dataset.format));
   }
   $("dice-form").addEventListener("submit", makeRolled);
-  $("show-sheet").addEventListener("click", showSheet);
+  $("show-sheet").addEventListener("click", () => showSheet());
   $("print-sheet").addEventListener("click", printSheet);
   $("count-names").addEventListener("click", countNames);
   $("files").addEventListener("change", (e) => {

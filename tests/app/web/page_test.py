@@ -344,16 +344,40 @@ class PageTest(unittest.TestCase):
 
     # --- The dice sheet ----------------------------------------------------
 
-    def test_the_printed_sheet_is_the_sheet_alone(self):
+    def test_the_sheet_is_the_librarys_and_prints_on_its_own(self):
         self.el("sheet-part").click()
         # Drow's sheet: tables of 4, 19, 49 and 52 rows, some of which fit
         # a page and some not.
         self.choose_race("drow")
+        frame = self.el("sheet")
+        # Each page the frame loads gets a print that only says it was
+        # called; this listener runs before the page's own.
+        driver.execute_script("""
+            const frame = arguments[0];
+            frame.addEventListener("load", () => {
+              frame.contentWindow.print = () => {
+                window.printedSheet = frame.contentDocument.title;
+              };
+            });""", frame)
         self.el("show-sheet").click()
-        captions = [c.text for c in driver.find_elements(By.CSS_SELECTOR, "#sheet caption")]
-        _, sheet, _ = tool("--tables", "drow")
-        self.assertEqual(captions, [line[3:] for line in sheet.decode().splitlines()
-                                    if line.startswith("## ")])
+        WebDriverWait(driver, 10).until(lambda d: frame.get_attribute("title") !=
+                                        "Dice sheet")
+        shown = frame.get_attribute("srcdoc")
+        _, sheet, _ = tool("--tables", "drow", "--format", "html")
+        self.assertEqual(shown, sheet.decode())
+        # The Print button prints the sheet's own page.
+        self.el("print-sheet").click()
+        WebDriverWait(driver, 10).until(
+            lambda d: d.execute_script("return window.printedSheet"))
+        self.assertEqual(driver.execute_script("return window.printedSheet"),
+                         "Drow names: dice sheet")
+        # What it prints: the sheet's page alone, on white, each page after
+        # the first starting with a table's heading or its header row
+        # again, a table that fits a page whole on one.
+        page_file = os.path.join(scratch, "sheet.html")
+        with open(page_file, "wb") as f:
+            f.write(sheet)
+        driver.get("file://" + page_file)
         pdf = base64.b64decode(driver.execute_cdp_cmd(
             "Page.printToPDF", {"printBackground": True})["data"])
         path = os.path.join(scratch, "sheet.pdf")
@@ -364,32 +388,23 @@ class PageTest(unittest.TestCase):
         pages = [p for p in pages if p.strip()]
         self.assertGreater(len(pages), 1)
         self.assertIn("Drow names", pages[0])
-        # Nothing of the page's controls, nor its dark ground.
-        for furniture in ("Clipboard", "Make the batch", "Batches", "Print the sheet"):
-            self.assertNotIn(furniture, "".join(pages))
-        # Each page after the first starts with a table: a new one, whole,
-        # under its caption, or the rest of a long one under its header
-        # row again; and every table is on the sheet.
-        headers = set()
-        for table in driver.find_elements(By.CSS_SELECTOR, "#sheet table"):
-            headers.add(" ".join(th.text for th in
-                                 table.find_elements(By.CSS_SELECTOR, "thead th")))
-        for number, page in enumerate(pages[1:], 2):
-            first = " ".join(next(l for l in page.splitlines() if l.strip()).split())
-            with self.subTest(page=number):
-                self.assertTrue(first in captions or first in headers, first)
-        # A table that fits a page is printed whole on one: its caption and
-        # its last row on the same page.
+        headings = [h.text for h in driver.find_elements(By.CSS_SELECTOR, "h2")]
+        headers = {" ".join(th.text for th in t.find_elements(By.CSS_SELECTOR, "thead th"))
+                   for t in driver.find_elements(By.TAG_NAME, "table")}
         lines = [[" ".join(l.split()) for l in p.splitlines()] for p in pages]
-        for table in driver.find_elements(By.CSS_SELECTOR, "#sheet table"):
-            rows = table.find_elements(By.CSS_SELECTOR, "tbody tr")
-            caption = table.find_elements(By.TAG_NAME, "caption")
-            if not caption or len(rows) > 30:
+        for number, page in enumerate(lines[1:], 2):
+            first = next(l for l in page if l)
+            with self.subTest(page=number):
+                self.assertTrue(first in headings or first in headers, first)
+        for section in driver.find_elements(By.CSS_SELECTOR, "section.sheet-table"):
+            rows = section.find_elements(By.CSS_SELECTOR, "tbody tr")
+            heading = section.find_elements(By.TAG_NAME, "h2")
+            if not heading or len(rows) > 30:
                 continue
             cells = rows[-1].find_elements(By.TAG_NAME, "td")
             last = cells[0].text + " " + cells[1].text
-            with self.subTest(table=caption[0].text):
-                on = [i for i, page in enumerate(lines) if caption[0].text in page]
+            with self.subTest(table=heading[0].text):
+                on = [i for i, page in enumerate(lines) if heading[0].text in page]
                 self.assertEqual(len(on), 1)
                 self.assertTrue(any(l.startswith(last) for l in lines[on[0]]), last)
         prefix = os.path.join(scratch, "sheet")
