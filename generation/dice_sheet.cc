@@ -171,18 +171,11 @@ std::string ListOfNames(const std::vector<std::string>& names,
   return ListOf(heads, conjunction) + rest;
 }
 
-// Whether no text of the table holds a capital (A-Z, or a Latin-1 capital
-// such as "Â"), so that written as stored it is in lower case.
+// Whether no text of the table holds a capital, of any script, so that
+// written as stored it is in lower case.
 bool LowerCase(const RangeTable& table) {
   for (const RangeRow& row : table.rows()) {
-    for (std::size_t i = 0; i < row.text.size(); ++i) {
-      const auto c = static_cast<unsigned char>(row.text[i]);
-      if (c >= 'A' && c <= 'Z') return false;
-      if (c == 0xC3 && i + 1 < row.text.size()) {
-        const auto next = static_cast<unsigned char>(row.text[i + 1]);
-        if (next >= 0x80 && next <= 0x9E && next != 0x97) return false;
-      }
-    }
+    if (LowerCased(row.text) != row.text) return false;
   }
   return true;
 }

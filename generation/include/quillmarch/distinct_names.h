@@ -21,9 +21,9 @@
 namespace quillmarch {
 
 // Counting stops, and reports that it cannot count, once it has taken this
-// many steps in all (a step is a piece's text tried, an item of a state
-// sorted, a sixth of a word looked up: about a second of work), or at once
-// when one shape's word alone has more spellings than that.
+// many steps in all (a step is a piece's text tried or an item of a state
+// sorted, and a word looked up in a set is six: about a second of work), or
+// at once when one shape's word alone has more spellings than that.
 inline constexpr std::uint64_t kMaxCountingSteps = 30'000'000;
 // ... or once what it holds at one time (words, states, counts worked out)
 // would pass this many bytes.
