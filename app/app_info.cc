@@ -1,5 +1,7 @@
 #include "app_info.h"
 
+#include "quillmarch/version.h"
+
 namespace quillmarch {
 
 Version ProgramVersion() {

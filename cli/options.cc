@@ -19,10 +19,7 @@
 #include "cli/usage_error.h"
 #include "quillmarch/race_files.h"
 #include "quillmarch/races.h"
-
-#ifndef QUILLMARCH_VERSION
-#error "QUILLMARCH_VERSION must be defined by the build"
-#endif
+#include "quillmarch/version.h"
 
 namespace quillmarch::cli {
 namespace {

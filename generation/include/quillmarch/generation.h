@@ -8,6 +8,7 @@
 //   race.h         a race as data, and GenerateName
 //   name_lines.h   WriteNameLines, names in bulk as lines of text
 //   races.h        the built-in races and their generators
+//   version.h      QUILLMARCH_VERSION, "1.1.0" (included on its own)
 //
 //   quillmarch::RandomSource source(42);
 //   quillmarch::GeneratedName g = quillmarch::GenerateDragonName(source);
