@@ -11,7 +11,6 @@
 
 namespace quillmarch::internal::dragon {
 
-
 // Dragon syllable rolls (d100) -> syllable, its glosses; roll k gives row k.
 constexpr std::array<RangeRow, 100> kDragonSyllableRows{{
     {1, 1, "aeros", "Breath, fire, firey, life"},

@@ -12,7 +12,6 @@
 
 namespace quillmarch::internal::drow {
 
-
 // Drow first-syllable rolls (d49) -> word-starting syllable, its glosses.
 constexpr std::array<RangeRow, 49> kDrowFirstSyllableRows{{
     {1, 1, "alm", "Dark, safe, hidden, home"},

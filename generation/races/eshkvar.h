@@ -11,7 +11,6 @@
 
 namespace quillmarch::internal::eshkvar {
 
-
 // Eshk'Var name rolls (d100) -> whole name; never glossed.
 constexpr std::array<RangeRow, 100> kEshkVarNameRows{{
     {1, 1, "Arkúb", ""},      {2, 2, "Baburz", ""},

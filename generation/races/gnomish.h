@@ -11,7 +11,6 @@
 
 namespace quillmarch::internal::gnomish {
 
-
 // Gnomish syllable rolls (d100) -> syllable, its glosses.
 constexpr std::array<RangeRow, 40> kGnomishSyllableRows{{
     {1, 3, "arum", "Great, hero, heroic, mighty"},

@@ -11,7 +11,6 @@
 
 namespace quillmarch::internal::halfling {
 
-
 // Halfling syllable rolls (d100) -> syllable, its glosses.
 constexpr std::array<RangeRow, 40> kHalflingSyllableRows{{
     {1, 3, "arv", "Badger, fearless, fierce"},

@@ -12,7 +12,6 @@
 
 namespace quillmarch::internal::sundrak {
 
-
 // Sundrak given-name rolls (d100) -> given name, its meaning.
 constexpr std::array<RangeRow, 100> kSundrakGivenNameRows{{
     {1, 1, "Abazôrî", "Steel sands"},
