@@ -33,7 +33,8 @@ Json Document(const SheetTable& table, std::string_view description) {
     results.push_back({
         {"type", "text"},
         {"name", row->text},
-        {"description", row->meaning},
+        // Foundry shows a result's description as HTML.
+        {"description", HtmlEscaped(row->meaning)},
         {"range", {span.low, span.high}},
         {"weight", span.high - span.low + 1},
         {"drawn", false},

@@ -98,6 +98,32 @@ inline std::vector<std::vector<std::string>> ReadCsv(std::string_view text) {
 
 // --- Foundry -----------------------------------------------------------------
 
+// `html` with its character references undone; markup in it is a
+// failure.
+inline std::string Unescaped(std::string_view html) {
+  static const std::map<std::string_view, char> kEntities{{"&amp;", '&'},
+                                                          {"&lt;", '<'},
+                                                          {"&gt;", '>'},
+                                                          {"&quot;", '"'},
+                                                          {"&#39;", '\''}};
+  std::string text;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    EXPECT_NE(html[i], '<') << "markup in a cell: " << html;
+    EXPECT_NE(html[i], '>') << "markup in a cell: " << html;
+    if (html[i] != '&') {
+      text += html[i];
+      continue;
+    }
+    const std::size_t end = html.find(';', i);
+    const auto entity = kEntities.find(html.substr(i, end - i + 1));
+    EXPECT_NE(entity, kEntities.end()) << html.substr(i, 8);
+    if (entity == kEntities.end()) return text;
+    text += entity->second;
+    i = end;
+  }
+  return text;
+}
+
 inline std::vector<ReadRow> ReadFoundryDocument(
     const nlohmann::json& document) {
   std::vector<ReadRow> rows;
@@ -128,7 +154,7 @@ inline std::vector<ReadRow> ReadFoundryDocument(
     next = to + 1;
     EXPECT_EQ(result.at("weight").get<int>(), to - from + 1) << name;
     rows.push_back({name, from, to, result.at("name").get<std::string>(),
-                    result.at("description").get<std::string>()});
+                    Unescaped(result.at("description").get<std::string>())});
   }
   EXPECT_EQ(next, die + 1) << name << ": the results end at the die";
   return rows;
@@ -222,30 +248,6 @@ inline std::vector<ReadRow> ReadObsidianSheet(
 }
 
 // --- HTML --------------------------------------------------------------------
-
-inline std::string Unescaped(std::string_view html) {
-  static const std::map<std::string_view, char> kEntities{{"&amp;", '&'},
-                                                          {"&lt;", '<'},
-                                                          {"&gt;", '>'},
-                                                          {"&quot;", '"'},
-                                                          {"&#39;", '\''}};
-  std::string text;
-  for (std::size_t i = 0; i < html.size(); ++i) {
-    EXPECT_NE(html[i], '<') << "markup in a cell: " << html;
-    EXPECT_NE(html[i], '>') << "markup in a cell: " << html;
-    if (html[i] != '&') {
-      text += html[i];
-      continue;
-    }
-    const std::size_t end = html.find(';', i);
-    const auto entity = kEntities.find(html.substr(i, end - i + 1));
-    EXPECT_NE(entity, kEntities.end()) << html.substr(i, 8);
-    if (entity == kEntities.end()) return text;
-    text += entity->second;
-    i = end;
-  }
-  return text;
-}
 
 // The text between `open`'s end and `close`, from `at` on; `at` moves past.
 inline std::string Between(std::string_view page, std::string_view open,
