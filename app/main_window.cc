@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "accessibility.h"
 #include "app_info.h"
 #include "artwork.h"
 #include "command_button.h"
@@ -101,8 +102,8 @@ class ClientArea : public QWidget {
   QPixmap banner_;
 };
 
-QPushButton* MakeButton(QWidget* parent, const char* name,
-                        const QString& caption, const QRect& geometry) {
+CommandButton* MakeButton(QWidget* parent, const char* name,
+                          const QString& caption, const QRect& geometry) {
   auto* button = new CommandButton(caption, parent);
   button->setObjectName(name);
   button->SetBackdrop(kNavy);
@@ -164,6 +165,7 @@ MainWindow::MainWindow(std::unique_ptr<RollSource> rolls, QWidget* parent)
   setCentralWidget(client);
 
   CreateControls();
+  announcer_ = new Announcer(client);
   CreateMenu();
   ConnectHandlers();
 
@@ -187,12 +189,14 @@ void MainWindow::CreateControls() {
   std::vector<std::pair<int, QWidget*>> tab_order;
 
   for (const RaceButton& row : kRaceButtons) {
-    QPushButton* button = MakeButton(client, row.name, row.caption,
-                                     ButtonRect(row.left, row.top));
+    CommandButton* button = MakeButton(client, row.name, row.caption,
+                                       ButtonRect(row.left, row.top));
     if (row.tool_tip != nullptr) button->setToolTip(row.tool_tip);
     const Race race = row.race;
-    connect(button, &QPushButton::clicked, this,
-            [this, race] { MakeName(race); });
+    connect(button, &QPushButton::clicked, this, [this, race, button] {
+      MakeName(race);
+      announcer_->Say(SpokenResult());
+    });
     tab_order.emplace_back(row.tab_index, button);
   }
   clipboard_button_ =
@@ -282,6 +286,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     for (QPushButton* button : buttons) {
       if (button->isEnabled() &&
           QKeySequence::mnemonic(button->text()) == key) {
+        // As Qt's own access keys do, the button takes the focus, so that
+        // a screen reader hears what its click says.
+        button->setFocus(Qt::ShortcutFocusReason);
         if (!button->isDown()) button->animateClick();
         return true;
       }
@@ -311,11 +318,18 @@ void MainWindow::CopyToClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   clipboard->setText(text);
+  announcer_->Say("Copied");
 }
 
 void MainWindow::ClearBoxes() {
   name_box_->clear();
   translation_box_->clear();
+  announcer_->Say("Cleared");
+}
+
+QString MainWindow::SpokenResult() const {
+  return name_box_->toPlainText() +
+         ". Translation: " + translation_box_->toPlainText();
 }
 
 void MainWindow::Quit() {

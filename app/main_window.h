@@ -18,6 +18,9 @@ class QPushButton;
 
 namespace quillmarch {
 
+class Announcer;
+class CommandButton;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -49,15 +52,19 @@ class MainWindow : public QMainWindow {
   void ShowInstructions();
   void ShowMakingAName();
   void ShowMessage(const QString& prompt);
+  // What a screen reader says of the name shown: the name, then its
+  // translation.
+  QString SpokenResult() const;
 
   RandomSource source_;
   std::unique_ptr<RollSource> rolls_;
 
-  QPushButton* clipboard_button_ = nullptr;
-  QPushButton* clear_button_ = nullptr;
-  QPushButton* quit_button_ = nullptr;
+  CommandButton* clipboard_button_ = nullptr;
+  CommandButton* clear_button_ = nullptr;
+  CommandButton* quit_button_ = nullptr;
   QPlainTextEdit* name_box_ = nullptr;
   QPlainTextEdit* translation_box_ = nullptr;
+  Announcer* announcer_ = nullptr;
   QMenu* help_menu_ = nullptr;
   QAction* instructions_action_ = nullptr;
   QAction* making_a_name_action_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QStyleHints>
 #include <utility>
 
+#include "accessibility.h"
 #include "app_info.h"
 #include "artwork.h"
 #include "fonts.h"
@@ -170,6 +171,7 @@ QAccessibleInterface* SplashAccessibleFactory(const QString& class_name,
 ClickableFrame::ClickableFrame(QWidget* parent) : QFrame(parent) {
   static const bool factory_installed = [] {
     QAccessible::installFactory(SplashAccessibleFactory);
+    InstallAccessibility();  // wraps the splash's interfaces too
     return true;
   }();
   (void)factory_installed;
@@ -234,8 +236,10 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
   // (eventFilter).
   frame->setFocusPolicy(Qt::StrongFocus);
   frame->setAccessibleName("Open the main window");
-  frame->setAccessibleDescription(
-      "Any key closes the splash and ends the program");
+  // A key typed at the splash ends the program, so a screen-reader user
+  // gets in by the screen reader's own click, which the program never
+  // sees as a key.
+  frame->setAccessibleDescription(kSplashDescription);
   frame->installEventFilter(this);
   frame->setFocus();
   frame_ = frame;

@@ -14,6 +14,12 @@ namespace quillmarch {
 
 class MainWindow;
 
+// What a screen reader says of the splash's frame: the way in.
+inline constexpr char kSplashDescription[] =
+    "Click this button with the screen reader's mouse click, keypad slash "
+    "in Orca, to open the main window; any other key ends the program. "
+    "Open the name window, in the desktop menu, skips this splash.";
+
 // A caption-less frame that reports a click on its own surface. A click on
 // one of its children (a label, the picture) is not a click on the frame,
 // although Qt hands the child's unhandled mouse events on to it. The signal

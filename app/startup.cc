@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "accessibility.h"
 #include "app_info.h"
 #include "artwork.h"
 #include "command_line.h"
@@ -309,6 +310,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
     RefuseMaximiseWithoutButton();
   }
 
+  InstallAccessibility();
   if (command_line.no_splash) {
     MainWindow main_window;
     main_window.show();

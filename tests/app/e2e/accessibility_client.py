@@ -6,6 +6,8 @@ the program's windows through AT-SPI and works them by their actions.
 Starts the program and checks, printing what it hears:
 - the splash window is named by the program's title and version, and its
   frame is a focused button with a press action;
+- the splash window and its button are where the X server shows them, at
+  whatever QT_SCALE_FACTOR the program runs;
 - pressing it returns at once and opens the main window, and the closed
   splash leaves the accessibility tree;
 - Help > Instructions returns at once, its box shows, the main window's
@@ -14,6 +16,7 @@ Starts the program and checks, printing what it hears:
 Every wait has a time limit. Exits 0 on success, 1 on a failure.
 """
 
+import os
 import subprocess
 import sys
 import time
@@ -85,6 +88,39 @@ def press(node, action_name):
     return time.monotonic() - start
 
 
+def x11_geometry(pid):
+    """The place and size of the program's one visible window on X11."""
+    windows = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+        capture_output=True, text=True, timeout=10).stdout.split()
+    if len(windows) != 1:
+        fail("the program shows %d windows, not one" % len(windows))
+    shell = subprocess.run(
+        ["xdotool", "getwindowgeometry", "--shell", windows[0]],
+        capture_output=True, text=True, check=True, timeout=10).stdout
+    values = dict(line.split("=", 1) for line in shell.split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def check_place(process, splash, button):
+    """The bus puts the splash and its button where X11 shows them: the
+    button is the frame, 2 + 10, 2 + 4 logical pixels into the window and
+    472 x 270 in size, each pixel `scale` of the X server's."""
+    scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
+    def extents(node):
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (e.x, e.y, e.width, e.height)
+    x, y, width, height = x11_geometry(process.pid)
+    frame = (x + round(12 * scale), y + round(6 * scale),
+             round(472 * scale), round(270 * scale))
+    for what, bus, x11 in (("splash", extents(splash), (x, y, width, height)),
+                           ("splash's button", extents(button), frame)):
+        print("scale %g, %s: bus %r, X11 %r" % (scale, what, bus, x11))
+        if any(abs(a - b) > 1 for a, b in zip(bus, x11)):
+            fail("at scale %g the bus puts the %s at %r, X11 at %r" %
+                 (scale, what, bus, x11))
+
+
 def main():
     program = sys.argv[1]
     # Long enough to see a call that blocks, short enough to end in time.
@@ -129,6 +165,8 @@ def run(process):
         fail("the splash's button has no name")
     wait_for("the splash's button to have the focus",
              lambda: states(button).contains(pyatspi.STATE_FOCUSED), 5)
+
+    check_place(process, splash, button)
 
     took = press(button, "press")
     print("press took %.3f s" % took)

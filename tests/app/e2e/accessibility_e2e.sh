@@ -41,5 +41,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
   string:IsEnabled variant:boolean:true >/dev/null
 "$python" "$here/accessibility_client.py" "$app"
+# Qt's own unscaled positions would put the splash at half its place.
+QT_SCALE_FACTOR=2 "$python" "$here/accessibility_client.py" "$app"
 SESSION
 timeout 60 dbus-run-session -- bash "$tmp/session.sh" || fail "the accessibility checks failed"

@@ -87,9 +87,10 @@ wait_for_end() {  # PID WHAT
   fail "$2 did not end the program within 5 s"
 }
 
-# Starts a private X server and exports DISPLAY for it.
-start_x_server() {
-  start xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display"
+# Starts a private X server, its screen 1280x1024 unless given, and exports
+# DISPLAY for it.
+start_x_server() {  # [WIDTHxHEIGHT]
+  start xvfb Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$tmp/display"
   # Xvfb ends the number with a line break once it is written in full.
   wait_until 10 grep -q '^[0-9][0-9]*$' "$tmp/display" ||
     fail "Xvfb gave no display number within 10 s"
