@@ -1,9 +1,12 @@
 #include "command_button.h"
 
+#include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
-#include <algorithm>
-#include <cmath>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "focus_ring.h"
+#include "fonts.h"
 
 namespace quillmarch {
 namespace {
@@ -17,23 +20,6 @@ QString WithoutAccessKeyMarker(const QString& caption) {
     plain += caption[i];
   }
   return plain;
-}
-
-// Relative luminance and contrast ratio as the Web Content Accessibility
-// Guidelines define them: 1:1 for equal colours up to 21:1 for black on
-// white.
-double Luminance(QColor color) {
-  auto channel = [](double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-         0.0722 * channel(color.blueF());
-}
-
-double Contrast(QColor a, QColor b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace
@@ -51,23 +37,49 @@ void CommandButton::SetBackdrop(QColor color) {
 }
 
 QColor CommandButton::FocusMarkColor() const {
-  const QColor face = palette().color(QPalette::Button);
-  const QColor backdrop =
-      backdrop_.isValid() ? backdrop_ : palette().color(QPalette::Window);
-  QColor best;
-  double best_contrast = 0;
-  for (const QColor candidate :
-       {palette().color(QPalette::Highlight), QColor(255, 255, 0),
-        QColor(0, 0, 0), QColor(255, 255, 255)}) {
-    const double contrast =
-        std::min(Contrast(candidate, face), Contrast(candidate, backdrop));
-    if (contrast >= 3.0) return candidate;
-    if (contrast > best_contrast) {
-      best = candidate;
-      best_contrast = contrast;
-    }
+  return FocusRingColor(
+      palette().color(QPalette::Highlight), palette().color(QPalette::Button),
+      backdrop_.isValid() ? backdrop_ : palette().color(QPalette::Window));
+}
+
+bool CommandButton::event(QEvent* event) {
+  const bool handled = QPushButton::event(event);
+  // The desktop's font or style changed: the caption is fitted anew.
+  if (event->type() == QEvent::ApplicationFontChange ||
+      event->type() == QEvent::StyleChange) {
+    FitCaption();
   }
-  return best;
+  return handled;
+}
+
+void CommandButton::resizeEvent(QResizeEvent* event) {
+  QPushButton::resizeEvent(event);
+  FitCaption();
+}
+
+void CommandButton::FitCaption() {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QSize room =
+      style()
+          ->subElementRect(QStyle::SE_PushButtonContents, &option, this)
+          .size();
+  const QFont desktop = QApplication::font(this);
+  const QFont fitted = FontThatFits(desktop, text(), room);
+  // The desktop's own font is inherited, not set, so that the button
+  // follows it when it changes.
+  if (fitted.pointSizeF() == desktop.pointSizeF() &&
+      fitted.pixelSize() == desktop.pixelSize()) {
+    setFont(QFont());
+  } else {
+    QFont size_only;
+    if (fitted.pointSizeF() > 0) {
+      size_only.setPointSizeF(fitted.pointSizeF());
+    } else {
+      size_only.setPixelSize(fitted.pixelSize());
+    }
+    setFont(size_only);
+  }
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event) {
@@ -84,15 +96,7 @@ void CommandButton::paintEvent(QPaintEvent* event) {
   QPushButton::paintEvent(event);
   if (!hasFocus()) return;
   // Over the button's outer edge, where it meets the backdrop.
-  QPainter painter(this);
-  const QColor mark = FocusMarkColor();
-  const int w = width();
-  const int h = height();
-  const int t = kFocusMarkWidth;
-  painter.fillRect(0, 0, w, t, mark);
-  painter.fillRect(0, h - t, w, t, mark);
-  painter.fillRect(0, t, t, h - 2 * t, mark);
-  painter.fillRect(w - t, t, t, h - 2 * t, mark);
+  PaintFocusRing(*this, FocusMarkColor());
 }
 
 }  // namespace quillmarch

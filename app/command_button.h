@@ -3,10 +3,13 @@
 // dialog, as its default button; a command button is never a default
 // button, it just answers Enter while it has the focus.
 //
-// While it has the focus it shows a bold ring along its edge, however the
-// focus came to it: the style's own mark shows only once Tab has been
-// pressed and is a thin line, though Enter clicks the focused button from
-// the moment the window opens.
+// While it has the focus it shows a bold ring along its edge (focus_ring.h),
+// however the focus came to it, as Enter clicks the focused button from the
+// moment the window opens.
+//
+// Its caption takes the desktop's font, unless it would not fit the button
+// in it: then the font at the largest size that fits, access key's
+// underline included (fonts.h), as the button's size is fixed.
 #ifndef QUILLMARCH_APP_COMMAND_BUTTON_H_
 #define QUILLMARCH_APP_COMMAND_BUTTON_H_
 
@@ -27,19 +30,20 @@ class CommandButton : public QPushButton {
   // as well as from the button's face; the window's colour by default.
   void SetBackdrop(QColor color);
 
-  // The colour of the focus ring: the first of the highlight colour,
-  // yellow, black and white that has a contrast of at least 3:1 with both
-  // the button's face and its backdrop, or else the one that comes closest.
+  // The colour of the focus ring against the button's face and backdrop.
   QColor FocusMarkColor() const;
 
-  // The ring's width in logical pixels.
-  static constexpr int kFocusMarkWidth = 2;
-
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Gives the caption the desktop's font, or that font at the largest size
+  // that fits.
+  void FitCaption();
+
   QColor backdrop_;
 };
 

@@ -1,5 +1,9 @@
 #include "fonts.h"
 
+#include <QFontMetricsF>
+#include <QRectF>
+#include <cmath>
+
 namespace quillmarch {
 namespace {
 
@@ -22,6 +26,34 @@ QStringList BatmosFamilies() {
   // Hamlet's Tertia is a display blackletter close to the heading's weight
   // and width; the others are further fallbacks of the same collection.
   return {"Batmos", "Hamlet", "Jessen", "Rusch", "Liberation Serif", "serif"};
+}
+
+bool TextFits(const QFont& font, const QString& text, const QSize& room) {
+  const QFontMetricsF metrics(font);
+  const QRectF line = metrics.boundingRect(
+      QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine | Qt::TextShowMnemonic, text);
+  return line.width() <= room.width() && metrics.height() <= room.height();
+}
+
+QFont FontThatFits(const QFont& font, const QString& text, const QSize& room) {
+  if (TextFits(font, text, room)) return font;
+  QFont smaller = font;
+  if (font.pointSizeF() <= 0) {  // sized in pixels
+    const int smallest = 1;
+    for (int pixels = font.pixelSize() - 1; pixels >= smallest; --pixels) {
+      smaller.setPixelSize(pixels);
+      if (TextFits(smaller, text, room)) break;
+    }
+    return smaller;
+  }
+  // The half point below the font's own size, then down from there.
+  qreal points = std::ceil(font.pointSizeF() * 2 - 1) / 2;
+  for (; points > kSmallestFittedPoints; points -= 0.5) {
+    smaller.setPointSizeF(points);
+    if (TextFits(smaller, text, room)) return smaller;
+  }
+  smaller.setPointSizeF(kSmallestFittedPoints);
+  return smaller;
 }
 
 QFont ArialFont(const FontStyle& style) {

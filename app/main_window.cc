@@ -11,10 +11,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -117,6 +119,7 @@ QPlainTextEdit* MakeBox(QWidget* parent, const char* name,
                         const QString& accessible_name, const QRect& geometry) {
   auto* box = new TextBox(parent);
   box->setObjectName(name);
+  box->SetBackdrop(kNavy);
   box->setAccessibleName(accessible_name);
   box->setGeometry(geometry);
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -135,7 +138,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setGeometry(geometry);
-  label->setFont(font);
+  // The layout's font, or smaller where a large screen resolution would
+  // make it wider than the label's fixed box.
+  label->setFont(FontThatFits(font, text, geometry.size()));
   QPalette palette = label->palette();
   palette.setColor(QPalette::Window, kNavy);
   palette.setColor(QPalette::WindowText, color);
@@ -146,6 +151,25 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
   label->lower();
   return label;
 }
+
+// The style of the menu bar: the application's, but the current title is
+// highlighted also while no menu is open, as after Alt alone, which Fusion
+// and others leave plain though the keyboard is on it.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option,
+                   QPainter* painter, const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item != nullptr &&
+        (item->state & State_Selected)) {
+      QStyleOptionMenuItem highlighted(*item);
+      highlighted.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &highlighted, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
 
 }  // namespace
 
@@ -253,8 +277,16 @@ void MainWindow::CreateMenu() {
   // F10 opens the menu from the keyboard, as Alt does; Alt+H belongs to the
   // Halfling button (see eventFilter).
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-  connect(f10, &QShortcut::activated, this,
-          [this] { menuBar()->setActiveAction(help_menu_->menuAction()); });
+  // Open, with its first item selected, so that Enter chooses it.
+  connect(f10, &QShortcut::activated, this, [this] {
+    menuBar()->setActiveAction(help_menu_->menuAction());
+    help_menu_->setActiveAction(help_menu_->actions().value(0));
+  });
+  // Alt alone gives the menu bar the focus, with the Help title current;
+  // it is shown highlighted, as it is while its menu is open.
+  auto* style = new MenuBarStyle;
+  style->setParent(menuBar());
+  menuBar()->setStyle(style);
 
   // Both the Halfling button and the Help menu claim Alt+H. Qt would treat
   // the key as ambiguous, alternating between the two and clicking neither;

@@ -45,7 +45,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(horizontal | Qt::AlignTop);
-  label->setFont(font);
+  // A label with a fixed box takes a smaller size where its font would
+  // not fit it.
+  label->setFont(fit == Fit::kBox ? FontThatFits(font, text, geometry.size())
+                                  : font);
   label->setGeometry(geometry);
   if (fit == Fit::kText) FitToText(label);
   return label;

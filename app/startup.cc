@@ -306,9 +306,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
   qInstallMessageHandler(previous_handler);
   PassOnHeldMessages();
   font_configuration.join();
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    RefuseMaximiseWithoutButton();
-  }
+  RefuseMaximiseWithoutButton();
 
   InstallAccessibility();
   if (command_line.no_splash) {

@@ -18,8 +18,9 @@ inline constexpr char kNoDisplayMessage[] =
 bool DisplayConfigured();
 
 // Keeps the application's windows that ask for no maximise button from
-// being maximised. On Wayland, Qt's own title bar offers one regardless,
-// and a maximised main window is only navy beyond its fixed layout.
+// being maximised: on Wayland Qt's own title bar offers one regardless, and
+// on X11 window managers such as openbox maximise on request all the same;
+// a maximised main window is only navy beyond its fixed layout.
 void RefuseMaximiseWithoutButton();
 
 // Gives the application its window icon once `window` has painted and

@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -29,6 +31,7 @@
 
 #include "artwork.h"
 #include "contrast.h"
+#include "fonts.h"
 #include "quillmarch/races.h"
 #include "tests/support/scripted_source.h"
 #include "tests/support/window.h"
@@ -130,6 +133,8 @@ class MainWindowTest : public QObject {
   void helpMessages_data();
   void helpMessages();
   void helpMenuFromKeyboard();
+  void captionsFit_data();
+  void captionsFit();
 };
 
 void MainWindowTest::layout_data() {
@@ -373,6 +378,17 @@ void MainWindowTest::textBoxes() {
   QGuiApplication::clipboard()->setMimeData(rich);
   box->paste();
   QCOMPARE(box->toPlainText(), QString("Garbar man"));
+
+  // A focus ring as the buttons have, from the focus, and none without it.
+  auto ring_contrast = [&form, box] {
+    return RingContrast(form.centralWidget()->grab().toImage().convertToFormat(
+                            QImage::Format_RGB32),
+                        box->geometry());
+  };
+  QVERIFY2(ring_contrast() >= 3.0,
+           qPrintable(QString::number(ring_contrast())));
+  Child<QWidget>(form, "Command1")->setFocus();
+  QTRY_COMPARE(ring_contrast(), 1.0);
 
   // A long text wraps at the box's width instead of scrolling sideways.
   box->setPlainText(
@@ -736,9 +752,10 @@ void MainWindowTest::helpMenuFromKeyboard() {
   QVERIFY(ShowActive(form));
   auto* help = Child<QMenu>(form, "helpmen");
 
+  // F10 opens the menu with its first item selected.
   QTest::keyClick(form.windowHandle(), Qt::Key_F10);
   QTRY_COMPARE(QApplication::activePopupWidget(), help);
-  QTest::keyClick(help, Qt::Key_Down);
+  QCOMPARE(help->activeAction(), form.findChild<QAction*>("instructmen"));
   QTest::keyClick(help, Qt::Key_Down);
   QCOMPARE(help->activeAction(), form.findChild<QAction*>("makemen"));
 
@@ -752,11 +769,115 @@ void MainWindowTest::helpMenuFromKeyboard() {
   QTRY_VERIFY(watched.isNull());
   QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
 
-  // Alt on its own, then H, opens it too; Alt+H is the Halfling button's.
+  // Alt on its own highlights the Help title, then H opens its menu; Alt+H
+  // is the Halfling button's.
+  QMenuBar* bar = form.menuBar();
+  auto highlighted_pixels = [bar] {
+    const QImage shown =
+        bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        count += shown.pixelColor(x, y) == highlight ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  QCOMPARE(highlighted_pixels(), 0);
   QTest::keyClick(form.windowHandle(), Qt::Key_Alt);
+  QTRY_COMPARE(bar->activeAction(), help->menuAction());
+  QVERIFY(highlighted_pixels() > 100);
   QTest::keyClick(form.windowHandle(), Qt::Key_H);
   QTRY_COMPARE(QApplication::activePopupWidget(), help);
   QTest::keyClick(help, Qt::Key_Escape);
+}
+
+void MainWindowTest::captionsFit_data() {
+  QTest::addColumn<qreal>("desktopPoints");
+  QTest::addColumn<bool>("unchanged");  // every caption in the desktop's font
+  for (int points = 9; points <= 20; ++points) {
+    QTest::addRow("%d pt", points) << qreal(points) << (points <= 10);
+  }
+}
+
+namespace {
+
+// The pixels of a button's caption, drawn in magenta on a plain button of
+// the same font at `width` and the button's height: how many show, and
+// whether any lies on the button's outermost pixels, where a caption too
+// wide or too tall for the button is cut.
+struct CaptionInk {
+  int count = 0;
+  bool at_edge = false;
+};
+
+CaptionInk InkOf(const QPushButton& button, int width) {
+  QPushButton probe(button.text());
+  probe.setFont(button.font());
+  QPalette palette = probe.palette();
+  palette.setColor(QPalette::ButtonText, QColor(255, 0, 255));
+  probe.setPalette(palette);
+  probe.resize(width, button.height());
+  const QImage shown =
+      probe.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  CaptionInk ink;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      if (c.red() - c.green() > 60 && c.blue() - c.green() > 60) {
+        ++ink.count;
+        ink.at_edge = ink.at_edge || x == 0 || x == shown.width() - 1 ||
+                      y == 0 || y == shown.height() - 1;
+      }
+    }
+  }
+  return ink;
+}
+
+}  // namespace
+
+void MainWindowTest::captionsFit() {
+  QFETCH(qreal, desktopPoints);
+  QFETCH(bool, unchanged);
+
+  const QFont before = QApplication::font();
+  QFont desktop = before;
+  desktop.setPointSizeF(desktopPoints);
+  QApplication::setFont(desktop);
+  MainWindow form;
+  QVERIFY(ShowActive(form));
+  for (const QString& name : kButtons) {
+    const auto* button = Child<QPushButton>(form, name);
+    const QFont font = button->font();
+    // Every letter shows, the access key's underline included: nothing
+    // reaches the button's edges, and the caption has all the ink it has on
+    // a button wide enough (but for how its pixels fall).
+    const CaptionInk wide = InkOf(*button, 400);
+    const CaptionInk shown = InkOf(*button, button->width());
+    QVERIFY2(wide.count > 0 && !wide.at_edge && !shown.at_edge &&
+                 shown.count >= 0.8 * wide.count,
+             qPrintable(name + " at " + QString::number(font.pointSizeF())));
+    QVERIFY(font.pointSizeF() <= desktopPoints);
+    if (unchanged) QCOMPARE(font.pointSizeF(), desktopPoints);
+    // The largest size that fits the button's contents: half a point more
+    // would not.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QSize room =
+        button->style()
+            ->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+            .size();
+    QVERIFY(quillmarch::TextFits(font, button->text(), room));
+    if (font.pointSizeF() < desktopPoints) {
+      QFont larger = font;
+      larger.setPointSizeF(font.pointSizeF() + 0.5);
+      QVERIFY2(!quillmarch::TextFits(larger, button->text(), room),
+               qPrintable(name));
+    }
+  }
+  QApplication::setFont(before);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -9,6 +9,9 @@
 # focus without being clicked. A click on its frame opens the main window,
 # which tint2 shows, whose X11 class is the desktop entry's StartupWMClass,
 # and the closed splash's X window is destroyed.
+# openbox is told to maximise every normal window of the program, as it
+# does for any window when asked, without a maximise button or not: the
+# main window goes back to its size.
 # Run 2: Escape, typed at whatever has the focus, ends the program.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -28,7 +31,10 @@ export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 start_x_server
 
-start openbox openbox --sm-disable
+sed 's|^</applications>|<application class="Quillmarch" type="normal"><maximized>yes</maximized></application>\n&|' \
+  /etc/xdg/openbox/rc.xml >"$tmp/openbox-rc.xml"
+grep -q '<maximized>yes' "$tmp/openbox-rc.xml" || fail "openbox's rc.xml has no <applications> section to add to"
+start openbox openbox --sm-disable --config-file "$tmp/openbox-rc.xml"
 if ! wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
   kill -0 "$openbox_pid" 2>/dev/null ||
     skip "openbox cannot run here: $(tail -n 3 "$tmp/openbox.log" | tr '\n' ' ')"
@@ -140,6 +146,13 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ -n "$startup_class" ] || fail "the desktop entry $entry has no StartupWMClass"
 [[ $wm_class == *", \"$startup_class\"" ]] ||
   fail "the main window's X11 class is not the desktop entry's StartupWMClass $startup_class: $wm_class"
+
+maximised() { xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED; }
+unmaximised_at_its_size() {
+  ! maximised && [ "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^WIDTH=//p')" -eq 539 ]
+}
+wait_until 5 unmaximised_at_its_size ||
+  fail "the main window stays maximised: $(xprop -id "$main" _NET_WM_STATE), $(xdotool getwindowgeometry "$main" | tr '\n' ' ')"
 
 splash_gone() { ! xprop -id "$splash" WM_CLASS >/dev/null 2>&1; }
 wait_until 5 splash_gone || fail "the closed splash's X window still exists"
