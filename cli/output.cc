@@ -139,6 +139,44 @@ void AppendLine(OutputBuffer& out, Format format, std::string_view race_id,
 
 }  // namespace
 
+BatchLayout::BatchLayout(Format format, std::string_view race_id,
+                         bool show_rolls) {
+  switch (format) {
+    case Format::kText:
+      layout_ = {.translation = true,
+                 .between = ": (Translation - ",
+                 .after = ").",
+                 .rolls = show_rolls ? RollList::kLabelled : RollList::kNone};
+      return;
+    case Format::kName:
+      layout_ = {.rolls = show_rolls ? RollList::kLabelled : RollList::kNone};
+      return;
+    case Format::kTsv:
+      layout_ = {.translation = true,
+                 .between = "\t",
+                 .rolls = show_rolls ? RollList::kTabbed : RollList::kNone};
+      return;
+    case Format::kJson:
+      // The race's id as the JSON writer quotes it, once for the batch.
+      json_start_ = "{\"race\":" + nlohmann::json(std::string(race_id)).dump() +
+                    ",\"name\":\"";
+      layout_ = {.start = json_start_,
+                 .translation = true,
+                 .between = "\",\"translation\":\"",
+                 .after = "\"",
+                 .rolls = show_rolls ? RollList::kJson : RollList::kNone,
+                 .end = "}",
+                 .json_escaped = true};
+      return;
+    case Format::kCsv:
+    case Format::kFoundry:
+    case Format::kObsidian:
+    case Format::kHtml:
+      break;
+  }
+  throw std::invalid_argument("the format has no batch layout");
+}
+
 void AppendHeader(OutputBuffer& out, Format format, bool rolls) {
   if (format != Format::kCsv) return;
   out.Append(rolls ? "race,name,translation,rolls\r\n"

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "quillmarch/generation.h"
+#include "quillmarch/name_lines.h"
 #include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
@@ -76,6 +78,29 @@ class OutputBuffer {
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
   int error_ = 0;
+};
+
+// Whether the library's batch lines can be laid out as `format`'s lines:
+// csv quotes a field by what it holds, and the table formats are no lines.
+constexpr bool HasBatchLayout(Format format) {
+  return format == Format::kText || format == Format::kName ||
+         format == Format::kTsv || format == Format::kJson;
+}
+
+// The layout of the library's batch lines that writes `format` (one that
+// HasBatchLayout) as AppendName does, for names of the race `race_id`,
+// with their rolls when `show_rolls`. Holds the texts the layout points at.
+class BatchLayout {
+ public:
+  BatchLayout(Format format, std::string_view race_id, bool show_rolls);
+  BatchLayout(const BatchLayout&) = delete;
+  BatchLayout& operator=(const BatchLayout&) = delete;
+
+  const LineLayout& layout() const { return layout_; }
+
+ private:
+  std::string json_start_;
+  LineLayout layout_;
 };
 
 // Appends what comes before the names in `format`: csv's header record

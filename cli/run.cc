@@ -76,12 +76,12 @@ struct GiveUp {
 };
 
 // One generator call and one line per name into the output buffer, with no
-// allocation once the name's buffers have grown; plain name and tsv batches
-// take the library's batch path instead (RunBatchIn), and so do unique
-// batches without their rolls (UniqueSink). With kShowRolls the rolls go
-// through a recording source whose buffer is reused; with kUnique a name
-// already made is skipped and the next one drawn, so a seed still gives one
-// batch.
+// allocation once the name's buffers have grown; batches without --unique
+// in a format of BatchLayout take the library's batch path instead
+// (RunBatchIn), and so do unique batches without their rolls (UniqueSink). With
+// kShowRolls the rolls go through a recording source whose buffer is reused;
+// with kUnique a name already made is skipped and the next one drawn, so a seed
+// still gives one batch.
 template <Format kFormat, bool kShowRolls, bool kUnique>
 void GenerateBatch(const ToolRace& race, std::uint64_t count,
                    std::uint64_t seed, OutputBuffer& out, Progress& progress,
@@ -223,16 +223,15 @@ void RunBatchIn(const Options& options, const ToolRace& race,
                 std::uint64_t seed, OutputBuffer& out, std::FILE* err,
                 GiveUp& give_up, std::vector<GeneratedName>* kept) {
   const std::uint64_t count = options.count;
-  // Plain name and tsv lines, the formats of large batches, come straight
-  // from the library's batch path.
-  if constexpr (kFormat == Format::kName || kFormat == Format::kTsv) {
-    if (!options.show_rolls && !options.unique) {
+  // Batches without --unique in the formats of a line a name that the
+  // library's lines can lay out come straight from its batch path, with
+  // their rolls or not.
+  if constexpr (HasBatchLayout(kFormat)) {
+    if (!options.unique) {
       RandomSource source(seed);
       OutputSink sink(out);
-      WriteNameLines(*race.description, source, count,
-                     kFormat == Format::kName ? LineFormat::kName
-                                              : LineFormat::kNameTabTranslation,
-                     sink);
+      const BatchLayout layout(kFormat, race.id(), options.show_rolls);
+      WriteNameLines(*race.description, source, count, layout.layout(), sink);
       return;
     }
   }

@@ -50,21 +50,21 @@ internal::RunTimeRace<kCopies, kCapitals, ShapeFinder> AtRunTime(
 // A run-time batch of copies kCopies, its capitals checked once.
 template <internal::Copies kCopies>
 std::uint64_t WriteRunTimeLines(const RaceDescription& race, RollSource& source,
-                                std::uint64_t count, LineFormat format,
+                                std::uint64_t count, const LineLayout& layout,
                                 LineSink& sink) {
   using internal::Capitals;
   const internal::ShapeForRollTable shapes(race);
   const internal::Room room = internal::RoomFor(race);
   if (internal::CapitalsOf(race) == Capitals::kAscii) {
     return internal::WriteLines(
-        source, count, format, sink, room,
+        race, source, count, layout, sink, room,
         [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
           internal::Walk(AtRunTime<kCopies, Capitals::kAscii>(race, shapes),
                          rolls, builder);
         });
   }
   return internal::WriteLines(
-      source, count, format, sink, room,
+      race, source, count, layout, sink, room,
       [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
         internal::Walk(AtRunTime<kCopies, Capitals::kAny>(race, shapes), rolls,
                        builder);
@@ -291,17 +291,23 @@ void GenerateName(const RaceDescription& race, RollSource& source,
 }
 
 std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
-                             std::uint64_t count, LineFormat format,
+                             std::uint64_t count, const LineLayout& layout,
                              LineSink& sink) {
   if (const BuiltInSteps* steps = StepsFor(race)) {
-    return steps->write_lines(source, count, format, sink);
+    return steps->write_lines(source, count, layout, sink);
   }
   if (internal::AllPiecesFitBlocks(race)) {
     return WriteRunTimeLines<internal::Copies::kBlocks>(race, source, count,
-                                                        format, sink);
+                                                        layout, sink);
   }
   return WriteRunTimeLines<internal::Copies::kExact>(race, source, count,
-                                                     format, sink);
+                                                     layout, sink);
+}
+
+std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
+                             std::uint64_t count, LineFormat format,
+                             LineSink& sink) {
+  return WriteNameLines(race, source, count, internal::LayoutOf(format), sink);
 }
 
 }  // namespace quillmarch

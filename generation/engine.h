@@ -31,6 +31,7 @@
 #include "quillmarch/letter_case.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/race.h"
+#include "quillmarch/recording_source.h"
 #include "quillmarch/roll_source.h"
 #include "quillmarch/tables.h"
 
@@ -113,7 +114,7 @@ constexpr Room RoomFor(const RaceDescription& race) {
     room.translation = std::max(room.translation, translation);
   }
   room.name += kTextCopySize;
-  room.translation += kPieceReadSize + race.fixed_translation.size();
+  room.translation += kPieceReadSize + JsonEscapedSize(race.fixed_translation);
   return room;
 }
 
@@ -123,10 +124,14 @@ constexpr Room RoomFor(const RaceDescription& race) {
 // builder copies a piece, or the text at its start, in one fixed-size block
 // and moves on by the real length: no capacity check per append and no libc
 // copy whose size dispatch mispredicts on random lengths. Other tables'
-// texts are copied exactly.
-template <bool kTranslation>
+// texts are copied exactly. With kEscaped the texts are written
+// JSON-escaped, from the pieces the table escaped when it was made.
+template <bool kTranslation, bool kEscaped = false>
 class NameBuilder {
  public:
+  // What the walk's lookups fill in for this builder.
+  using Pick = std::conditional_t<kEscaped, EscapedPick, BuiltPick>;
+
   // `translation` is not used when kTranslation is false.
   NameBuilder(char* name, char* translation)
       : name_start_(name),
@@ -146,8 +151,19 @@ class NameBuilder {
   // Writes the pick's text into the name as the piece says and, when the
   // piece is glossed, its translation piece.
   template <bool kBlocks, Capitals kCapitals>
-  QUILLMARCH_INLINE void Add(const BuiltPick& pick, const Piece& piece) {
-    const char* const from = pick.piece != nullptr ? pick.piece : kEmptyPiece;
+  QUILLMARCH_INLINE void Add(const Pick& pick, const Piece& piece) {
+    const char* from;
+    std::size_t text_size;
+    std::size_t meaning_size;
+    if constexpr (kEscaped) {
+      from = pick.escaped != nullptr ? pick.escaped : kEmptyPiece;
+      text_size = pick.escaped_text;
+      meaning_size = pick.escaped_meaning;
+    } else {
+      from = pick.piece != nullptr ? pick.piece : kEmptyPiece;
+      text_size = pick.text.size();
+      meaning_size = pick.meaning.size();
+    }
     // Without branches, which a run-time description's mix of pieces would
     // mispredict: the comma is always stored and only kept for an epithet,
     // the text written after it otherwise.
@@ -155,22 +171,25 @@ class NameBuilder {
     const bool blank = epithet || (piece.join == Join::kWord && has_text_);
     *name_ = ',';
     name_ += epithet;
-    char* const text = AddText<kBlocks>(pick, from, blank);
-    char* const written = piece.glossed ? AddPiece<kBlocks>(pick, from) : text;
+    char* const text = AddText<kBlocks>(pick, from, text_size, blank);
+    char* const written =
+        piece.glossed ? AddPiece<kBlocks>(from, text_size, meaning_size) : text;
     if (piece.capital == Capital::kAsStored) return;
+    // An escaped text holds the same bytes up to the capital's place: the
+    // characters before it (none, or an apostrophe) need no escape, and one
+    // that does begins with a backslash, which has no capital either.
     const std::size_t at = CapitalAt(piece.capital, pick.text);
     if (at < pick.text.size()) {
       if constexpr (kCapitals == Capitals::kAny) {
         if (static_cast<unsigned char>(text[at]) >= 0x80) {
           // The rest of the text, and in the translation its meaning, move
           // with a capital of other bytes than its letter.
-          const std::size_t size = pick.text.size() - at;
+          const std::size_t size = text_size - at;
           name_ += CapitalizeInPlace(text + at, size, 0);
           if constexpr (kTranslation) {
             if (piece.glossed) {
               translation_ += CapitalizeInPlace(
-                  written + at, size,
-                  kGlossSeparator.size() + pick.meaning.size());
+                  written + at, size, kGlossSeparator.size() + meaning_size);
             }
           }
           return;
@@ -183,8 +202,15 @@ class NameBuilder {
     }
   }
 
+  // With kEscaped, the escaped form of the race's fixed translation, which
+  // SetTranslation then writes instead of the text it is given.
+  void SetEscapedTranslation(std::string_view escaped) {
+    escaped_translation_ = escaped;
+  }
+
   // The whole translation, one fixed text.
   void SetTranslation(std::string_view translation) {
+    if constexpr (kEscaped) translation = escaped_translation_;
     if constexpr (kTranslation) {
       std::memcpy(translation_start_, translation.data(), translation.size());
       translation_ = translation_start_ + translation.size();
@@ -195,8 +221,8 @@ class NameBuilder {
   // The piece is ". text = meaning"; from its second byte it reads
   // " text", from its third "text". Returns where the text went.
   template <bool kBlocks>
-  QUILLMARCH_INLINE char* AddText(const BuiltPick& pick, const char* piece,
-                                  bool blank) {
+  QUILLMARCH_INLINE char* AddText(const Pick& pick, const char* piece,
+                                  std::size_t text_size, bool blank) {
     const std::size_t lead = blank ? 1 : 0;
     char* text;
     if constexpr (kBlocks) {
@@ -205,9 +231,10 @@ class NameBuilder {
     } else {
       if (blank) *name_++ = ' ';
       text = name_;
-      std::memcpy(text, pick.text.data(), pick.text.size());
+      std::memcpy(text, kEscaped ? piece + kPieceLead.size() : pick.text.data(),
+                  text_size);
     }
-    name_ = text + pick.text.size();
+    name_ = text + text_size;
     has_text_ = has_text_ || !pick.text.empty();
     return text;
   }
@@ -215,24 +242,22 @@ class NameBuilder {
   // Glosses the pick, after ". " unless it is the first piece. Returns
   // where the written text went (nullptr without a translation).
   template <bool kBlocks>
-  QUILLMARCH_INLINE char* AddPiece(const BuiltPick& pick, const char* piece) {
+  QUILLMARCH_INLINE char* AddPiece(const char* piece, std::size_t text_size,
+                                   std::size_t meaning_size) {
     if constexpr (!kTranslation) {
       return nullptr;
     } else {
       const std::size_t skip = has_piece_ ? 0 : kPieceLead.size();
       char* const written = translation_ + kPieceLead.size() - skip;
       const std::size_t size =
-          pick.text.size() + kGlossSeparator.size() + pick.meaning.size();
+          text_size + kGlossSeparator.size() + meaning_size;
       if constexpr (kBlocks) {
         std::memcpy(translation_, piece + skip, kPieceCopySize);
       } else {
-        std::memcpy(translation_, kPieceLead.data(), kPieceLead.size() - skip);
-        char* at = written;
-        std::memcpy(at, pick.text.data(), pick.text.size());
-        at += pick.text.size();
-        std::memcpy(at, kGlossSeparator.data(), kGlossSeparator.size());
-        at += kGlossSeparator.size();
-        std::memcpy(at, pick.meaning.data(), pick.meaning.size());
+        // The piece is the lead, the text, the separator and the meaning,
+        // as the translation holds them.
+        std::memcpy(translation_, piece + skip,
+                    kPieceLead.size() - skip + size);
       }
       translation_ = written + size;
       has_piece_ = true;
@@ -248,6 +273,7 @@ class NameBuilder {
   bool has_text_ = false;
   // Whether the translation holds a piece: the next one follows ". ".
   bool has_piece_ = false;
+  std::string_view escaped_translation_;
 };
 
 // A RandomSource's own rolls, made on a copy of its engine without the
@@ -269,9 +295,49 @@ class DirectRolls {
   RandomSource engine_;
 };
 
+// The rolls of one name, for lines that show them: room for a few kept
+// inline, grown out of line for a name of many re-draws.
+class RollRecord {
+ public:
+  RollRecord() : rolls_(64) {}
+
+  QUILLMARCH_INLINE void Add(int die, int roll) {
+    if (size_ == rolls_.size()) Grow();
+    rolls_[size_++] = {die, roll};
+  }
+  void Clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  const DieRoll& operator[](std::size_t i) const { return rolls_[i]; }
+
+ private:
+  QUILLMARCH_NOINLINE void Grow() { rolls_.resize(2 * rolls_.size()); }
+
+  std::vector<DieRoll> rolls_;
+  std::size_t size_ = 0;
+};
+
+// A source's rolls, each one kept in the record as it is made.
+template <typename Inner>
+class KeptRolls {
+ public:
+  KeptRolls(Inner& inner, RollRecord& kept) : inner_(inner), kept_(kept) {}
+
+  QUILLMARCH_INLINE int RollDie(int n) {
+    const int roll = inner_.RollDie(n);
+    kept_.Add(n, roll);
+    return roll;
+  }
+
+ private:
+  Inner& inner_;
+  RollRecord& kept_;
+};
+
 // Whether a source's rolls are known to lie on their die.
 template <typename Rolls>
-inline constexpr bool kTrustedRolls = std::is_same_v<Rolls, DirectRolls>;
+inline constexpr bool kTrustedRolls =
+    std::is_same_v<Rolls, DirectRolls> ||
+    std::is_same_v<Rolls, KeptRolls<DirectRolls>>;
 
 // Runs `run` on the source's rolls: on DirectRolls when the source is a
 // RandomSource, otherwise on the source itself.
@@ -415,7 +481,7 @@ template <bool kBlocks, Capitals kCapitals, typename Earlier, typename Rolls,
 QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
                                  const Piece& piece, const Earlier& earlier,
                                  Rolls& rolls, Builder& builder,
-                                 BuiltPick& pick, Texts& texts) {
+                                 typename Builder::Pick& pick, Texts& texts) {
   // A source that wants to know what its rolls are for (a replay that
   // names the draw in its messages) is told before the piece's first roll.
   if constexpr (requires { rolls.Drawing(&piece); }) rolls.Drawing(&piece);
@@ -493,7 +559,7 @@ class RunTimeRace {
                                    Builder& builder) const {
     const Shape* shape =
         race_.pattern_die != 0 ? shape_for_roll_(roll) : &race_.shapes.front();
-    BuiltPick pick;
+    typename Builder::Pick pick;
     // Left uninitialised: a piece's text is stored before a later piece
     // reads it, and zeroing room for the longest shape would cost every
     // name.
@@ -566,7 +632,8 @@ class CompiledRace {
     template <std::size_t kPiece, typename Rolls, typename Builder,
               typename Texts>
     QUILLMARCH_INLINE static void Draw(Rolls& rolls, Builder& builder,
-                                       BuiltPick& pick, Texts& texts) {
+                                       typename Builder::Pick& pick,
+                                       Texts& texts) {
       static constexpr Piece kThis = kPieces[kPiece];
       DrawPiece<kThis.table->fits_blocks(), CapitalsOf(kThis)>(
           kPieces, kPiece, kThis, ConstantEarlierPieces<kThis.differs_from>{},
@@ -575,7 +642,7 @@ class CompiledRace {
 
     template <typename Rolls, typename Builder>
     QUILLMARCH_INLINE static void Walk(Rolls& rolls, Builder& builder) {
-      BuiltPick pick;
+      typename Builder::Pick pick;
       RememberedTexts<kPieces.size()> texts;
       [&]<std::size_t... I>(std::index_sequence<I...>)
           QUILLMARCH_LAMBDA_INLINE {
@@ -592,12 +659,27 @@ class LineBlock {
   // Lines are handed on once a block holds this many bytes.
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
-  // `line_room`: the most one line takes.
+  // `line_room`: the most one line takes, but for what Reserve adds.
   LineBlock(LineSink& sink, std::size_t line_room)
-      : sink_(sink), data_(new char[kBlockSize + line_room]) {}
+      : sink_(sink),
+        capacity_(kBlockSize + line_room),
+        data_(new char[capacity_]) {}
 
   // Where the next line goes, with room for one line.
   char* end() { return data_.get() + size_; }
+  // Room for `bytes` more from `at`, the end of what is written so far of
+  // the line at end(); returns where `at` is now, as the block may have
+  // moved. For the rolls of a name, whose re-draws have no bound.
+  char* Reserve(char* at, std::size_t bytes) {
+    const auto used = static_cast<std::size_t>(at - data_.get());
+    if (capacity_ - used >= bytes) return at;
+    const std::size_t capacity = std::max(2 * capacity_, used + bytes);
+    std::unique_ptr<char[]> data(new char[capacity]);
+    std::memcpy(data.get(), data_.get(), used);
+    data_ = std::move(data);
+    capacity_ = capacity;
+    return data_.get() + used;
+  }
   // Counts the line just written at end(), `size` bytes. False when the
   // sink stopped the batch.
   bool Add(std::size_t size) {
@@ -622,45 +704,165 @@ class LineBlock {
 
  private:
   LineSink& sink_;
+  std::size_t capacity_;
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
   std::uint64_t lines_ = 0;  // lines gathered since the last hand-over
   std::uint64_t taken_ = 0;  // lines the sink took
 };
 
-// One line per name: the name written where the line starts; with
-// kTranslation, the translation built beside it and copied in after a tab.
-template <bool kTranslation, typename Rolls, typename Steps>
-void WriteLinesWith(Rolls& rolls, std::uint64_t count, LineBlock& block,
-                    char* translation, Steps steps) {
-  using Builder = NameBuilder<kTranslation>;
+// The most bytes one roll takes in a roll list: ,{"die":1000,"roll":1000}.
+inline constexpr std::size_t kRollBytes = 26;
+
+// Writes `n`, a die or a roll written out after its name was made (so on
+// its die, from 1 to 1000), at `at`; returns the end. The digits are
+// counted first and written in place, without a copy of a random length.
+QUILLMARCH_INLINE char* WriteNumber(int n, char* at) {
+  auto u = static_cast<unsigned>(n);
+  std::size_t digits = 1;
+  for (unsigned rest = u; rest >= 10; rest /= 10) ++digits;
+  char* const end = at + digits;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  return end;
+}
+
+QUILLMARCH_INLINE char* WriteText(std::string_view text, char* at) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// Writes the rolls at `at` as the list shows them; returns the end. Room
+// for kRollBytes a roll, and 16 more.
+inline char* WriteRolls(RollList list, const RollRecord& rolls, char* at) {
+  switch (list) {
+    case RollList::kNone:
+      break;
+    case RollList::kLabelled:
+      at = WriteText(" [", at);
+      for (std::size_t i = 0; i < rolls.size(); ++i) {
+        if (i > 0) at = WriteText(", ", at);
+        *at++ = 'd';
+        at = WriteNumber(rolls[i].die, at);
+        *at++ = ' ';
+        at = WriteNumber(rolls[i].roll, at);
+      }
+      *at++ = ']';
+      break;
+    case RollList::kTabbed:
+      *at++ = '\t';
+      for (std::size_t i = 0; i < rolls.size(); ++i) {
+        if (i > 0) *at++ = ',';
+        at = WriteNumber(rolls[i].roll, at);
+      }
+      break;
+    case RollList::kJson:
+      at = WriteText(",\"rolls\":[", at);
+      for (std::size_t i = 0; i < rolls.size(); ++i) {
+        if (i > 0) *at++ = ',';
+        at = WriteText("{\"die\":", at);
+        at = WriteNumber(rolls[i].die, at);
+        at = WriteText(",\"roll\":", at);
+        at = WriteNumber(rolls[i].roll, at);
+        *at++ = '}';
+      }
+      *at++ = ']';
+      break;
+  }
+  return at;
+}
+
+// What a batch's lines hold besides the names: the layout, and the fixed
+// translation escaped once when the layout escapes.
+struct LinePlan {
+  const LineLayout& layout;
+  std::string_view escaped_translation;
+};
+
+// One line per name in the plan's layout: the name written in place after
+// the line's start; with kTranslation, the translation built beside it and
+// copied in; with kKept, the rolls the source kept.
+template <bool kTranslation, bool kEscaped, bool kKept, typename Rolls,
+          typename Steps>
+void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
+                    LineBlock& block, char* translation, const LinePlan& plan,
+                    Steps steps) {
+  using Builder = NameBuilder<kTranslation, kEscaped>;
+  const LineLayout& layout = plan.layout;
   for (std::uint64_t i = 0; i < count; ++i) {
-    char* const line = block.end();
-    Builder builder(line, translation);
-    steps(rolls, builder);
-    char* end = line + builder.name_size();
-    if constexpr (kTranslation) {
-      *end++ = '\t';
-      std::memcpy(end, translation, builder.translation_size());
-      end += builder.translation_size();
+    if constexpr (kKept) kept.Clear();
+    char* line = block.end();
+    char* const name = WriteText(layout.start, line);
+    Builder builder(name, translation);
+    if constexpr (kEscaped) {
+      builder.SetEscapedTranslation(plan.escaped_translation);
     }
+    steps(rolls, builder);
+    char* end = name + builder.name_size();
+    if constexpr (kTranslation) {
+      end = WriteText(layout.between, end);
+      end = WriteText(std::string_view(translation, builder.translation_size()),
+                      end);
+      end = WriteText(layout.after, end);
+    }
+    if constexpr (kKept) {
+      const std::ptrdiff_t written = end - line;
+      end = block.Reserve(
+          end, kept.size() * kRollBytes + 16 + layout.end.size() + 1);
+      line = end - written;
+      end = WriteRolls(layout.rolls, kept, end);
+    }
+    end = WriteText(layout.end, end);
     *end++ = '\n';
     if (!block.Add(static_cast<std::size_t>(end - line))) return;
   }
 }
 
+// The layouts of the two plain formats.
+inline constexpr LineLayout kNameLayout{};
+inline constexpr LineLayout kTsvLayout{.translation = true, .between = "\t"};
+
+inline const LineLayout& LayoutOf(LineFormat format) {
+  return format == LineFormat::kName ? kNameLayout : kTsvLayout;
+}
+
 template <typename Steps>
-std::uint64_t WriteLines(RollSource& source, std::uint64_t count,
-                         LineFormat format, LineSink& sink, Room room,
-                         Steps steps) {
-  LineBlock block(sink, room.name + 1 + room.translation + 1);
+std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
+                         std::uint64_t count, const LineLayout& layout,
+                         LineSink& sink, Room room, Steps steps) {
+  std::string escaped_translation;
+  if (layout.json_escaped) {
+    escaped_translation.resize(JsonEscapedSize(race.fixed_translation));
+    WriteJsonEscaped(race.fixed_translation, escaped_translation.data());
+  }
+  const LinePlan plan{layout, escaped_translation};
+  LineBlock block(sink, layout.start.size() + room.name +
+                            layout.between.size() + room.translation +
+                            layout.after.size() + layout.end.size() + 1);
   const std::unique_ptr<char[]> translation(new char[room.translation]);
+  RollRecord kept;
+  const bool keep = layout.rolls != RollList::kNone;
+  const auto write = [&]<bool kTranslation, bool kEscaped>(auto& rolls) {
+    if (keep) {
+      KeptRolls<std::remove_reference_t<decltype(rolls)>> keeping(rolls, kept);
+      WriteLinesWith<kTranslation, kEscaped, true>(
+          keeping, kept, count, block, translation.get(), plan, steps);
+    } else {
+      WriteLinesWith<kTranslation, kEscaped, false>(
+          rolls, kept, count, block, translation.get(), plan, steps);
+    }
+  };
   try {
     WithRolls(source, [&](auto& rolls) {
-      if (format == LineFormat::kName) {
-        WriteLinesWith<false>(rolls, count, block, translation.get(), steps);
+      if (!layout.translation) {
+        write.template operator()<false, false>(rolls);
+      } else if (layout.json_escaped) {
+        write.template operator()<true, true>(rolls);
       } else {
-        WriteLinesWith<true>(rolls, count, block, translation.get(), steps);
+        write.template operator()<true, false>(rolls);
       }
     });
   } catch (...) {
@@ -695,8 +897,8 @@ GeneratedName GenerateCompiled(RollSource& source) {
 
 template <const RaceDescription& kRace>
 std::uint64_t WriteLinesCompiled(RollSource& source, std::uint64_t count,
-                                 LineFormat format, LineSink& sink) {
-  return WriteLines(source, count, format, sink, RoomFor(kRace),
+                                 const LineLayout& layout, LineSink& sink) {
+  return WriteLines(kRace, source, count, layout, sink, RoomFor(kRace),
                     [](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
                       Walk(CompiledRace<kRace>(), rolls, builder);
                     });
@@ -709,7 +911,7 @@ namespace quillmarch {
 struct BuiltInSteps {
   const RaceDescription* made_from;
   void (*generate)(RollSource&, GeneratedName&);
-  std::uint64_t (*write_lines)(RollSource&, std::uint64_t, LineFormat,
+  std::uint64_t (*write_lines)(RollSource&, std::uint64_t, const LineLayout&,
                                LineSink&);
 };
 

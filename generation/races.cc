@@ -71,7 +71,8 @@ void RaceInfo::generate(RollSource& source, GeneratedName& out) const {
 
 std::uint64_t RaceInfo::WriteLines(RollSource& source, std::uint64_t count,
                                    LineFormat format, LineSink& sink) const {
-  return description().built_in_steps->write_lines(source, count, format, sink);
+  return description().built_in_steps->write_lines(
+      source, count, internal::LayoutOf(format), sink);
 }
 
 const RaceInfo& InfoFor(Race race) {

@@ -73,10 +73,15 @@ OwnedTable::OwnedTable(int die, const std::vector<RangeRow>& rows) {
   }
   entries_.resize(static_cast<std::size_t>(std::max(die, 0)) + 1);
   pieces_.resize(internal::PieceBytes(rows_.data(), rows_.size()));
+  escaped_rows_.resize(rows_.size());
+  escaped_pieces_.resize(
+      internal::PieceBytes<true>(rows_.data(), rows_.size()));
   internal::TableFacts facts = internal::LayOut(
-      rows_.data(), rows_.size(), die, entries_.data(), pieces_.data());
+      rows_.data(), rows_.size(), die, entries_.data(), pieces_.data(),
+      escaped_rows_.data(), escaped_pieces_.data());
   facts.texts_stored_once = true;
-  table_ = RangeTable(die, rows_, entries_.data(), pieces_.data(), facts);
+  table_ = RangeTable(die, rows_, entries_.data(), pieces_.data(),
+                      escaped_rows_.data(), escaped_pieces_.data(), facts);
 }
 
 // Sorted, rather than kept in the order first seen: sorting keeps this quick

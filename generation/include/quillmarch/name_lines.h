@@ -2,9 +2,11 @@
 //
 // WriteNameLines makes the same names, in the same order, as as many calls
 // of GenerateName on the same source would, and writes them as lines:
-// "name\n", or "name\ttranslation\n". The lines reach a sink in large
-// blocks of whole lines, and no name allocates anything on the way; with a
-// plain RandomSource the engine's rolls are inlined into the generator.
+// "name\n", or "name\ttranslation\n", or in a LineLayout of the caller's,
+// JSON Lines for one, with the rolls of each name if asked. The lines reach a
+// sink in large blocks of whole lines, and no name allocates anything on the
+// way; with a plain RandomSource the engine's rolls are inlined into the
+// generator.
 //
 //   class Stdout : public quillmarch::LineSink {
 //     bool Write(std::string_view block) override {
@@ -34,6 +36,32 @@ enum class LineFormat {
   kNameTabTranslation,  // the name, a tab, its translation
 };
 
+// How a line shows the rolls that made its name, after its texts.
+enum class RollList : std::uint8_t {
+  kNone,
+  kLabelled,  // " [d20 20, d100 3]"
+  kTabbed,    // "\t20,3"
+  kJson,      // ,"rolls":[{"die":20,"roll":20},{"die":100,"roll":3}]
+};
+
+// A line in any layout: `start`, the name, and with `translation` then
+// `between`, the translation and `after`; the rolls; `end` and "\n". With
+// `json_escaped` the name and translation are written as the contents of
+// JSON strings (the quotation mark, the backslash and the control
+// characters escaped). A JSON Lines layout:
+//   {.start = "{\"name\":\"", .translation = true,
+//    .between = "\",\"translation\":\"", .after = "\"",
+//    .rolls = RollList::kJson, .end = "}", .json_escaped = true}
+struct LineLayout {
+  std::string_view start = {};
+  bool translation = false;
+  std::string_view between = {};
+  std::string_view after = {};
+  RollList rolls = RollList::kNone;
+  std::string_view end = {};
+  bool json_escaped = false;
+};
+
 // Where WriteNameLines puts its lines.
 class LineSink {
  public:
@@ -52,6 +80,11 @@ std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
                              LineSink& sink);
 std::uint64_t WriteNameLines(Race race, RollSource& source, std::uint64_t count,
                              LineFormat format, LineSink& sink);
+
+// The same in any layout of line.
+std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
+                             std::uint64_t count, const LineLayout& layout,
+                             LineSink& sink);
 
 }  // namespace quillmarch
 

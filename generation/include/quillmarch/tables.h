@@ -124,16 +124,25 @@ class RangeTable {
     if constexpr (requires { pick.piece; }) {
       pick.piece = pieces_ + found.piece_at;
     }
+    if constexpr (requires { pick.escaped; }) {
+      const internal::EscapedRow& escaped = escaped_rows_[found.row];
+      pick.escaped = escaped_pieces_ + escaped.piece_at;
+      pick.escaped_text = static_cast<std::size_t>(escaped.text_size);
+      pick.escaped_meaning = static_cast<std::size_t>(escaped.meaning_size);
+    }
   }
 
   // For MakeTable and OwnedTable.
   constexpr RangeTable(int die, std::span<const RangeRow> rows,
                        const internal::RollEntry* entries, const char* pieces,
-                       internal::TableFacts facts)
+                       const internal::EscapedRow* escaped_rows,
+                       const char* escaped_pieces, internal::TableFacts facts)
       : die_(die),
         rows_(rows),
         entries_(entries),
         pieces_(pieces),
+        escaped_rows_(escaped_rows),
+        escaped_pieces_(escaped_pieces),
         texts_stored_once_(facts.texts_stored_once),
         fits_blocks_(facts.fits_blocks),
         longest_text_(facts.longest_text),
@@ -144,6 +153,9 @@ class RangeTable {
   std::span<const RangeRow> rows_;
   const internal::RollEntry* entries_ = nullptr;  // die_ + 1 of them
   const char* pieces_ = nullptr;
+  // The rows' pieces JSON-escaped, for JSON lines: one EscapedRow a row.
+  const internal::EscapedRow* escaped_rows_ = nullptr;
+  const char* escaped_pieces_ = nullptr;
   bool texts_stored_once_ = false;
   bool fits_blocks_ = false;
   std::size_t longest_text_ = 0;
@@ -153,7 +165,8 @@ class RangeTable {
 // A table's storage, made at compile time from rows that a constant holds.
 // A die below 1 or above kMaxDie, or a row that runs backwards, does not
 // compile.
-template <int kDie, std::size_t kRows, std::size_t kPieceBytes>
+template <int kDie, std::size_t kRows, std::size_t kPieceBytes,
+          std::size_t kEscapedBytes>
 class TableData {
  public:
   consteval TableData(std::span<const RangeRow, kRows> rows) : rows_(rows) {
@@ -161,16 +174,20 @@ class TableData {
                   "a die has 1 to 1000 sides");
     static_assert(kRows > 0, "a table has a row");
     facts_ = internal::LayOut(rows_.data(), kRows, kDie, entries_.data(),
-                              pieces_.data());
+                              pieces_.data(), escaped_rows_.data(),
+                              escaped_pieces_.data());
   }
   constexpr RangeTable table() const {
-    return RangeTable(kDie, rows_, entries_.data(), pieces_.data(), facts_);
+    return RangeTable(kDie, rows_, entries_.data(), pieces_.data(),
+                      escaped_rows_.data(), escaped_pieces_.data(), facts_);
   }
 
  private:
   std::span<const RangeRow, kRows> rows_;
   std::array<internal::RollEntry, kDie + 1> entries_{};
   std::array<char, kPieceBytes> pieces_{};
+  std::array<internal::EscapedRow, kRows> escaped_rows_{};
+  std::array<char, kEscapedBytes> escaped_pieces_{};
   internal::TableFacts facts_{};
 };
 
@@ -179,7 +196,9 @@ template <int kDie, const auto& kRows>
 consteval auto MakeTable() {
   constexpr std::size_t kBytes =
       internal::PieceBytes(kRows.data(), kRows.size());
-  return TableData<kDie, kRows.size(), kBytes>(std::span(kRows));
+  constexpr std::size_t kEscapedBytes =
+      internal::PieceBytes<true>(kRows.data(), kRows.size());
+  return TableData<kDie, kRows.size(), kBytes, kEscapedBytes>(std::span(kRows));
 }
 
 // A table whose rows are known only at run time, with its own copy of the
@@ -198,6 +217,8 @@ class OwnedTable {
   std::vector<RangeRow> rows_;
   std::vector<internal::RollEntry> entries_;
   std::vector<char> pieces_;
+  std::vector<internal::EscapedRow> escaped_rows_;
+  std::vector<char> escaped_pieces_;
   RangeTable table_;
 };
 

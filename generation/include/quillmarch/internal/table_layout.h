@@ -40,6 +40,16 @@ struct RollEntry {
   bool covered = false;
 };
 
+// Where a row's piece lies in the buffer of JSON-escaped pieces, and the
+// sizes of its escaped text and meaning.
+struct EscapedRow {
+  std::int32_t piece_at = 0;
+  std::int32_t text_size = 0;
+  std::int32_t meaning_size = 0;
+};
+
+// Whether the rows fit the blocks, and the longest text and piece, are of
+// the texts both as they are and JSON-escaped, which is never shorter.
 struct TableFacts {
   bool texts_stored_once = false;
   bool fits_blocks = false;
@@ -47,44 +57,131 @@ struct TableFacts {
   std::size_t longest_piece = 0;
 };
 
+// A byte as the contents of a JSON string hold it: the quotation mark, the
+// backslash and the control characters escaped as JSON Lines writers
+// commonly do ("\n", "\u001f"), everything else, UTF-8 included, as it
+// is. Writes it at `to` and returns how many bytes it took; with `to`
+// nullptr only counts them.
+constexpr std::size_t EscapeJsonByte(char c, char* to) {
+  const auto byte = static_cast<unsigned char>(c);
+  char short_form = 0;
+  switch (byte) {
+    case '"':
+      short_form = '"';
+      break;
+    case '\\':
+      short_form = '\\';
+      break;
+    case '\b':
+      short_form = 'b';
+      break;
+    case '\t':
+      short_form = 't';
+      break;
+    case '\n':
+      short_form = 'n';
+      break;
+    case '\f':
+      short_form = 'f';
+      break;
+    case '\r':
+      short_form = 'r';
+      break;
+    default:
+      break;
+  }
+  if (short_form != 0) {
+    if (to != nullptr) {
+      to[0] = '\\';
+      to[1] = short_form;
+    }
+    return 2;
+  }
+  if (byte >= 0x20) {
+    if (to != nullptr) to[0] = c;
+    return 1;
+  }
+  if (to != nullptr) {
+    constexpr char kHex[] = "0123456789abcdef";
+    for (const char d : {'\\', 'u', '0', '0'}) *to++ = d;
+    to[0] = kHex[byte >> 4];
+    to[1] = kHex[byte & 0xF];
+  }
+  return 6;
+}
+
+constexpr std::size_t JsonEscapedSize(std::string_view text) {
+  std::size_t size = 0;
+  for (const char c : text) size += EscapeJsonByte(c, nullptr);
+  return size;
+}
+
+// Writes `text` escaped at `to`; returns the end.
+constexpr char* WriteJsonEscaped(std::string_view text, char* to) {
+  for (const char c : text) to += EscapeJsonByte(c, to);
+  return to;
+}
+
 constexpr std::size_t PieceSize(std::string_view text,
                                 std::string_view meaning) {
   return kPieceLead.size() + text.size() + kGlossSeparator.size() +
          meaning.size();
 }
 
-// The bytes of a table's piece buffer, its padding included.
-template <typename Row>
+constexpr std::size_t EscapedPieceSize(std::string_view text,
+                                       std::string_view meaning) {
+  return kPieceLead.size() + JsonEscapedSize(text) + kGlossSeparator.size() +
+         JsonEscapedSize(meaning);
+}
+
+// The bytes of a table's piece buffer, its padding included, of the pieces
+// as they are or JSON-escaped.
+template <bool kEscaped = false, typename Row>
 constexpr std::size_t PieceBytes(const Row* rows, std::size_t count) {
   std::size_t bytes = kPieceReadSize;
   for (std::size_t i = 0; i < count; ++i) {
-    bytes += PieceSize(rows[i].text, rows[i].meaning);
+    bytes += kEscaped ? EscapedPieceSize(rows[i].text, rows[i].meaning)
+                      : PieceSize(rows[i].text, rows[i].meaning);
   }
   return bytes;
 }
 
 // Fills `entries` (die + 1 of them, entry r for the roll r) and `pieces`
-// (PieceBytes of them, zeroed) from the rows. The last row whose range
-// holds a roll wins it. Throws on a row that runs backwards, which stops a
-// table made at compile time from compiling.
+// (PieceBytes of them, zeroed) from the rows, and `escaped` (one per row)
+// and `escaped_pieces` (PieceBytes<true> of them, zeroed) with the same
+// pieces JSON-escaped. The last row whose range holds a roll wins it.
+// Throws on a row that runs backwards, which stops a table made at compile
+// time from compiling.
 template <typename Row>
 constexpr TableFacts LayOut(const Row* rows, std::size_t count, int die,
-                            RollEntry* entries, char* pieces) {
+                            RollEntry* entries, char* pieces,
+                            EscapedRow* escaped, char* escaped_pieces) {
   TableFacts facts;
   facts.texts_stored_once = true;
   facts.fits_blocks = true;
   std::size_t used = 0;
+  std::size_t escaped_used = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Row& row = rows[i];
     if (row.low > row.high) throw "a row's rolls run backwards";
-    const std::size_t size = PieceSize(row.text, row.meaning);
-    if (1 + row.text.size() > kTextCopySize || size > kPieceCopySize) {
+    const std::size_t text_size = JsonEscapedSize(row.text);
+    const std::size_t size = EscapedPieceSize(row.text, row.meaning);
+    if (1 + text_size > kTextCopySize || size > kPieceCopySize) {
       facts.fits_blocks = false;
     }
-    if (row.text.size() > facts.longest_text) {
-      facts.longest_text = row.text.size();
-    }
+    if (text_size > facts.longest_text) facts.longest_text = text_size;
     if (size > facts.longest_piece) facts.longest_piece = size;
+    escaped[i] = {
+        static_cast<std::int32_t>(escaped_used),
+        static_cast<std::int32_t>(text_size),
+        static_cast<std::int32_t>(size - kPieceLead.size() - text_size -
+                                  kGlossSeparator.size())};
+    char* out = escaped_pieces + escaped_used;
+    for (const char c : kPieceLead) *out++ = c;
+    out = WriteJsonEscaped(row.text, out);
+    for (const char c : kGlossSeparator) *out++ = c;
+    WriteJsonEscaped(row.meaning, out);
+    escaped_used += size;
     for (std::size_t j = 0; j < i; ++j) {
       if (rows[j].text == row.text) facts.texts_stored_once = false;
     }
@@ -111,6 +208,13 @@ struct BuiltPick {
   std::string_view text;
   std::string_view meaning;
   const char* piece = nullptr;
+};
+
+// The same with the row's JSON-escaped piece, for JSON lines.
+struct EscapedPick : BuiltPick {
+  const char* escaped = nullptr;
+  std::size_t escaped_text = 0;
+  std::size_t escaped_meaning = 0;
 };
 
 [[noreturn]] void ThrowRollOutOfRange(int roll, int die);
