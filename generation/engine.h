@@ -730,7 +730,10 @@ QUILLMARCH_INLINE char* WriteNumber(int n, char* at) {
   return end;
 }
 
+// Writes `text` at `at`; returns the end. A layout's empty texts cost no
+// call of the copy: the test goes the same way for every line of a batch.
 QUILLMARCH_INLINE char* WriteText(std::string_view text, char* at) {
+  if (text.empty()) return at;
   std::memcpy(at, text.data(), text.size());
   return at + text.size();
 }
