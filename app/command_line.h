@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "quillmarch/escaped_text.h"
+
 namespace quillmarch {
 
 inline constexpr int kExitOk = 0;
@@ -33,13 +35,11 @@ std::string UsageText();
 // What --version prints: "quillmarch 1.1.0" and a line break.
 std::string VersionText();
 
-// `text` in single quotes as a message shows what the user gave, so that it
-// cannot steer the terminal: a backslash doubled; tab, line feed and
-// carriage return as \t, \n and \r; other C0 controls, DEL and bytes that
-// are no UTF-8 as \xHH; the C1 controls, the line and paragraph separators,
-// the bidirectional controls and the byte-order mark as \uHHHH. Cut with
-// "..." after 40 characters.
-std::string Quoted(std::string_view text);
+// How the program's messages quote what the user gave (Quoted): hex digits
+// in capitals ("\x1B", "\u202E") and an escape counted as one character
+// towards the cut after 40.
+inline constexpr EscapeStyle kQuoteStyle{.upper_case_hex = true,
+                                         .escape_counts_as_one = true};
 
 }  // namespace quillmarch
 

@@ -71,7 +71,7 @@ std::string PlatformFailureMessage(const QStringList& tried,
   QStringList reasons;
   bool wayland_missing = false;
   auto quoted = [](const QByteArray& text) {
-    return QString::fromStdString(Quoted(text.toStdString()));
+    return QString::fromStdString(Quoted(text.toStdString(), kQuoteStyle));
   };
   for (const QString& name : tried) {
     const bool wayland = name.startsWith(QLatin1String("wayland"));

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "quillmarch/escaped_text.h"  // Quoted, Escaped, ControlCharacterAt
+
 namespace quillmarch::cli {
 
 inline constexpr int kExitOk = 0;
@@ -21,17 +23,6 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// `text` as a message shows what the user gave: a backslash doubled, tab,
-// newline and carriage return as \t, \n and \r, other control characters
-// (NUL included) and bytes that are no UTF-8 as \xHH, the other control
-// characters of ControlCharacterAt (C1, U+2028, U+202E, U+FEFF, ...) as
-// \uXXXX. Cut with "..." after `max_characters` characters.
-std::string Escaped(std::string_view text, std::size_t max_characters);
-
-// `text` escaped, cut to 40 characters and in single quotes: every message
-// quotes what the user gave this way.
-std::string Quoted(std::string_view text);
 
 // Whether `a` and `b` are the same but for the case of ASCII letters: the
 // tool takes option values in any case.

@@ -18,7 +18,7 @@ namespace {
 
 // A TOML basic string; every control character escaped, so that an
 // export shown on a terminal cannot steer it or turn its lines around.
-std::string Quoted(std::string_view text) {
+std::string TomlString(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size();) {
@@ -128,7 +128,7 @@ std::string DiffersFrom(std::span<const Piece> pieces, std::size_t i) {
     const auto same =
         std::count_if(pieces.begin(), pieces.end(),
                       [&](const Piece& p) { return p.label == label; });
-    refs.push_back(same == 1 && !label.empty() ? Quoted(label)
+    refs.push_back(same == 1 && !label.empty() ? TomlString(label)
                                                : std::to_string(j + 1));
   }
   if (refs.size() == 1) return refs.front();
@@ -145,20 +145,21 @@ std::string PieceLine(const RaceDescription& race,
                       std::span<const Piece> pieces, std::size_t i) {
   const Piece& piece = pieces[i];
   const bool fixed = !race.fixed_translation.empty();
-  std::string line = "  { table = " + Quoted(KeyOf(race, keys, piece.table));
+  std::string line =
+      "  { table = " + TomlString(KeyOf(race, keys, piece.table));
   if (piece.join != Join::kWord) {
-    line +=
-        ", join = " + Quoted(race_file::WordFor(race_file::kJoins, piece.join));
+    line += ", join = " +
+            TomlString(race_file::WordFor(race_file::kJoins, piece.join));
   }
   if (piece.capital != race_file::DefaultCapital(piece.join)) {
     line += ", capital = " +
-            Quoted(race_file::WordFor(race_file::kCapitals, piece.capital));
+            TomlString(race_file::WordFor(race_file::kCapitals, piece.capital));
   }
   if (piece.glossed != race_file::DefaultGloss(piece.join, fixed)) {
     line += piece.glossed ? ", gloss = true" : ", gloss = false";
   }
   if (piece.label != race_file::DefaultLabel(HoldsOf(race, piece.table))) {
-    line += ", label = " + Quoted(piece.label);
+    line += ", label = " + TomlString(piece.label);
   }
   if (piece.differs_from != 0) {
     line += ", differs_from = " + DiffersFrom(pieces, i);
@@ -173,17 +174,17 @@ std::string ExportRace(const RaceDescription& race) {
   std::string out;
   // The title escaped as in its key, so that no line break or control
   // character leaves the comment.
-  const std::string title = Quoted(race.title);
+  const std::string title = TomlString(race.title);
   out += "# " + title.substr(1, title.size() - 2) +
          " names, as a Quillmarch race file. Saved as " + std::string(race.id) +
          ".toml, its id is\n# " + std::string(race.id) +
          "; `man quillmarch-races` explains every key.\n";
-  out += "title = " + Quoted(race.title) + "\n";
+  out += "title = " + TomlString(race.title) + "\n";
   if (race.pattern_die != 0) {
     out += "pattern_die = " + std::to_string(race.pattern_die) + "\n";
   }
   if (!race.fixed_translation.empty()) {
-    out += "translation = " + Quoted(race.fixed_translation) + "\n";
+    out += "translation = " + TomlString(race.fixed_translation) + "\n";
   }
   for (const Shape& shape : race.shapes) {
     out += "\n[[shapes]]\n";
@@ -199,8 +200,8 @@ std::string ExportRace(const RaceDescription& race) {
   for (std::size_t t = 0; t < race.tables.size(); ++t) {
     const RaceTable& table = race.tables[t];
     out += "\n[tables." + keys[t] + "]\n";
-    out += "title = " + Quoted(table.title) + "\n";
-    out += "holds = " + Quoted(table.holds) + "\n";
+    out += "title = " + TomlString(table.title) + "\n";
+    out += "holds = " + TomlString(table.holds) + "\n";
     out += "die = " + std::to_string(table.table->die()) + "\n";
     out += "rows = [\n";
     std::size_t width = 0;  // the rolls in a column of their own
@@ -210,8 +211,8 @@ std::string ExportRace(const RaceDescription& race) {
     for (const RangeRow& row : table.table->rows()) {
       const std::string rolls = Rolls(row.low, row.high);
       out += "  [" + rolls + "," + std::string(width - rolls.size() + 1, ' ') +
-             Quoted(row.text);
-      if (!row.meaning.empty()) out += ", " + Quoted(row.meaning);
+             TomlString(row.text);
+      if (!row.meaning.empty()) out += ", " + TomlString(row.meaning);
       out += "],\n";
     }
     out += "]\n";

@@ -93,7 +93,7 @@ struct Fault {
 // A text in quotes, for a message: control characters shown as \n, \x1B
 // or \u2028 and the like, so that the message stays one line and shows
 // what the file holds, and a long text cut short.
-std::string Quoted(std::string_view text) {
+std::string InDoubleQuotes(std::string_view text) {
   constexpr std::size_t kShown = 60;
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
@@ -160,10 +160,10 @@ template <typename Names>
 std::string Suggest(std::string_view word, const Names& names) {
   const std::vector<std::string_view> words(names.begin(), names.end());
   if (const std::optional<std::size_t> nearest = NearMiss(word, words)) {
-    return "; did you mean " + Quoted(words[*nearest]) + "?";
+    return "; did you mean " + InDoubleQuotes(words[*nearest]) + "?";
   }
   std::vector<std::string> all;
-  for (const auto& name : names) all.push_back(Quoted(name));
+  for (const auto& name : names) all.push_back(InDoubleQuotes(name));
   std::string list = ListOf(all);
   if (all.size() > 1) list.replace(list.rfind(" and "), 5, " or ");
   return "; it could be " + list;
@@ -254,7 +254,7 @@ class Reader {
       if (std::find(known.begin(), known.end(), key.str()) != known.end()) {
         continue;
       }
-      FailAt(key.source(), "unknown key " + Quoted(key.str()) + " in " +
+      FailAt(key.source(), "unknown key " + InDoubleQuotes(key.str()) + " in " +
                                std::string(where) + Suggest(key.str(), known));
     }
   }
@@ -378,7 +378,7 @@ class Reader {
   }
 
   void ReadTable(const toml::key& key, const toml::node& node) {
-    const std::string name = "table " + Quoted(key.str());
+    const std::string name = "table " + InDoubleQuotes(key.str());
     if (key.str().empty() || key.str().size() > kMaxTextBytes ||
         HasControlCharacter(key.str())) {
       FailAt(key.source(), name + ": a table's name is 1 to " +
@@ -439,12 +439,12 @@ class Reader {
                                  kMaxMeaningBytes, true)
                           : std::string());
       const std::string_view meaning = texts.back();
-      const std::string which = row_name + " (" + Quoted(text) + ")";
+      const std::string which = row_name + " (" + InDoubleQuotes(text) + ")";
       if (low > high) {
         FailAt(row_node.source(), which + ": its rolls " + std::to_string(low) +
                                       "-" + std::to_string(high) +
                                       " run backwards; write them " +
-                                      Quoted(RollRange(high, low)));
+                                      InDoubleQuotes(RollRange(high, low)));
       }
       if (low < 1 || high > die) {
         FailAt(row_node.source(),
@@ -484,13 +484,13 @@ class Reader {
     std::vector<std::string> choices;
     for (const auto& [choice, value] : words) {
       if (choice == word) return value;
-      choices.push_back(Quoted(choice));
+      choices.push_back(InDoubleQuotes(choice));
     }
     std::string list = ListOf(choices);
     const std::size_t last_and = list.rfind(" and ");
     if (last_and != std::string::npos) list.replace(last_and, 5, " or ");
-    FailAt(node.source(),
-           std::string(what) + " must be " + list + ", not " + Quoted(word));
+    FailAt(node.source(), std::string(what) + " must be " + list + ", not " +
+                              InDoubleQuotes(word));
   }
 
   void ReadShapes(const toml::table& root) {
@@ -548,7 +548,7 @@ class Reader {
           FailAt(rolls->source(), name + ": its rolls " + std::to_string(low) +
                                       "-" + std::to_string(high) +
                                       " run backwards; write them " +
-                                      Quoted(RollRange(high, low)));
+                                      InDoubleQuotes(RollRange(high, low)));
         }
         if (low != next) {
           FailAt(rolls->source(),
@@ -638,7 +638,8 @@ class Reader {
         std::vector<std::string_view> keys;
         for (const TableRead& t : tables_) keys.push_back(t.key);
         FailAt(table_node->source(), name + ": there is no table " +
-                                         Quoted(key) + Suggest(key, keys));
+                                         InDoubleQuotes(key) +
+                                         Suggest(key, keys));
       }
       Piece read;
       read.table = found->race_table->table;
@@ -691,8 +692,8 @@ class Reader {
       const RangeRow* row = rows.RowForRoll(roll);
       if (row == nullptr || !row->meaning.empty()) continue;
       FailAt((gloss != nullptr ? *gloss : piece_node).source(),
-             piece + " is glossed, but table " + Quoted(table.key) + " gives " +
-                 Quoted(row->text) +
+             piece + " is glossed, but table " + InDoubleQuotes(table.key) +
+                 " gives " + InDoubleQuotes(row->text) +
                  " without a meaning: give its row a meaning, or write gloss "
                  "= false");
     }
@@ -736,12 +737,12 @@ class Reader {
         }
         if (places.empty()) {
           FailAt(ref.source(), piece + ": no piece before it is labelled " +
-                                   Quoted(label->get()));
+                                   InDoubleQuotes(label->get()));
         }
         if (places.size() > 1) {
           FailAt(ref.source(), piece + ": pieces " + ListOf(places) +
                                    " before it are all labelled " +
-                                   Quoted(label->get()) +
+                                   InDoubleQuotes(label->get()) +
                                    "; name the one you mean by its place, like "
                                    "differs_from = [" +
                                    places.front() + "]");
@@ -786,14 +787,14 @@ class Reader {
             (earlier.size() == 1 ? "piece " : "pieces ") + ListOf(earlier);
         const std::string gives =
             texts.size() == 1
-                ? "only the one text " + Quoted(texts.front()) +
+                ? "only the one text " + InDoubleQuotes(texts.front()) +
                       ", so it would be rolled again for ever"
                 : "only " + std::to_string(texts.size()) +
                       " different texts, which " + which +
                       " can take between them, so it could be rolled again "
                       "for ever";
         FailAt(places_[s][i], name + " must differ from " + which +
-                                  ", but table " + Quoted(key->key) +
+                                  ", but table " + InDoubleQuotes(key->key) +
                                   " gives " + gives);
       }
     }
@@ -821,11 +822,11 @@ std::string BadId(std::string_view id) {
   while (!better.empty() && better.back() == '-') better.pop_back();
   if (better.size() > kMaxTextBytes) better.resize(kMaxTextBytes);
   std::string message =
-      "the race id " + Quoted(id) + " is not allowed: an id is at most " +
-      std::to_string(kMaxTextBytes) +
+      "the race id " + InDoubleQuotes(id) +
+      " is not allowed: an id is at most " + std::to_string(kMaxTextBytes) +
       " lower-case letters a-z, digits and hyphens, starting with a letter "
       "or digit";
-  if (IsRaceId(better)) message += ", like " + Quoted(better);
+  if (IsRaceId(better)) message += ", like " + InDoubleQuotes(better);
   return message;
 }
 

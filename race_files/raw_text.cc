@@ -402,23 +402,3 @@ std::optional<TextFault> ExplainTomlSlip(std::string_view text, int line,
 }
 
 }  // namespace quillmarch::race_file
-
-namespace quillmarch {
-
-std::size_t ControlCharacterAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t k) -> unsigned {
-    return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
-  };
-  if (at >= text.size()) return 0;
-  if (byte(0) < 0x20u || byte(0) == 0x7Fu) return 1;
-  if (byte(0) == 0xC2u && byte(1) >= 0x80u && byte(1) <= 0x9Fu) return 2;
-  if (byte(0) == 0xE2u) {
-    // U+2028 to U+202E, U+2066 to U+2069.
-    if (byte(1) == 0x80u && byte(2) >= 0xA8u && byte(2) <= 0xAEu) return 3;
-    if (byte(1) == 0x81u && byte(2) >= 0xA6u && byte(2) <= 0xA9u) return 3;
-  }
-  if (byte(0) == 0xEFu && byte(1) == 0xBBu && byte(2) == 0xBFu) return 3;
-  return 0;
-}
-
-}  // namespace quillmarch

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "quillmarch/escaped_text.h"  // ControlCharacterAt
 #include "quillmarch/race.h"
 
 namespace quillmarch {
@@ -94,15 +95,6 @@ struct RaceFileResult {
 // Whether `id` may be a race's id: 1 to kMaxTextBytes lower-case letters
 // a-z, digits and hyphens, starting with a letter or digit ("sea-elf").
 bool IsRaceId(std::string_view id);
-
-// The length in bytes of the control character that starts at byte `at` of
-// the UTF-8 `text`, or 0 when none does. Control characters are those a
-// name may not hold, since names are written one to a line and shown as
-// they are: the C0 codes and DEL, the C1 codes (U+0080 to U+009F, among
-// them a terminal's control sequence introducer and a line break), the
-// line and paragraph separators U+2028 and U+2029, the bidirectional
-// controls (U+202A to U+202E, U+2066 to U+2069) and U+FEFF.
-std::size_t ControlCharacterAt(std::string_view text, std::size_t at);
 
 // Loads the race file at `path`. Its id is the file's name without ".toml"
 // ("sea-elf.toml" is "sea-elf"). A bad file, a missing one or a folder is
