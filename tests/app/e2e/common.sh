@@ -87,6 +87,25 @@ wait_for_end() {  # PID WHAT
   fail "$2 did not end the program within 5 s"
 }
 
+# Finds the program's visible window as wide as the splash (496 pixels:
+# 7,380 twips and a border of two pixels each side, give or take the two
+# that a window manager's rounding may take) and puts its id in `splash`.
+# Needs `app_pid`; fails the script if the program has ended.
+readonly splash_width=496
+splash=""
+find_splash() {
+  local wid width
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its splash showed"
+  for wid in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    width=$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p')
+    if [ "$((width - splash_width))" -ge -2 ] && [ "$((width - splash_width))" -le 2 ]; then
+      splash=$wid
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Starts a private X server, its screen 1280x1024 unless given, and exports
 # DISPLAY for it.
 start_x_server() {  # [WIDTHxHEIGHT]

@@ -19,7 +19,6 @@ source "$(dirname "$0")/common.sh"
 readonly app=${1:?usage: desktop_e2e.sh PATH_TO_QUILLMARCH PATH_TO_DESKTOP_ENTRY}
 readonly entry=${2:?usage: desktop_e2e.sh PATH_TO_QUILLMARCH PATH_TO_DESKTOP_ENTRY}
 readonly main_title="Kelvaris' Quillmarch"
-readonly splash_width=496  # 7,380 twips and a border of two pixels each side
 # A point of the frame's own surface (see quillmarch_e2e.sh).
 readonly frame_click_x=210
 readonly frame_click_y=249
@@ -92,20 +91,6 @@ task_button_pixels() {
 }
 task_bar_shows_a_button() { [ "$(task_button_pixels)" -gt 0 ]; }
 
-# Prints the id of the program's visible window as wide as the splash.
-splash=""
-find_splash() {
-  local wid width
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its splash showed"
-  for wid in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    width=$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p')
-    if [ "$((width - splash_width))" -ge -2 ] && [ "$((width - splash_width))" -le 2 ]; then
-      splash=$wid
-      return 0
-    fi
-  done
-  return 1
-}
 managed_by_openbox() {
   xprop -root _NET_CLIENT_LIST | grep -qiw "$(printf '0x%x' "$1")"
 }

@@ -11,7 +11,6 @@ source "$(dirname "$0")/common.sh"
 
 readonly app=${1:?usage: paste_e2e.sh PATH_TO_QUILLMARCH}
 readonly main_title="Kelvaris' Quillmarch"
-readonly splash_width=496  # 7,380 twips and a border of two pixels each side
 # A point of the splash frame's own surface (see quillmarch_e2e.sh).
 readonly frame_click_x=210
 readonly frame_click_y=249
@@ -35,19 +34,6 @@ for selection in clipboard primary; do
 done
 
 start app "$app"
-splash=""
-find_splash() {
-  local wid width
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its splash showed"
-  for wid in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    width=$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p')
-    if [ "$width" -eq "$splash_width" ]; then
-      splash=$wid
-      return 0
-    fi
-  done
-  return 1
-}
 wait_until 10 find_splash || fail "no splash window within 10 s"
 xdotool mousemove --window "$splash" "$frame_click_x" "$frame_click_y" click 1
 main=$(timeout 10 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1) ||
