@@ -44,8 +44,7 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
 
 void AppendHex(std::string& out, std::string_view prefix, unsigned value,
                int digits, bool upper_case) {
-  const char* const hex =
-      upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
+  const char* const hex = upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
   out += prefix;
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
     out += hex[(value >> shift) & 0xFu];

@@ -33,18 +33,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "':9\\x1B[31m\\u009B\\u202E\\xFE'"},
         // 39 characters and an escape: the tool counts the escape as
         // written, the desktop program as one character.
-        StyleCase{std::string(39, 'x') + "\t", "'" + std::string(39, 'x') + "...'",
+        StyleCase{std::string(39, 'x') + "\t",
+                  "'" + std::string(39, 'x') + "...'",
                   "'" + std::string(39, 'x') + "\\t'"},
         StyleCase{std::string(39, 'x') + "\t!",
                   "'" + std::string(39, 'x') + "...'",
                   "'" + std::string(39, 'x') + "\\t...'"},
         StyleCase{std::string(40, '\x01'),
                   "'\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01...'",
-                  "'" + [] {
-                    std::string s;
-                    for (int i = 0; i < 40; ++i) s += "\\x01";
-                    return s;
-                  }() + "'"}));
+                  "'" +
+                      [] {
+                        std::string s;
+                        for (int i = 0; i < 40; ++i) s += "\\x01";
+                        return s;
+                      }() +
+                      "'"}));
 
 }  // namespace
 }  // namespace quillmarch
