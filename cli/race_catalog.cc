@@ -18,7 +18,8 @@ namespace quillmarch::cli {
 
 RaceCatalog::RaceCatalog() {
   for (const RaceInfo& info : kRaces) {
-    races_.push_back({&info.description(), std::string(kBuiltInSource), {}});
+    races_.push_back(
+        {&info.description(), std::string(kBuiltInSource), &info, {}});
   }
 }
 
@@ -27,11 +28,11 @@ void RaceCatalog::Add(LoadedRace race) {
   const LoadedRace& kept = loaded_.back();
   for (ToolRace& known : races_) {
     if (known.id() == kept.description().id) {
-      known = {&kept.description(), kept.file(), {}};
+      known = {&kept.description(), kept.file(), nullptr, {}};
       return;
     }
   }
-  races_.push_back({&kept.description(), kept.file(), {}});
+  races_.push_back({&kept.description(), kept.file(), nullptr, {}});
 }
 
 const ToolRace* RaceCatalog::Find(std::string_view text) const {
@@ -72,18 +73,10 @@ std::string RaceCatalog::IdList() const {
   return list;
 }
 
-const RaceInfo* RegistryRaceOf(const RaceDescription* description) {
-  for (const RaceInfo& info : kRaces) {
-    if (&info.description() == description) return &info;
-  }
-  return nullptr;
-}
-
 std::optional<std::uint64_t> NameCount(const ToolRace& race) {
   if (race.name_count) return *race.name_count;
   // The registry keeps the built-in races' counts.
-  const RaceInfo* const info = RegistryRaceOf(race.description);
-  race.name_count = info != nullptr ? DistinctNameCount(info->race)
+  race.name_count = race.built_in() ? DistinctNameCount(race.registry->race)
                                     : DistinctNameCount(*race.description);
   return *race.name_count;
 }

@@ -21,20 +21,18 @@ namespace quillmarch::cli {
 // What --list shows as the source of a race that is not from a file.
 inline constexpr std::string_view kBuiltInSource = "built in";
 
-// The registry's race whose description `description` is, or nullptr for
-// a file's.
-const RaceInfo* RegistryRaceOf(const RaceDescription* description);
-
 // A race the tool can make names of.
 struct ToolRace {
   const RaceDescription* description = nullptr;
   // kBuiltInSource, or the path of the race's file.
   std::string source;
+  // The registry's entry of a built-in race; nullptr for a file's race,
+  // even one that replaces a built-in race or copies its description.
+  const RaceInfo* registry = nullptr;
 
   std::string_view id() const { return description->id; }
   std::string_view title() const { return description->title; }
-  // Whether the race is the registry's own, not a file's.
-  bool built_in() const { return RegistryRaceOf(description) != nullptr; }
+  bool built_in() const { return registry != nullptr; }
 
   // NameCount's answer, once it has been worked out: counting a large
   // race from a file takes a moment.
