@@ -86,8 +86,8 @@ constexpr Capitals CapitalsOf(const RaceDescription& race) {
   return Capitals::kAscii;
 }
 
-// The piece of a pick that no lookup made, padded like a table's pieces.
-inline constexpr char kEmptyPiece[kPieceReadSize] = ".  = ";
+// The gloss of a pick that no lookup made, padded like a table's glosses.
+inline constexpr char kEmptyGloss[kGlossReadSize] = ".  = ";
 
 // The bytes a name and its translation can take, with room for the
 // fixed-size copies' tails.
@@ -107,25 +107,25 @@ constexpr Room RoomFor(const RaceDescription& race) {
           piece.capital == Capital::kAsStored ? 0 : kMaxCapitalGrowth;
       name += 2 + piece.table->longest_text() + growth;  // ", " or a blank
       if (piece.glossed) {
-        translation += piece.table->longest_piece() + growth;
+        translation += piece.table->longest_gloss() + growth;
       }
     }
     room.name = std::max(room.name, name);
     room.translation = std::max(room.translation, translation);
   }
   room.name += kTextCopySize;
-  room.translation += kPieceReadSize + JsonEscapedSize(race.fixed_translation);
+  room.translation += kGlossReadSize + JsonEscapedSize(race.fixed_translation);
   return room;
 }
 
 // Writes a name into one character buffer and, when kTranslation, its
 // translation into another, each with room for RoomFor's bytes. Picks carry
-// their row's translation piece; for a table whose rows fit (kBlocks) the
-// builder copies a piece, or the text at its start, in one fixed-size block
+// their row's gloss; for a table whose rows fit (kBlocks) the builder
+// copies a gloss, or the text at its start, in one fixed-size block
 // and moves on by the real length: no capacity check per append and no libc
 // copy whose size dispatch mispredicts on random lengths. Other tables'
 // texts are copied exactly. With kEscaped the texts are written
-// JSON-escaped, from the pieces the table escaped when it was made.
+// JSON-escaped, from the glosses the table escaped when it was made.
 template <bool kTranslation, bool kEscaped = false>
 class NameBuilder {
  public:
@@ -149,18 +149,18 @@ class NameBuilder {
   }
 
   // Writes the pick's text into the name as the piece says and, when the
-  // piece is glossed, its translation piece.
+  // piece is glossed, its gloss into the translation.
   template <bool kBlocks, Capitals kCapitals>
   QUILLMARCH_INLINE void Add(const Pick& pick, const Piece& piece) {
     const char* from;
     std::size_t text_size;
     std::size_t meaning_size;
     if constexpr (kEscaped) {
-      from = pick.escaped != nullptr ? pick.escaped : kEmptyPiece;
+      from = pick.escaped != nullptr ? pick.escaped : kEmptyGloss;
       text_size = pick.escaped_text;
       meaning_size = pick.escaped_meaning;
     } else {
-      from = pick.piece != nullptr ? pick.piece : kEmptyPiece;
+      from = pick.gloss != nullptr ? pick.gloss : kEmptyGloss;
       text_size = pick.text.size();
       meaning_size = pick.meaning.size();
     }
@@ -173,7 +173,7 @@ class NameBuilder {
     name_ += epithet;
     char* const text = AddText<kBlocks>(pick, from, text_size, blank);
     char* const written =
-        piece.glossed ? AddPiece<kBlocks>(from, text_size, meaning_size) : text;
+        piece.glossed ? AddGloss<kBlocks>(from, text_size, meaning_size) : text;
     if (piece.capital == Capital::kAsStored) return;
     // An escaped text holds the same bytes up to the capital's place: the
     // characters before it (none, or an apostrophe) need no escape, and one
@@ -218,20 +218,20 @@ class NameBuilder {
   }
 
  private:
-  // The piece is ". text = meaning"; from its second byte it reads
+  // The gloss is ". text = meaning"; from its second byte it reads
   // " text", from its third "text". Returns where the text went.
   template <bool kBlocks>
-  QUILLMARCH_INLINE char* AddText(const Pick& pick, const char* piece,
+  QUILLMARCH_INLINE char* AddText(const Pick& pick, const char* gloss,
                                   std::size_t text_size, bool blank) {
     const std::size_t lead = blank ? 1 : 0;
     char* text;
     if constexpr (kBlocks) {
-      std::memcpy(name_, piece + 2 - lead, kTextCopySize);
+      std::memcpy(name_, gloss + 2 - lead, kTextCopySize);
       text = name_ + lead;
     } else {
       if (blank) *name_++ = ' ';
       text = name_;
-      std::memcpy(text, kEscaped ? piece + kPieceLead.size() : pick.text.data(),
+      std::memcpy(text, kEscaped ? gloss + kGlossLead.size() : pick.text.data(),
                   text_size);
     }
     name_ = text + text_size;
@@ -239,28 +239,29 @@ class NameBuilder {
     return text;
   }
 
-  // Glosses the pick, after ". " unless it is the first piece. Returns
-  // where the written text went (nullptr without a translation).
+  // Glosses the pick, after ". " unless it is the translation's first
+  // gloss. Returns where the written text went (nullptr without a
+  // translation).
   template <bool kBlocks>
-  QUILLMARCH_INLINE char* AddPiece(const char* piece, std::size_t text_size,
+  QUILLMARCH_INLINE char* AddGloss(const char* gloss, std::size_t text_size,
                                    std::size_t meaning_size) {
     if constexpr (!kTranslation) {
       return nullptr;
     } else {
-      const std::size_t skip = has_piece_ ? 0 : kPieceLead.size();
-      char* const written = translation_ + kPieceLead.size() - skip;
+      const std::size_t skip = has_gloss_ ? 0 : kGlossLead.size();
+      char* const written = translation_ + kGlossLead.size() - skip;
       const std::size_t size =
           text_size + kGlossSeparator.size() + meaning_size;
       if constexpr (kBlocks) {
-        std::memcpy(translation_, piece + skip, kPieceCopySize);
+        std::memcpy(translation_, gloss + skip, kGlossCopySize);
       } else {
-        // The piece is the lead, the text, the separator and the meaning,
+        // The gloss is the lead, the text, the separator and the meaning,
         // as the translation holds them.
-        std::memcpy(translation_, piece + skip,
-                    kPieceLead.size() - skip + size);
+        std::memcpy(translation_, gloss + skip,
+                    kGlossLead.size() - skip + size);
       }
       translation_ = written + size;
-      has_piece_ = true;
+      has_gloss_ = true;
       return written;
     }
   }
@@ -271,8 +272,8 @@ class NameBuilder {
   char* translation_;
   // Whether the name holds any text yet: a word then starts after a blank.
   bool has_text_ = false;
-  // Whether the translation holds a piece: the next one follows ". ".
-  bool has_piece_ = false;
+  // Whether the translation holds a gloss: the next one follows ". ".
+  bool has_gloss_ = false;
   std::string_view escaped_translation_;
 };
 
@@ -368,7 +369,7 @@ QUILLMARCH_INLINE int PatternRoll(Rolls& rolls, int die) {
   const int roll = rolls.RollDie(die);
   if constexpr (!kTrustedRolls<Rolls>) {
     if (static_cast<unsigned>(roll) - 1u >= static_cast<unsigned>(die)) {
-      ThrowRollOutOfRange(roll, die);
+      RollOutOfRange::Throw(roll, die);
     }
   }
   return roll;

@@ -6,6 +6,10 @@
 
 namespace quillmarch {
 
+void RollOutOfRange::Throw(int roll, int die) {
+  throw RollOutOfRange(roll, die);
+}
+
 void RandomSource::Seed(std::uint64_t seed) {
   // SplitMix64 spreads any seed, 0 included, over the whole state.
   for (std::uint64_t& word : state_) {

@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "quillmarch/generation.h"
 #include "quillmarch/races.h"
@@ -301,6 +303,71 @@ TEST(LongNameTest, NamesPastTheStackBufferComeWhole) {
   GenerateName(race, roll, out);
   EXPECT_EQ(out.name, name);
   EXPECT_EQ(out.translation, translation);
+}
+
+// Rows that share a text: "ka" twice with one meaning, and again with
+// another. Each table stores equal rows once; a text under two meanings
+// is then in two places, and the re-draw rule must still see it as the
+// same text, by its characters.
+constexpr std::array<RangeRow, 4> kSharedTextRows{{
+    {1, 1, "ka", "fire"},
+    {2, 2, "ka", "fire"},
+    {3, 3, "ka", "sky"},
+    {4, 4, "lo", "sea"},
+}};
+constexpr auto kSharedTextData = MakeTable<4, kSharedTextRows>();
+
+TEST(EqualRowsTest, EqualTextsRedrawWhereverTheyAreStored) {
+  const OwnedTable owned(
+      4, std::vector<RangeRow>(kSharedTextRows.begin(), kSharedTextRows.end()));
+  const RangeTable constant = kSharedTextData.table();
+  for (const RangeTable* table : {&constant, &owned.table()}) {
+    SCOPED_TRACE(table == &constant ? "made at compile time"
+                                    : "made at run time");
+    // Rows 1 and 2 are one gloss: their picks hold the same characters.
+    std::array<Pick, 3> picks;
+    testing::ScriptedSource rolls("1 2 3");
+    for (Pick& pick : picks) table->Lookup(rolls, pick);
+    EXPECT_EQ(picks[0].text.data(), picks[1].text.data());
+    EXPECT_NE(picks[0].text.data(), picks[2].text.data());
+    EXPECT_EQ(picks[2].text, "ka");
+    EXPECT_EQ(picks[2].meaning, "sky");
+    EXPECT_FALSE(table->texts_stored_once());
+    const std::array<RaceTable, 1> tables{{{table, "Shared", "Syllable"}}};
+    const std::array<Piece, 2> pieces{
+        {Piece::Word(*table, "syllable"),
+         Piece::Continue(*table, "syllable").DiffersFrom({0})}};
+    const std::array<Shape, 1> shapes{{{0, 0, pieces}}};
+    const RaceDescription race{.id = "shared",
+                               .title = "Shared",
+                               .tables = tables,
+                               .pattern_die = 0,
+                               .shapes = shapes,
+                               .fixed_translation = {}};
+    ASSERT_EQ(CheckDescription(race), "");
+    // "ka" from row 1, then row 2 and row 3 repeat it; row 4 does not.
+    for (const char* script : {"1 2 3 4", "3 1 2 4"}) {
+      testing::ScriptedSource source(script);
+      GeneratedName name;
+      GenerateName(race, source, name);
+      EXPECT_EQ(name.name, "Kalo") << script;
+      EXPECT_EQ(source.unused(), 0u) << script;
+    }
+  }
+}
+
+// A roll entry keeps a text's and a meaning's size in 16 bits: a longer
+// one is refused when the table is made, never cut short.
+TEST(EqualRowsTest, TextsPastTheEntrysSizeAreRefused) {
+  const std::string long_text(RollEntry::kMaxSize + 1, 'x');
+  EXPECT_THROW(OwnedTable(1, {{1, 1, long_text, "m"}}), std::length_error);
+  EXPECT_THROW(OwnedTable(1, {{1, 1, "x", long_text}}), std::length_error);
+  // JSON-escaped, a quotation mark takes two bytes.
+  const std::string quotes((RollEntry::kMaxSize + 1) / 2, '"');
+  EXPECT_THROW(OwnedTable(1, {{1, 1, quotes, "m"}}), std::length_error);
+  const std::string longest(RollEntry::kMaxSize, 'x');
+  EXPECT_EQ(OwnedTable(1, {{1, 1, longest, "m"}}).table().RowForRoll(1)->text,
+            longest);
 }
 
 TEST(RacesTest, ParsesIdsAndTitlesInAnyCase) {

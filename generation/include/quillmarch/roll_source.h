@@ -46,6 +46,10 @@ class RollOutOfRange : public std::out_of_range {
   int roll() const { return roll_; }
   int die() const { return die_; }
 
+  // Throws one, from out of line: the generators' loops check every roll
+  // and keep the throw's code out of them.
+  [[noreturn]] static void Throw(int roll, int die);
+
  private:
   int roll_;
   int die_;

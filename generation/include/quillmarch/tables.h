@@ -15,13 +15,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "quillmarch/internal/config.h"
-#include "quillmarch/internal/table_layout.h"
+#include "quillmarch/roll_source.h"
 
 namespace quillmarch {
 
@@ -40,6 +41,63 @@ struct Pick {
   std::string_view meaning;
 };
 
+// What one roll of a table gives, as the table stores it: where its row's
+// gloss, ". text = meaning" as a translation writes it, starts among the
+// table's glosses, and the sizes of its text and meaning. Eight bytes, so
+// that a cache line holds eight rolls. A roll that no row covers gives
+// nothing.
+class RollEntry {
+ public:
+  // The most bytes of a text or a meaning, and of a table's glosses.
+  static constexpr std::size_t kMaxSize = 0xFFFF;
+  static constexpr std::size_t kMaxAt = 0x7FFFFFFF;
+
+  constexpr RollEntry() = default;
+  constexpr RollEntry(std::size_t gloss_at, std::size_t text_size,
+                      std::size_t meaning_size)
+      : gloss_at_(static_cast<std::uint32_t>(gloss_at)),
+        text_size_(static_cast<std::uint16_t>(text_size)),
+        meaning_size_(static_cast<std::uint16_t>(meaning_size)) {}
+
+  constexpr bool covered() const { return gloss_at_ != kNone; }
+  constexpr std::size_t gloss_at() const { return gloss_at_; }
+  constexpr std::size_t text_size() const { return text_size_; }
+  constexpr std::size_t meaning_size() const { return meaning_size_; }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  std::uint32_t gloss_at_ = kNone;
+  std::uint16_t text_size_ = 0;
+  std::uint16_t meaning_size_ = 0;
+};
+static_assert(sizeof(RollEntry) == 8, "eight roll entries a cache line");
+
+// What a table's lookups read, as MakeTable and OwnedTable lay it out, and
+// what they found of its rows.
+struct TableStorage {
+  // Roll r's entry at index r, for the rolls 1 to the die; index 0 gives
+  // nothing.
+  const RollEntry* rolls = nullptr;
+  // The same for the glosses JSON-escaped, for JSON lines.
+  const RollEntry* escaped_rolls = nullptr;
+  // The glosses, one after another and padded with zeros, so that a
+  // fixed-size copy from any of them stays in the buffer.
+  const char* glosses = nullptr;
+  const char* escaped_glosses = nullptr;
+  // The number of the row that roll r gives at index r, or -1.
+  const std::int32_t* row_of_roll = nullptr;
+  // Whether equal texts share their characters: then two picks from the
+  // table hold the same text exactly when they point at the same ones.
+  bool texts_stored_once = false;
+  // Whether every row fits the name builder's fixed-size copies.
+  bool fits_blocks = false;
+  // The longest text and gloss of any row, JSON-escaped (which is never
+  // shorter).
+  std::size_t longest_text = 0;
+  std::size_t longest_gloss = 0;
+};
+
 // A table and the die that is rolled to look it up: a view of rows and of
 // what each roll gives, worked out when the table is made.
 class RangeTable {
@@ -47,20 +105,26 @@ class RangeTable {
   static constexpr int kMaxDie = 1000;
 
   constexpr RangeTable() = default;
+  // For MakeTable and OwnedTable, which lay the storage out.
+  constexpr RangeTable(int die, std::span<const RangeRow> rows,
+                       const TableStorage& storage)
+      : die_(die), storage_(storage), rows_(rows) {}
 
   constexpr int die() const { return die_; }
   constexpr std::span<const RangeRow> rows() const { return rows_; }
 
   // The row that a roll gives, or nullptr when no row covers it.
   constexpr const RangeRow* RowForRoll(int roll) const {
-    if (roll < 1 || roll > die_ || !entries_[roll].covered) return nullptr;
-    return &rows_[static_cast<std::size_t>(entries_[roll].row)];
+    if (roll < 1 || roll > die_ || storage_.row_of_roll[roll] < 0) {
+      return nullptr;
+    }
+    return &rows_[static_cast<std::size_t>(storage_.row_of_roll[roll])];
   }
 
   // Every roll from 1 to the die size gives some row.
   constexpr bool CoversEveryRoll() const {
     for (int r = 1; r <= die_; ++r) {
-      if (!entries_[r].covered) return false;
+      if (!storage_.rolls[r].covered()) return false;
     }
     return true;
   }
@@ -94,116 +158,65 @@ class RangeTable {
     return true;
   }
 
-  // Whether equal texts of this table are stored once, so that two picks
-  // from it hold the same text exactly when they point at the same
-  // characters.
-  constexpr bool texts_stored_once() const { return texts_stored_once_; }
-  // Whether every row fits the name builder's fixed-size copies.
-  constexpr bool fits_blocks() const { return fits_blocks_; }
-  // The longest text and the longest translation piece of any row.
-  constexpr std::size_t longest_text() const { return longest_text_; }
-  constexpr std::size_t longest_piece() const { return longest_piece_; }
+  // What the lookups read.
+  constexpr const TableStorage& storage() const { return storage_; }
+  constexpr bool texts_stored_once() const {
+    return storage_.texts_stored_once;
+  }
+  constexpr bool fits_blocks() const { return storage_.fits_blocks; }
+  constexpr std::size_t longest_text() const { return storage_.longest_text; }
+  constexpr std::size_t longest_gloss() const { return storage_.longest_gloss; }
 
   // Rolls the table's die once on `source` and, when a row covers the roll,
-  // puts that row into the pick; otherwise the pick stays as it was. A roll
-  // outside 1..die from a source that is not trusted to stay in range throws
-  // RollOutOfRange. The library's own picks (internal::BuiltPick) take the
-  // row's translation piece too.
+  // puts that row's text and meaning into the pick; otherwise the pick
+  // stays as it was. A roll outside 1..die from a source that is not
+  // trusted to stay in range throws RollOutOfRange. A pick with a `gloss`
+  // takes where the row's gloss starts too, and one with `escaped` its
+  // JSON-escaped gloss and the sizes of its escaped text and meaning.
   template <bool kTrusted = false, typename Source, typename PickType>
   QUILLMARCH_INLINE void Lookup(Source& source, PickType& pick) const {
     const int roll = source.RollDie(die_);
     if constexpr (!kTrusted) {
       if (static_cast<unsigned>(roll) - 1u >= static_cast<unsigned>(die_)) {
-        internal::ThrowRollOutOfRange(roll, die_);
+        RollOutOfRange::Throw(roll, die_);
       }
     }
-    const internal::RollEntry& found = entries_[roll];
-    if (!found.covered) return;
-    pick.text = found.text;
-    pick.meaning = found.meaning;
-    if constexpr (requires { pick.piece; }) {
-      pick.piece = pieces_ + found.piece_at;
-    }
+    const RollEntry found = storage_.rolls[roll];
+    if (!found.covered()) return;
+    const char* const gloss = storage_.glosses + found.gloss_at();
+    // The gloss is ". text = meaning".
+    const char* const text = gloss + 2;
+    pick.text = std::string_view(text, found.text_size());
+    pick.meaning =
+        std::string_view(text + found.text_size() + 3, found.meaning_size());
+    if constexpr (requires { pick.gloss; }) pick.gloss = gloss;
     if constexpr (requires { pick.escaped; }) {
-      const internal::EscapedRow& escaped = escaped_rows_[found.row];
-      pick.escaped = escaped_pieces_ + escaped.piece_at;
-      pick.escaped_text = static_cast<std::size_t>(escaped.text_size);
-      pick.escaped_meaning = static_cast<std::size_t>(escaped.meaning_size);
+      const RollEntry escaped = storage_.escaped_rolls[roll];
+      pick.escaped = storage_.escaped_glosses + escaped.gloss_at();
+      pick.escaped_text = escaped.text_size();
+      pick.escaped_meaning = escaped.meaning_size();
     }
   }
-
-  // For MakeTable and OwnedTable.
-  constexpr RangeTable(int die, std::span<const RangeRow> rows,
-                       const internal::RollEntry* entries, const char* pieces,
-                       const internal::EscapedRow* escaped_rows,
-                       const char* escaped_pieces, internal::TableFacts facts)
-      : die_(die),
-        rows_(rows),
-        entries_(entries),
-        pieces_(pieces),
-        escaped_rows_(escaped_rows),
-        escaped_pieces_(escaped_pieces),
-        texts_stored_once_(facts.texts_stored_once),
-        fits_blocks_(facts.fits_blocks),
-        longest_text_(facts.longest_text),
-        longest_piece_(facts.longest_piece) {}
 
  private:
   int die_ = 0;
+  TableStorage storage_;
   std::span<const RangeRow> rows_;
-  const internal::RollEntry* entries_ = nullptr;  // die_ + 1 of them
-  const char* pieces_ = nullptr;
-  // The rows' pieces JSON-escaped, for JSON lines: one EscapedRow a row.
-  const internal::EscapedRow* escaped_rows_ = nullptr;
-  const char* escaped_pieces_ = nullptr;
-  bool texts_stored_once_ = false;
-  bool fits_blocks_ = false;
-  std::size_t longest_text_ = 0;
-  std::size_t longest_piece_ = 0;
 };
 
-// A table's storage, made at compile time from rows that a constant holds.
-// A die below 1 or above kMaxDie, or a row that runs backwards, does not
-// compile.
-template <int kDie, std::size_t kRows, std::size_t kPieceBytes,
-          std::size_t kEscapedBytes>
-class TableData {
- public:
-  consteval TableData(std::span<const RangeRow, kRows> rows) : rows_(rows) {
-    static_assert(kDie >= 1 && kDie <= RangeTable::kMaxDie,
-                  "a die has 1 to 1000 sides");
-    static_assert(kRows > 0, "a table has a row");
-    facts_ = internal::LayOut(rows_.data(), kRows, kDie, entries_.data(),
-                              pieces_.data(), escaped_rows_.data(),
-                              escaped_pieces_.data());
-  }
-  constexpr RangeTable table() const {
-    return RangeTable(kDie, rows_, entries_.data(), pieces_.data(),
-                      escaped_rows_.data(), escaped_pieces_.data(), facts_);
-  }
-
- private:
-  std::span<const RangeRow, kRows> rows_;
-  std::array<internal::RollEntry, kDie + 1> entries_{};
-  std::array<char, kPieceBytes> pieces_{};
-  std::array<internal::EscapedRow, kRows> escaped_rows_{};
-  std::array<char, kEscapedBytes> escaped_pieces_{};
-  internal::TableFacts facts_{};
-};
-
-// The storage of a table of die kDie over the constant rows kRows.
+// The storage of a table of die kDie over the constant rows kRows, laid out
+// at compile time. A die below 1 or above kMaxDie, or a row that runs
+// backwards, does not compile. Keep the result in a constant and take its
+// table():
+//   constexpr auto kData = MakeTable<6, kRows>();
+//   constexpr RangeTable kTable = kData.table();
 template <int kDie, const auto& kRows>
-consteval auto MakeTable() {
-  constexpr std::size_t kBytes =
-      internal::PieceBytes(kRows.data(), kRows.size());
-  constexpr std::size_t kEscapedBytes =
-      internal::PieceBytes<true>(kRows.data(), kRows.size());
-  return TableData<kDie, kRows.size(), kBytes, kEscapedBytes>(std::span(kRows));
-}
+consteval auto MakeTable();
 
 // A table whose rows are known only at run time, with its own copy of the
-// texts. Equal texts are stored once. Check the rows first (CheckRows):
-// rows outside the die are left out.
+// texts. Equal rows are found by hashing and stored once. Check the rows
+// first (CheckRows): rows outside the die are left out. A text or meaning
+// longer than RollEntry::kMaxSize JSON-escaped throws std::length_error.
 class OwnedTable {
  public:
   OwnedTable(int die, const std::vector<RangeRow>& rows);
@@ -213,12 +226,12 @@ class OwnedTable {
   const RangeTable& table() const { return table_; }
 
  private:
-  std::vector<std::string> texts_;  // equal texts once; stable addresses
-  std::vector<RangeRow> rows_;
-  std::vector<internal::RollEntry> entries_;
-  std::vector<char> pieces_;
-  std::vector<internal::EscapedRow> escaped_rows_;
-  std::vector<char> escaped_pieces_;
+  std::vector<RangeRow> rows_;  // their texts and meanings in glosses_
+  std::vector<RollEntry> rolls_;
+  std::vector<RollEntry> escaped_rolls_;
+  std::vector<std::int32_t> row_of_roll_;
+  std::vector<char> glosses_;
+  std::vector<char> escaped_glosses_;
   RangeTable table_;
 };
 
@@ -237,5 +250,8 @@ std::vector<std::string_view> TextsGiven(const RangeTable& table);
 std::string RollsForRow(const RangeTable& table, const RangeRow& row);
 
 }  // namespace quillmarch
+
+// MakeTable's definition and the layout it shares with OwnedTable.
+#include "quillmarch/internal/table_layout.h"
 
 #endif  // QUILLMARCH_TABLES_H_
