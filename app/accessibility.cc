@@ -1,11 +1,18 @@
 #include "accessibility.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QGuiApplication>
+#include <QHash>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -60,10 +67,27 @@ class DisplayPixelsInterface : public QAccessibleInterface,
   QAccessibleInterface* focusChild() const override {
     return inner_->focusChild();
   }
+  // Qt's answer, asked in logical pixels. But Qt's interface for a plain
+  // widget looks for the point among its children's rect(), which are in
+  // display pixels here; where its answer is not at the point, the child
+  // that is there is found the same way, in display pixels.
   QAccessibleInterface* childAt(int x, int y) const override {
     if (!widget_) return nullptr;
-    const QPoint logical = FromDisplayPixels(*widget_, QPoint(x, y));
-    return inner_->childAt(logical.x(), logical.y());
+    const QPoint display(x, y);
+    const QPoint logical = FromDisplayPixels(*widget_, display);
+    QAccessibleInterface* found = inner_->childAt(logical.x(), logical.y());
+    if (ScaleOf(*widget_) == 1 ||
+        (found != nullptr && found->rect().contains(display))) {
+      return found;
+    }
+    for (int i = 0; i < childCount(); ++i) {
+      QAccessibleInterface* child = inner_->child(i);
+      if (child != nullptr && child->isValid() &&
+          child->rect().contains(display)) {
+        return child;
+      }
+    }
+    return nullptr;
   }
   QAccessibleInterface* parent() const override { return inner_->parent(); }
   QAccessibleInterface* child(int index) const override {
@@ -155,6 +179,247 @@ class DisplayPixelsInterface : public QAccessibleInterface,
   QAccessible::Id inner_id_;
 };
 
+// Where the access key's "&" stands in a caption, or -1; "&&" is a "&".
+qsizetype AccessKeyIndex(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] != u'&') return i;
+    ++i;
+  }
+  return -1;
+}
+
+// An item of the menu bar or of a menu. Qt's own interfaces for them are
+// made by Qt's menu bar and menu interfaces, past every factory, and
+// report the items' places in logical pixels; this one answers as they
+// do, but for its place, which is in the display's pixels.
+class MenuItemInterface : public QAccessibleInterface,
+                          public QAccessibleActionInterface {
+ public:
+  MenuItemInterface(QWidget* owner, QAction* action)
+      : owner_(owner), action_(action) {}
+
+  bool isValid() const override { return owner_ && action_; }
+  QObject* object() const override { return action_; }
+  // The owner's window, or while a menu has none yet, the one it opens from.
+  QWindow* window() const override {
+    if (!owner_) return nullptr;
+    if (QWindow* own = owner_->windowHandle()) return own;
+    const QWidget* native = owner_->nativeParentWidget();
+    return native != nullptr ? native->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(owner_);
+  }
+  // The item's menu, if it opens one.
+  QAccessibleInterface* child(int index) const override {
+    QMenu* menu = action_ && index == 0 ? action_->menu() : nullptr;
+    return menu != nullptr ? QAccessible::queryAccessibleInterface(menu)
+                           : nullptr;
+  }
+  int childCount() const override {
+    return action_ && action_->menu() != nullptr ? 1 : 0;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && action_ && action_->menu() != nullptr &&
+                   child->object() == action_->menu()
+               ? 0
+               : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAccessibleInterface* menu = child(0);
+    return menu != nullptr && menu->rect().contains(x, y) ? menu : nullptr;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (!action_) return QString();
+    if (t == QAccessible::Name) return SpokenCaption(action_->text());
+    if (t != QAccessible::Accelerator) return QString();
+    if (!action_->shortcut().isEmpty()) return action_->shortcut().toString();
+    const QString caption = action_->text();
+    const qsizetype index = AccessKeyIndex(caption);
+    return index >= 0
+               ? QKeySequence(Qt::ALT).toString(QKeySequence::NativeText) +
+                     caption[index + 1]
+               : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!owner_ || !action_) return QRect();
+    QRect logical;
+    if (const auto* bar = qobject_cast<const QMenuBar*>(owner_.data())) {
+      logical = bar->actionGeometry(action_);
+    } else if (const auto* menu = qobject_cast<const QMenu*>(owner_.data())) {
+      logical = menu->actionGeometry(action_);
+    }
+    // An item that is not shown is at the owner's corner with no size.
+    return ToDisplayPixels(*owner_,
+                           logical.translated(owner_->mapToGlobal(QPoint())));
+  }
+  QAccessible::Role role() const override {
+    return action_ && action_->isSeparator() ? QAccessible::Separator
+                                             : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!owner_ || !action_) {
+      state.invalid = true;
+      return state;
+    }
+    state.invisible =
+        !owner_->testAttribute(Qt::WA_WState_Visible) || !action_->isVisible();
+    const auto* bar = qobject_cast<const QMenuBar*>(owner_.data());
+    const auto* menu = qobject_cast<const QMenu*>(owner_.data());
+    state.focused = (bar != nullptr && bar->activeAction() == action_) ||
+                    (menu != nullptr && menu->activeAction() == action_);
+    state.hotTracked =
+        owner_->style()->styleHint(QStyle::SH_Menu_MouseTracking) != 0;
+    state.disabled = action_->isSeparator() || !action_->isEnabled();
+    state.checkable = action_->isCheckable();
+    state.checked = action_->isChecked();
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface
+               ? static_cast<QAccessibleActionInterface*>(this)
+               : nullptr;
+  }
+
+  // Pressed, an item runs its action; one with a menu opens it instead,
+  // or closes it if it is open.
+  QStringList actionNames() const override {
+    if (!action_ || action_->isSeparator()) return {};
+    return {action_->menu() != nullptr ? showMenuAction() : pressAction()};
+  }
+  void doAction(const QString& name) override {
+    if (!owner_ || !action_ || !action_->isEnabled()) return;
+    if (name == pressAction()) {
+      action_->trigger();
+    } else if (name == showMenuAction()) {
+      if (action_->menu() != nullptr && action_->menu()->isVisible()) {
+        action_->menu()->hide();
+      } else if (auto* bar = qobject_cast<QMenuBar*>(owner_.data())) {
+        bar->setActiveAction(action_);
+      } else if (auto* menu = qobject_cast<QMenu*>(owner_.data())) {
+        menu->setActiveAction(action_);
+      }
+    }
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<QWidget> owner_;
+  QPointer<QAction> action_;
+};
+
+// The items of a menu bar or menu, one interface an item, made when first
+// asked for. Qt's cache of interfaces holds them under the action, so that
+// each keeps its id on the bus, and deletes each with its action.
+class MenuItems {
+ public:
+  QAccessibleInterface* Item(QWidget* owner, int index) const {
+    QAction* action = owner->actions().value(index);
+    if (action == nullptr) return nullptr;
+    QAccessibleInterface* item =
+        QAccessible::accessibleInterface(ids_.value(action));
+    if (item == nullptr) {
+      item = new MenuItemInterface(owner, action);
+      ids_.insert(action, QAccessible::registerAccessibleInterface(item));
+    }
+    return item;
+  }
+
+  static int IndexOf(const QWidget* owner, const QAccessibleInterface* child) {
+    if (child == nullptr || child->parent() == nullptr ||
+        child->parent()->object() != owner) {
+      return -1;
+    }
+    return static_cast<int>(
+        owner->actions().indexOf(qobject_cast<QAction*>(child->object())));
+  }
+
+ private:
+  // An id is never handed out twice while the program runs.
+  mutable QHash<const QAction*, QAccessible::Id> ids_;
+};
+
+class MenuBarInterface : public QAccessibleWidget {
+ public:
+  explicit MenuBarInterface(QMenuBar* bar)
+      : QAccessibleWidget(bar, QAccessible::MenuBar) {}
+
+  int childCount() const override {
+    return static_cast<int>(widget()->actions().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    return items_.Item(widget(), index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return MenuItems::IndexOf(widget(), child);
+  }
+  // Qt's childAt() looks for the point in the items' rect(), so it is in
+  // the same pixels.
+  QRect rect() const override {
+    return ToDisplayPixels(*widget(), QAccessibleWidget::rect());
+  }
+
+ private:
+  MenuItems items_;
+};
+
+class MenuInterface : public QAccessibleWidget {
+ public:
+  explicit MenuInterface(QMenu* menu)
+      : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+  int childCount() const override {
+    return static_cast<int>(widget()->actions().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    return items_.Item(widget(), index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return MenuItems::IndexOf(widget(), child);
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QMenu* menu = static_cast<const QMenu*>(widget());
+    QAction* action = menu->actionAt(
+        menu->mapFromGlobal(FromDisplayPixels(*menu, QPoint(x, y))));
+    if (action == nullptr || action->isSeparator()) return nullptr;
+    return child(static_cast<int>(menu->actions().indexOf(action)));
+  }
+  // The item that opens the menu, in the menu bar or another menu.
+  QAccessibleInterface* parent() const override {
+    QAction* opener = static_cast<QMenu*>(widget())->menuAction();
+    QList<QObject*> owners{widget()->parentWidget()};
+    owners += opener->associatedObjects();
+    for (QObject* owner : owners) {
+      auto* widget = qobject_cast<QWidget*>(owner);
+      if (qobject_cast<QMenuBar*>(owner) == nullptr &&
+          qobject_cast<QMenu*>(owner) == nullptr) {
+        continue;
+      }
+      const qsizetype index = widget->actions().indexOf(opener);
+      if (index < 0) continue;
+      if (QAccessibleInterface* menus =
+              QAccessible::queryAccessibleInterface(widget)) {
+        return menus->child(static_cast<int>(index));
+      }
+    }
+    return QAccessibleWidget::parent();
+  }
+  QString text(QAccessible::Text t) const override {
+    const QString text = QAccessibleWidget::text(t);
+    return text.isEmpty() && t == QAccessible::Name ? widget()->windowTitle()
+                                                    : text;
+  }
+  QRect rect() const override {
+    return ToDisplayPixels(*widget(), QAccessibleWidget::rect());
+  }
+
+ private:
+  MenuItems items_;
+};
+
 // The widget whose interface Qt is being asked for from within the factory
 // below, so that Qt's own factories answer that question.
 QObject* being_wrapped = nullptr;
@@ -165,6 +430,12 @@ QAccessibleInterface* DisplayPixelsFactory(const QString& class_name,
   if (object == nullptr || !object->isWidgetType() || object == being_wrapped ||
       class_name != QLatin1String(object->metaObject()->className())) {
     return nullptr;
+  }
+  if (auto* bar = qobject_cast<QMenuBar*>(object)) {
+    return new MenuBarInterface(bar);
+  }
+  if (auto* menu = qobject_cast<QMenu*>(object)) {
+    return new MenuInterface(menu);
   }
   QObject* const outer = being_wrapped;
   being_wrapped = object;
@@ -186,6 +457,13 @@ QAccessibleInterface* AnnouncerFactory(const QString& class_name,
 }
 
 }  // namespace
+
+QString SpokenCaption(const QString& caption) {
+  QString spoken = caption;
+  const qsizetype index = AccessKeyIndex(spoken);
+  if (index >= 0) spoken.remove(index, 1);
+  return spoken.replace(QLatin1String("&&"), QLatin1String("&"));
+}
 
 QRect ToDisplayPixels(const QWidget& widget, const QRect& logical) {
   const qreal scale = ScaleOf(widget);

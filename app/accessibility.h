@@ -7,12 +7,15 @@
 // reader's mouse click, which goes where the bus says, lands beside it.
 // The program's own interface for each widget wraps Qt's, answering
 // everything as Qt's does but the positions, which it scales as the window
-// system does.
+// system does. The menu bar, the menus and their items get interfaces of
+// the program's own in place of Qt's, which make the items' interfaces
+// themselves, out of the wrapping's reach; they too answer as Qt's do.
 #ifndef QUILLMARCH_APP_ACCESSIBILITY_H_
 #define QUILLMARCH_APP_ACCESSIBILITY_H_
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 namespace quillmarch {
@@ -35,6 +38,10 @@ class Announcer : public QWidget {
 
   void Say(const QString& text);
 };
+
+// A caption as a screen reader reads it, "C&lipboard" as "Clipboard":
+// without the "&" that marks its access key, and with "&&" as "&".
+QString SpokenCaption(const QString& caption);
 
 // A rectangle in global logical pixels, on the screen `widget` is on, in
 // the window system's pixels, and a point back; the identity where Qt does

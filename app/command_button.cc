@@ -5,30 +5,17 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "accessibility.h"
 #include "focus_ring.h"
 #include "fonts.h"
 
 namespace quillmarch {
-namespace {
-
-// "C&lipboard" -> "Clipboard"; "&&" stands for a literal ampersand.
-QString WithoutAccessKeyMarker(const QString& caption) {
-  QString plain;
-  plain.reserve(caption.size());
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
-    plain += caption[i];
-  }
-  return plain;
-}
-
-}  // namespace
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
   setAutoDefault(false);
   setDefault(false);
-  setAccessibleName(WithoutAccessKeyMarker(caption));
+  setAccessibleName(SpokenCaption(caption));
 }
 
 void CommandButton::SetBackdrop(QColor color) {

@@ -1,7 +1,7 @@
 """A screen-reader client on the accessibility bus, as Orca is one: it finds
 the program's windows through AT-SPI and works them by their actions.
 
-    accessibility_client.py PATH_TO_QUILLMARCH
+    accessibility_client.py PATH_TO_QUILLMARCH [--places]
 
 Starts the program and checks, printing what it hears:
 - the splash window is named by the program's title and version, and its
@@ -10,9 +10,13 @@ Starts the program and checks, printing what it hears:
   whatever QT_SCALE_FACTOR the program runs;
 - pressing it returns at once and opens the main window, and the closed
   splash leaves the accessibility tree;
+- the menu bar's Help title and the open Help menu's items are where the X
+  server shows the menu's window: a click at the middle the bus gives the
+  title opens the menu, and one at the middle of Making a Name shows its box;
 - Help > Instructions returns at once, its box shows, the main window's
   Gnomish button, clicked through the X server, makes no name while it is
   open, and its OK button closes it, after which the same click makes one.
+With --places it checks where things are, up to the menus, and stops.
 Every wait has a time limit. Exits 0 on success, 1 on a failure.
 """
 
@@ -88,18 +92,114 @@ def press(node, action_name):
     return time.monotonic() - start
 
 
+def x11_windows(pid):
+    """The place and size of each of the program's visible windows on X11,
+    by window id."""
+    found = {}
+    for window in subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+            capture_output=True, text=True, timeout=10).stdout.split():
+        shell = subprocess.run(
+            ["xdotool", "getwindowgeometry", "--shell", window],
+            capture_output=True, text=True, check=True, timeout=10).stdout
+        values = dict(line.split("=", 1) for line in shell.split())
+        found[window] = tuple(
+            int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    return found
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.width, e.height)
+
+
 def x11_geometry(pid):
     """The place and size of the program's one visible window on X11."""
-    windows = subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-        capture_output=True, text=True, timeout=10).stdout.split()
+    windows = x11_windows(pid)
     if len(windows) != 1:
         fail("the program shows %d windows, not one" % len(windows))
-    shell = subprocess.run(
-        ["xdotool", "getwindowgeometry", "--shell", windows[0]],
-        capture_output=True, text=True, check=True, timeout=10).stdout
-    values = dict(line.split("=", 1) for line in shell.split())
-    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    return next(iter(windows.values()))
+
+
+def click_middle(node):
+    x, y, width, height = extents(node)
+    subprocess.run(["xdotool", "mousemove", str(x + width // 2),
+                    str(y + height // 2), "click", "1"],
+                   check=True, timeout=10)
+
+
+def check_near(scale, what, bus, x11):
+    """Bus and X11 agree within the rounding of a scaled pixel."""
+    print("scale %g, %s: bus %r, X11 %r" % (scale, what, bus, x11))
+    if any(abs(a - b) > 2 for a, b in zip(bus, x11)):
+        fail("at scale %g the bus puts the %s at %r, X11 at %r" %
+             (scale, what, bus, x11))
+
+
+def check_menus(process, main, message_box):
+    """The Help title opens its menu at a click where the bus puts it, the
+    bus puts the menu and its items where X11 shows the menu's window, and
+    a click at the middle of an item chooses that item."""
+    scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
+    shown = x11_windows(process.pid)
+    if len(shown) != 1:
+        fail("the program shows %d windows, not the main window alone" %
+             len(shown))
+    main_id, (x, y, width, _) = next(iter(shown.items()))
+    bar = next((d for d in descendants(main)
+                if d.getRole() == pyatspi.ROLE_MENU_BAR), None)
+    if bar is None:
+        fail("the main window has no menu bar")
+    titles = children(bar)
+    if [t.name for t in titles] != ["Help"]:
+        fail("the menu bar holds %r, not the Help title" %
+             [t.name for t in titles])
+    title = titles[0]
+    click_middle(title)
+    menu = wait_for(
+        "the Help menu to open at a click on the middle of its title",
+        lambda: next((m for m in children(title)
+                      if m.getRole() == pyatspi.ROLE_POPUP_MENU and
+                      states(m).contains(pyatspi.STATE_SHOWING)), None), 5)
+    popups = wait_for(
+        "the Help menu's window on X11",
+        lambda: {k: v for k, v in x11_windows(process.pid).items()
+                 if k != main_id}, 5)
+    mx, my, mwidth, mheight = next(iter(popups.values()))
+    # The title is at the top of the window's client area, the menu opens
+    # at its bottom left corner, and the items fill the menu's width, one
+    # below the other from its top to its bottom.
+    tx, ty, twidth, theight = extents(title)
+    check_near(scale, "Help title's left, top, bottom",
+               (tx, ty, ty + theight), (mx, y, my))
+    if not (x <= tx and tx + twidth <= x + width):
+        fail("at scale %g the Help title at %r lies outside the window %r" %
+             (scale, extents(title), shown[main_id]))
+    check_near(scale, "Help menu", extents(menu), (mx, my, mwidth, mheight))
+    items = children(menu)
+    if [i.name for i in items] != ["Instructions", "Making a Name"]:
+        fail("the Help menu holds %r" % [i.name for i in items])
+    top = my
+    for item in items:
+        ix, iy, iwidth, iheight = extents(item)
+        check_near(scale, "%s item" % item.name, (ix, iy, iwidth),
+                   (mx, top, mwidth))
+        top = iy + iheight
+    check_near(scale, "Help menu's bottom", (top,), (my + mheight,))
+
+    click_middle(items[1])
+    box = wait_for("the Making a Name box at a click on its item",
+                   message_box, 5)
+    texts = [d.name for d in descendants(box)]
+    if not any(t.startswith("Once a name has been generated") for t in texts):
+        fail("the click on Making a Name showed %r" % texts)
+    ok = next((d for d in descendants(box)
+               if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
+    if ok is None:
+        fail("the Making a Name box has no button")
+    press(ok, "press")
+    wait_for("the Making a Name box to close",
+             lambda: message_box() is None, 5)
 
 
 def check_place(process, splash, button):
@@ -107,9 +207,6 @@ def check_place(process, splash, button):
     button is the frame, 2 + 10, 2 + 4 logical pixels into the window and
     472 x 270 in size, each pixel `scale` of the X server's."""
     scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
-    def extents(node):
-        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return (e.x, e.y, e.width, e.height)
     x, y, width, height = x11_geometry(process.pid)
     frame = (x + round(12 * scale), y + round(6 * scale),
              round(472 * scale), round(270 * scale))
@@ -127,13 +224,13 @@ def main():
     Atspi.set_timeout(5000, 5000)
     process = subprocess.Popen([program])
     try:
-        run(process)
+        run(process, places_only="--places" in sys.argv[2:])
     finally:
         process.kill()
         process.wait()
 
 
-def run(process):
+def run(process, places_only):
     def find_app():
         for app in children(pyatspi.Registry.getDesktop(0)):
             try:
@@ -181,6 +278,20 @@ def run(process):
     wait_for("the closed splash to leave the accessibility tree",
              lambda: [w.name for w in windows()] == [MAIN_TITLE], 5)
 
+    def message_box():
+        for window in windows():
+            if window.name == "Quillmarch" and window is not main:
+                return window
+        for d in descendants(main):
+            if d.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+                return d
+        return None
+
+    check_menus(process, main, message_box)
+    if places_only:
+        print("PASS")
+        return
+
     instructions = wait_for(
         "the Instructions menu item",
         lambda: next((d for d in descendants(main)
@@ -192,15 +303,6 @@ def run(process):
     print("Instructions (%s) took %.3f s" % (default_action, took))
     if took > QUICK_SECONDS:
         fail("Help > Instructions took %.1f s to return" % took)
-
-    def message_box():
-        for window in windows():
-            if window.name == "Quillmarch" and window is not main:
-                return window
-        for d in descendants(main):
-            if d.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
-                return d
-        return None
 
     box = wait_for("the Instructions box", message_box, 5)
     texts = [d.name for d in descendants(box)]

@@ -23,7 +23,8 @@ timeout 10 dbus-run-session -- true >"$tmp/dbus.log" 2>&1 ||
 
 export HOME="$tmp/home"
 mkdir -p "$HOME"
-start_x_server
+# Wide enough for the windows at scale 3.
+start_x_server 2560x1600
 
 # In the session: the accessibility bus, switched on as a screen reader
 # switches it on, then the client, which starts the program.
@@ -40,8 +41,13 @@ done
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
   string:IsEnabled variant:boolean:true >/dev/null
+# Qt's own unscaled positions would put the splash, the menu's title and
+# its items at 1/1.5, 1/2, 1/3 of their places. All is checked at 1 and 2,
+# the places alone at the others.
 "$python" "$here/accessibility_client.py" "$app"
-# Qt's own unscaled positions would put the splash at half its place.
 QT_SCALE_FACTOR=2 "$python" "$here/accessibility_client.py" "$app"
+for scale in 1.5 3; do
+  QT_SCALE_FACTOR=\$scale "$python" "$here/accessibility_client.py" "$app" --places
+done
 SESSION
 timeout 60 dbus-run-session -- bash "$tmp/session.sh" || fail "the accessibility checks failed"
