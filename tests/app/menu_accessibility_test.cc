@@ -98,32 +98,32 @@ void Describe(QAccessibleInterface* node, qreal scale, int depth,
         QAccessible::TableCellInterface}) {
     interfaces << (node->interface_cast(type) != nullptr ? "1" : "0");
   }
-  line += QString("role %1 name '%2' description '%3' value '%4' help '%5' "
-                  "accelerator '%6' | %7 | rect %8,%9 %10x%11 | actions %12 | "
-                  "interfaces %13 | %14 children, %15 relations, focus %16, "
-                  "window '%17', object %18")
-              .arg(node->role())
-              .arg(node->text(QAccessible::Name),
-                   node->text(QAccessible::Description),
-                   node->text(QAccessible::Value),
-                   node->text(QAccessible::Help),
-                   node->text(QAccessible::Accelerator),
-                   StateText(node->state()))
-              .arg(qRound(rect.x() / scale))
-              .arg(qRound(rect.y() / scale))
-              .arg(qRound(rect.width() / scale))
-              .arg(qRound(rect.height() / scale))
-              .arg(actions.join(' '), interfaces.join(""))
-              .arg(node->childCount())
-              .arg(node->relations().size())
-              .arg(node->focusChild() != nullptr
-                       ? node->focusChild()->text(QAccessible::Name)
-                       : QString("-"))
-              .arg(node->window() != nullptr ? node->window()->objectName()
-                                             : QString("-"),
-                   node->object() != nullptr
-                       ? node->object()->metaObject()->className()
-                       : "-");
+  line +=
+      QString(
+          "role %1 name '%2' description '%3' value '%4' help '%5' "
+          "accelerator '%6' | %7 | rect %8,%9 %10x%11 | actions %12 | "
+          "interfaces %13 | %14 children, %15 relations, focus %16, "
+          "window '%17', object %18")
+          .arg(node->role())
+          .arg(node->text(QAccessible::Name),
+               node->text(QAccessible::Description),
+               node->text(QAccessible::Value), node->text(QAccessible::Help),
+               node->text(QAccessible::Accelerator), StateText(node->state()))
+          .arg(qRound(rect.x() / scale))
+          .arg(qRound(rect.y() / scale))
+          .arg(qRound(rect.width() / scale))
+          .arg(qRound(rect.height() / scale))
+          .arg(actions.join(' '), interfaces.join(""))
+          .arg(node->childCount())
+          .arg(node->relations().size())
+          .arg(node->focusChild() != nullptr
+                   ? node->focusChild()->text(QAccessible::Name)
+                   : QString("-"))
+          .arg(node->window() != nullptr ? node->window()->objectName()
+                                         : QString("-"),
+               node->object() != nullptr
+                   ? node->object()->metaObject()->className()
+                   : "-");
   lines << line;
   for (int i = 0; i < node->childCount(); ++i) {
     QAccessibleInterface* child = node->child(i);
