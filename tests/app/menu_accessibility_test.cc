@@ -198,6 +198,7 @@ class MenuAccessibilityTest : public QObject {
 
  private slots:
   void sameAsQtsOwn();
+  void itemsKeepTheirIds();
   void hitTests();
 };
 
@@ -221,6 +222,48 @@ void MenuAccessibilityTest::sameAsQtsOwn() {
   for (qsizetype i = 0; i < qMax(qts_own.size(), programs.size()); ++i) {
     QCOMPARE(programs.value(i), qts_own.value(i));
   }
+}
+
+// A screen reader knows an item by its id on the bus: the same while its
+// menu opens and closes, gone with its action, and never another's.
+void MenuAccessibilityTest::itemsKeepTheirIds() {
+  quillmarch::InstallAccessibility();
+  auto window = MenuFixture();
+  QVERIFY(ShowActive(*window));
+  QMenu* file = window->menuBar()->actions().at(0)->menu();
+  QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+  QAccessibleInterface* open = menu->child(0);
+  const QAccessible::Id id = QAccessible::uniqueId(open);
+  const QAccessible::Id next_id = QAccessible::uniqueId(menu->child(1));
+  QCOMPARE(QAccessible::queryAccessibleInterface(file->actions().at(0)), open);
+
+  window->menuBar()->setActiveAction(file->menuAction());
+  QTRY_VERIFY(file->isVisible());
+  QCOMPARE(QAccessible::uniqueId(menu->child(0)), id);
+  file->hide();
+  QCOMPARE(QAccessible::uniqueId(menu->child(0)), id);
+  QCOMPARE(menu->indexOfChild(open), 0);
+  QCOMPARE(window->menuBar()->actions().size(), 3);
+  QCOMPARE(QAccessible::queryAccessibleInterface(window->menuBar())
+               ->indexOfChild(open),
+           -1);
+
+  delete file->actions().at(0);
+  QCOMPARE(QAccessible::accessibleInterface(id), nullptr);
+  QCOMPARE(QAccessible::uniqueId(menu->child(0)), next_id);
+  QCOMPARE(menu->childCount(), 6);
+
+  // An item outlives its menu only as long as its action does.
+  QAction* kept = file->actions().at(0);
+  kept->setParent(nullptr);
+  QAccessibleInterface* item = menu->child(0);
+  const QAccessible::Id item_id = QAccessible::uniqueId(item);
+  window.reset();
+  QVERIFY(!item->isValid());
+  QCOMPARE(item->rect(), QRect());
+  QVERIFY(item->state().invalid);
+  delete kept;
+  QCOMPARE(QAccessible::accessibleInterface(item_id), nullptr);
 }
 
 // A point at the middle of each control of the main window, its Help
