@@ -304,6 +304,8 @@ class MenuItemInterface : public QAccessibleInterface,
       }
     }
   }
+  // None, as Qt's own items give: the bus takes an item's key from its
+  // Accelerator text.
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
