@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QRectF>
 #include <cmath>
@@ -7,10 +8,26 @@
 namespace quillmarch {
 namespace {
 
+// The families of `wanted` that are installed, in order; the last of
+// `wanted` when none is. Qt looks a family that is not installed up through
+// fontconfig's aliases and fallbacks one by one as the first text is laid
+// out, which the splash, with its fallbacks for a display face that few
+// desktops have, would pay on its first frame. The installed families are
+// known at once from the font database, which that first text reads anyway.
+QStringList InstalledFamilies(const QStringList& wanted) {
+  static const QStringList installed = QFontDatabase::families();
+  QStringList kept;
+  for (const QString& family : wanted) {
+    if (installed.contains(family, Qt::CaseInsensitive)) kept << family;
+  }
+  if (kept.isEmpty()) kept << wanted.back();
+  return kept;
+}
+
 QFont MakeFont(const QStringList& families, QFont::StyleHint hint,
                const FontStyle& style) {
   QFont font;
-  font.setFamilies(families);
+  font.setFamilies(InstalledFamilies(families));
   font.setStyleHint(hint);
   font.setPointSizeF(style.points);
   font.setBold(style.bold);

@@ -24,6 +24,9 @@
 namespace quillmarch {
 namespace {
 
+// The logo's place in the frame.
+constexpr QRect kLogoRect = TwipsRect(360, 795, 1815, 2385);
+
 // A label "sized to its text" fits its box to the text, keeping the edge it
 // is aligned to: a right-aligned label grows and shrinks to the left, so
 // that it stays inside the frame.
@@ -211,7 +214,17 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
+std::future<QImage> SplashWindow::RenderLogoAhead(qreal device_pixel_ratio) {
+  return std::async(std::launch::async, [device_pixel_ratio] {
+    return artwork::IconImage(kLogoRect.size(), device_pixel_ratio);
+  });
+}
+
+SplashWindow::SplashWindow(QWidget* parent)
+    : SplashWindow(std::future<QImage>(), parent) {}
+
+SplashWindow::SplashWindow(std::future<QImage> logo_ahead, QWidget* parent)
+    : QWidget(parent) {
   setObjectName("frmSplash");
   // No title bar and no task-bar entry; the user cannot move, resize or
   // close it with the mouse. Marked as a splash screen, which task bars and
@@ -249,9 +262,8 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
 
   auto* logo = new QLabel(frame);
   logo->setObjectName("imgLogo");
-  logo->setGeometry(TwipsRect(360, 795, 1815, 2385));
+  logo->setGeometry(kLogoRect);
   logo->setScaledContents(true);
-  logo->setPixmap(artwork::IconPixmap(logo->size(), logo->devicePixelRatioF()));
 
   MakeLabel(frame, "lblCompanyProduct", "Kelvaris Presents",
             TwipsRect(2352, 708, 3528, 420), ArialFont({18, true}),
@@ -273,6 +285,15 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
   MakeLabel(frame, "lblCompany", "www.kelvaris.net",
             TwipsRect(4560, 3270, 2415, 255), ArialFont({8.4}), Qt::AlignLeft,
             Fit::kBox);
+
+  // The labels' fonts are made while the logo may still be drawn ahead; a
+  // logo drawn for another screen's pixel ratio is drawn again.
+  QImage logo_image = logo_ahead.valid() ? logo_ahead.get() : QImage();
+  if (logo_image.isNull() ||
+      logo_image.devicePixelRatio() != logo->devicePixelRatioF()) {
+    logo_image = artwork::IconImage(logo->size(), logo->devicePixelRatioF());
+  }
+  logo->setPixmap(QPixmap::fromImage(std::move(logo_image)));
 
   connect(frame, &ClickableFrame::clicked, this, &SplashWindow::OpenMainWindow);
 

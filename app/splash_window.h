@@ -5,7 +5,9 @@
 #define QUILLMARCH_APP_SPLASH_WINDOW_H_
 
 #include <QFrame>
+#include <QImage>
 #include <QWidget>
+#include <future>
 #include <memory>
 
 class QLabel;
@@ -51,6 +53,13 @@ class SplashWindow : public QWidget {
 
  public:
   explicit SplashWindow(QWidget* parent = nullptr);
+  // With the logo from RenderLogoAhead, drawn while the program did other
+  // work.
+  explicit SplashWindow(std::future<QImage> logo, QWidget* parent = nullptr);
+
+  // Starts drawing the logo for a screen of `device_pixel_ratio` on a
+  // thread of its own.
+  static std::future<QImage> RenderLogoAhead(qreal device_pixel_ratio);
   ~SplashWindow() override;
 
   // The main window, once a click on the frame has opened it.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -305,6 +306,12 @@ int RunDesktopProgram(int argc, char* argv[]) {
   QApplication app(argc, argv);
   qInstallMessageHandler(previous_handler);
   PassOnHeldMessages();
+  // The splash's logo needs no font: it is drawn on a thread while the
+  // labels' fonts are found.
+  std::future<QImage> logo;
+  if (!command_line.no_splash) {
+    logo = SplashWindow::RenderLogoAhead(app.devicePixelRatio());
+  }
   font_configuration.join();
   RefuseMaximiseWithoutButton();
 
@@ -316,7 +323,7 @@ int RunDesktopProgram(int argc, char* argv[]) {
     return QApplication::exec();
   }
 
-  auto splash = std::make_unique<SplashWindow>();
+  auto splash = std::make_unique<SplashWindow>(std::move(logo));
   std::unique_ptr<QWidget> main_window;
   // Once the main window is open the closed splash goes, and with it its
   // place in the accessibility tree.

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QRectF>
@@ -37,23 +38,28 @@ constexpr int kWindowIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
 // small drawing, which stays clear where the full one blurs.
 constexpr int kSmallIconLimit = 32;
 
-// Renders the SVG resource at `path` to fill a pixmap of `device_size`
+// Renders the SVG resource at `path` to fill an image of `device_size`
 // device pixels, so that the picture is stretched to the size it is given,
 // transparent around it and marked with `device_pixel_ratio` device pixels
-// per logical pixel.
-QPixmap RenderDevicePixels(const QString& path, QSize device_size,
-                           qreal device_pixel_ratio) {
+// per logical pixel. An image, unlike a pixmap, may be drawn on any thread.
+QImage RenderImage(const QString& path, QSize device_size,
+                   qreal device_pixel_ratio) {
   RegisterResources();
-  QPixmap pixmap(device_size);
-  if (pixmap.isNull()) return pixmap;
-  pixmap.setDevicePixelRatio(device_pixel_ratio);
-  pixmap.fill(Qt::transparent);
+  QImage image(device_size, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return image;
+  image.setDevicePixelRatio(device_pixel_ratio);
+  image.fill(Qt::transparent);
   QSvgRenderer renderer(path);
-  QPainter painter(&pixmap);
+  QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   renderer.render(&painter,
-                  QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()));
-  return pixmap;
+                  QRectF(QPointF(0, 0), image.deviceIndependentSize()));
+  return image;
+}
+
+QPixmap RenderDevicePixels(const QString& path, QSize device_size,
+                           qreal device_pixel_ratio) {
+  return QPixmap::fromImage(RenderImage(path, device_size, device_pixel_ratio));
 }
 
 // The same for `size` logical pixels.
@@ -65,13 +71,17 @@ QPixmap Render(const QString& path, QSize size, qreal device_pixel_ratio) {
 
 // The emblem at `device_size` device pixels, from the drawing that suits
 // that size.
-QPixmap IconDevicePixels(QSize device_size, qreal device_pixel_ratio) {
+QImage IconDeviceImage(QSize device_size, qreal device_pixel_ratio) {
   if (device_pixel_ratio <= 0) device_pixel_ratio = 1.0;
   const bool small =
       std::min(device_size.width(), device_size.height()) < kSmallIconLimit;
-  return RenderDevicePixels(small ? QStringLiteral(":/artwork/icon_small.svg")
-                                  : QStringLiteral(":/artwork/icon.svg"),
-                            device_size, device_pixel_ratio);
+  return RenderImage(small ? QStringLiteral(":/artwork/icon_small.svg")
+                           : QStringLiteral(":/artwork/icon.svg"),
+                     device_size, device_pixel_ratio);
+}
+
+QPixmap IconDevicePixels(QSize device_size, qreal device_pixel_ratio) {
+  return QPixmap::fromImage(IconDeviceImage(device_size, device_pixel_ratio));
 }
 
 // The longest request the display server takes, in 32-bit units: X11 sends
@@ -156,8 +166,12 @@ QList<QSize> WindowIconSizes(qreal device_pixel_ratio,
 }
 
 QPixmap IconPixmap(QSize size, qreal device_pixel_ratio) {
+  return QPixmap::fromImage(IconImage(size, device_pixel_ratio));
+}
+
+QImage IconImage(QSize size, qreal device_pixel_ratio) {
   if (device_pixel_ratio <= 0) device_pixel_ratio = 1.0;
-  return IconDevicePixels(size * device_pixel_ratio, device_pixel_ratio);
+  return IconDeviceImage(size * device_pixel_ratio, device_pixel_ratio);
 }
 
 QPixmap BannerPixmap(qreal device_pixel_ratio) {

@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
@@ -31,6 +32,8 @@ QList<QSize> WindowIconSizes(qreal device_pixel_ratio,
 // Below 32 device pixels it comes from a simplified drawing that stays
 // clear at 16 by 16.
 QPixmap IconPixmap(QSize size, qreal device_pixel_ratio);
+// The same as an image, which may be drawn on any thread.
+QImage IconImage(QSize size, qreal device_pixel_ratio);
 
 // The main window's 364 by 81 banner: the maker's lettering and a strapline.
 QPixmap BannerPixmap(qreal device_pixel_ratio);
