@@ -21,6 +21,7 @@
 #include "quillmarch/letter_case.h"
 #include "quillmarch/race.h"
 #include "quillmarch/tables.h"
+#include "quillmarch/wording.h"
 
 namespace quillmarch {
 namespace {
@@ -94,20 +95,6 @@ std::string Plural(std::string_view label) {
 std::string Capitalised(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] -= 32;
   return text;
-}
-
-// "a", "a and b", "a, b and c".
-std::string ListOf(const std::vector<std::string>& items,
-                   std::string_view conjunction) {
-  std::string list;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) {
-      list +=
-          i + 1 == items.size() ? " " + std::string(conjunction) + " " : ", ";
-    }
-    list += items[i];
-  }
-  return list;
 }
 
 // Items of an adjective and a noun, the noun the same in all, are listed
@@ -569,7 +556,7 @@ class SheetMaker {
     }
     std::vector<std::string> rolls;
     for (const auto& [low, high] : bands) {
-      rolls.push_back(internal::RollRange(low, high));
+      rolls.push_back(RollRange(low, high));
     }
     const bool one = bands.size() == 1 && bands[0].first == bands[0].second;
     return (one ? "Shape " : "Shapes ") + ListOf(rolls, "and");
@@ -860,7 +847,7 @@ std::string TableId(std::string_view text) {
 }
 
 std::string RollText(const RollSpan& span) {
-  return internal::RollRange(span.low, span.high);
+  return RollRange(span.low, span.high);
 }
 
 std::string RollsText(std::span<const RollSpan> spans) {

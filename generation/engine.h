@@ -37,9 +37,6 @@
 
 namespace quillmarch::internal {
 
-// "12", or "12-15" for the rolls 12 to 15.
-std::string RollRange(int low, int high);
-
 // a-z made A-Z, without a branch: names capitalise a random letter, which a
 // branch would mispredict.
 inline char CapitalOf(char c) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine.h"
+#include "quillmarch/race_check.h"
 #include "races/dragon.h"
 #include "races/drow.h"
 #include "races/eshkvar.h"
@@ -37,6 +38,14 @@ constexpr std::array kDescriptions{
     QUILLMARCH_BUILT_IN_RACES(QUILLMARCH_RACE_DESCRIPTION)
 #undef QUILLMARCH_RACE_DESCRIPTION
 };
+
+// Every built-in race is sound, or the library does not compile: its
+// tables' rows, its shapes' bands, pieces and re-draw rules.
+#define QUILLMARCH_RACE_CHECK(name, file)                     \
+  static_assert(CheckRace(internal::file::kDescription).ok(), \
+                #name " is not sound: CheckDescription says why");
+QUILLMARCH_BUILT_IN_RACES(QUILLMARCH_RACE_CHECK)
+#undef QUILLMARCH_RACE_CHECK
 
 static_assert(kDescriptions.size() == kRaces.size());
 static_assert(

@@ -1,5 +1,5 @@
-// What tables.h declares: a table's checks, its run-time storage and what
-// its rolls give.
+// What tables.h declares: a table's run-time storage and what its rolls
+// give; its checks are race_check.cc's.
 #include "quillmarch/tables.h"
 
 #include <algorithm>
@@ -13,46 +13,9 @@
 
 #include "engine.h"
 #include "quillmarch/roll_source.h"
+#include "quillmarch/wording.h"
 
 namespace quillmarch {
-
-std::string CheckRows(int die, std::span<const RangeRow> rows) {
-  if (die < 1 || die > RangeTable::kMaxDie) {
-    return "the die d" + std::to_string(die) + " is not one of d1 to d" +
-           std::to_string(RangeTable::kMaxDie);
-  }
-  if (rows.empty()) return "the table has no rows";
-  std::vector<bool> covered(static_cast<std::size_t>(die) + 1, false);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const RangeRow& row = rows[i];
-    const std::string which =
-        "row " + std::to_string(i + 1) + " (\"" + std::string(row.text) + "\")";
-    if (row.low > row.high) {
-      return which + ": its rolls " + std::to_string(row.low) + "-" +
-             std::to_string(row.high) + " run backwards";
-    }
-    if (row.low < 1 || row.high > die) {
-      return which + ": its rolls " + internal::RollRange(row.low, row.high) +
-             " are not all on a d" + std::to_string(die) +
-             ", which rolls 1 to " + std::to_string(die);
-    }
-    if (row.text.empty()) {
-      return "row " + std::to_string(i + 1) + " has an empty text";
-    }
-    for (int r = row.low; r <= row.high; ++r) {
-      covered[static_cast<std::size_t>(r)] = true;
-    }
-  }
-  for (int r = 1; r <= die; ++r) {
-    if (covered[static_cast<std::size_t>(r)]) continue;
-    int high = r;
-    while (high < die && !covered[static_cast<std::size_t>(high) + 1]) ++high;
-    return (r == high ? "the roll " : "the rolls ") +
-           internal::RollRange(r, high) + " of the d" + std::to_string(die) +
-           (r == high ? " gives no row" : " give no row");
-  }
-  return {};
-}
 
 namespace {
 
@@ -159,7 +122,7 @@ std::string RollsForRow(const RangeTable& table, const RangeRow& row) {
       ++roll;
     }
     if (!rolls.empty()) rolls += ", ";
-    rolls += internal::RollRange(low, roll);
+    rolls += RollRange(low, roll);
     ++roll;
   }
   return rolls;

@@ -119,8 +119,7 @@ constexpr auto kSyllableData = MakeTable<100, kDragonSyllableRows>();
 constexpr RangeTable DragonSyllables = kSyllableData.table();
 
 static_assert(DragonSyllables.OneRowPerRoll() &&
-              DragonSyllables.TextsDistinct() &&
-              DragonSyllables.MeaningsNonEmpty());
+              DragonSyllables.TextsDistinct());
 
 constexpr std::array<RaceTable, 1> kTables{{
     {&DragonSyllables, "Dragon syllables", "Syllable"},

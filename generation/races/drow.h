@@ -142,14 +142,11 @@ constexpr RangeTable DrowSecondSyllables = kSecondSyllableData.table();
 constexpr RangeTable DrowEpithetSuffixes = kSuffixData.table();
 
 static_assert(DrowFirstSyllables.OneRowPerRoll() &&
-              DrowFirstSyllables.TextsDistinct() &&
-              DrowFirstSyllables.MeaningsNonEmpty());
+              DrowFirstSyllables.TextsDistinct());
 static_assert(DrowSecondSyllables.OneRowPerRoll() &&
-              DrowSecondSyllables.TextsDistinct() &&
-              DrowSecondSyllables.MeaningsNonEmpty());
+              DrowSecondSyllables.TextsDistinct());
 static_assert(DrowEpithetSuffixes.OneRowPerRoll() &&
-              DrowEpithetSuffixes.TextsDistinct() &&
-              DrowEpithetSuffixes.MeaningsNonEmpty());
+              DrowEpithetSuffixes.TextsDistinct());
 
 constexpr std::array<RaceTable, 3> kTables{{
     {&DrowFirstSyllables, "Drow first syllables", "Syllable"},

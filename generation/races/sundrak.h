@@ -158,9 +158,7 @@ constexpr RangeTable SundrakKinship = kKinshipData.table();
 static_assert(SundrakGivenNames.OneRowPerRoll() &&
               SundrakGivenNames.TextsDistinct() &&
               GivenNamesInShape(SundrakGivenNames));
-static_assert(SundrakKinship.OneRowPerRoll() &&
-              SundrakKinship.TextsDistinct() &&
-              SundrakKinship.MeaningsNonEmpty());
+static_assert(SundrakKinship.OneRowPerRoll() && SundrakKinship.TextsDistinct());
 
 constexpr std::array<RaceTable, 2> kTables{{
     {&SundrakGivenNames, "Sundrak given names", "Given name"},

@@ -135,20 +135,10 @@ struct RaceDescription {
 // 32-bit mask.
 inline constexpr std::size_t kMaxPieces = 32;
 
-// What is wrong with a description, or empty: shapes whose bands do not
-// cover the pattern die's rolls once each in ascending order, a piece whose
-// table is not the race's or that re-draws against a piece that is not
-// before it, a re-draw rule that can never be met, a first piece that does
-// not start a word, a glossed piece without meanings.
+// What is wrong with a description, in a game master's words, or empty:
+// the message of CheckRace's fault (race_check.h), which says what it
+// checks.
 std::string CheckDescription(const RaceDescription& race);
-
-// The first of a shape's `pieces` that could be drawn again for ever, or
-// kNoPiece: the earlier pieces it must differ from can, between them, hold
-// every text its table gives (a piece that must differ from an earlier
-// piece of a table with a single text, for one). CheckDescription refuses
-// such a race.
-inline constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
-std::size_t FirstStallingPiece(std::span<const Piece> pieces);
 
 // The shape that a pattern roll gives, or nullptr (a race with one shape
 // gives it for any roll).
@@ -182,5 +172,9 @@ void GenerateName(const RaceDescription& race, RollSource& source,
                   GeneratedName& out, DrawWatcher& watcher);
 
 }  // namespace quillmarch
+
+// The checks of a description, FirstStallingPiece among them, which this
+// header has always declared.
+#include "quillmarch/race_check.h"  // IWYU pragma: export
 
 #endif  // QUILLMARCH_RACE_H_

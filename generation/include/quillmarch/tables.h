@@ -205,9 +205,9 @@ class RangeTable {
 };
 
 // The storage of a table of die kDie over the constant rows kRows, laid out
-// at compile time. A die below 1 or above kMaxDie, or a row that runs
-// backwards, does not compile. Keep the result in a constant and take its
-// table():
+// at compile time. A die below 1 or above kMaxDie does not compile; the
+// rows are checked with the race that holds them (CheckRace). Keep the result
+// in a constant and take its table():
 //   constexpr auto kData = MakeTable<6, kRows>();
 //   constexpr RangeTable kTable = kData.table();
 template <int kDie, const auto& kRows>
@@ -236,9 +236,8 @@ class OwnedTable {
 };
 
 // What is wrong with a table of die `die` with these rows, in a game
-// master's words, or empty when nothing is: a die outside 1 to 1000, no
-// rows, a row's rolls backwards or off the die, an empty text, or a roll
-// that no row covers.
+// master's words, or empty when nothing is: the message of CheckTableRows's
+// fault (race_check.h), which says what it checks.
 std::string CheckRows(int die, std::span<const RangeRow> rows);
 
 // The different texts that a roll of `table`'s die can give, sorted.

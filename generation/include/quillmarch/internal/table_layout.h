@@ -146,9 +146,10 @@ struct LayoutTarget {
 
 // Lays the rows out into `to` and gives the storage's facts, the buffers'
 // pointers left for the caller to fill in. The last row whose range holds
-// a roll wins it; rolls off the die are left out. Throws on a row that
-// runs backwards, which stops a table made at compile time from compiling,
-// and on a text or meaning longer than a RollEntry records.
+// a roll wins it; rolls off the die are left out. The rows have been
+// checked (CheckTableRows): the built-in races' when the library is
+// compiled, a race file's before its tables are made. Throws on a text or
+// meaning longer than a RollEntry records.
 template <typename Row>
 constexpr TableStorage LayOut(const Row* rows, std::size_t count, int die,
                               bool texts_stored_once, const LayoutTarget& to) {
@@ -159,7 +160,6 @@ constexpr TableStorage LayOut(const Row* rows, std::size_t count, int die,
   std::size_t escaped_used = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Row& row = rows[i];
-    if (row.low > row.high) throw "a row's rolls run backwards";
     const std::size_t text_size = JsonEscapedSize(row.text);
     const std::size_t meaning_size = JsonEscapedSize(row.meaning);
     if (text_size > RollEntry::kMaxSize || meaning_size > RollEntry::kMaxSize) {
@@ -208,9 +208,9 @@ constexpr TableStorage LayOut(const Row* rows, std::size_t count, int die,
 }
 
 // The storage of a table made at compile time from rows that a constant
-// holds. A die below 1 or above kMaxDie, or a row that runs backwards, does
-// not compile. Equal rows are found by comparing every pair, which only
-// the compiler pays for.
+// holds. A die below 1 or above kMaxDie does not compile; the rows are
+// checked with the race that holds them (CheckRace). Equal rows are found by
+// comparing every pair, which only the compiler pays for.
 template <int kDie, std::size_t kRows, std::size_t kGlossBytes,
           std::size_t kEscapedBytes>
 class TableData {
