@@ -16,12 +16,15 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "quillmarch/race.h"
+#include "quillmarch/race_check.h"
 #include "quillmarch/race_files.h"
 #include "quillmarch/tables.h"
+#include "quillmarch/wording.h"
 #include "race_file_format.h"
 #include "raw_text.h"
 
@@ -139,19 +142,11 @@ std::string InDoubleQuotes(std::string_view text) {
   return "\"" + shown + "\"";
 }
 
-std::string RollRange(std::int64_t low, std::int64_t high) {
-  return low == high ? std::to_string(low)
-                     : std::to_string(low) + "-" + std::to_string(high);
-}
-
-// "1", "1 and 2", "1, 2 and 3".
-std::string ListOf(const std::vector<std::string>& items) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-    text += items[i];
-  }
-  return text;
+// A number as the checks see it: one past an int's range is kept at its
+// edge, where every check refuses it alike; messages quote the file's own.
+int Clamped(std::int64_t n) {
+  return static_cast<int>(std::clamp<std::int64_t>(
+      n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // "; did you mean "title"?" for a near miss, otherwise the words it could
@@ -164,9 +159,7 @@ std::string Suggest(std::string_view word, const Names& names) {
   }
   std::vector<std::string> all;
   for (const auto& name : names) all.push_back(InDoubleQuotes(name));
-  std::string list = ListOf(all);
-  if (all.size() > 1) list.replace(list.rfind(" and "), 5, " or ");
-  return "; it could be " + list;
+  return "; it could be " + ListOf(all, "or");
 }
 
 // What a node is, for "must be a whole number, not a text".
@@ -217,23 +210,29 @@ class Reader {
           "the race has no title: add a line title = \"...\" at the "
           "top of the file");
     }
-    race.title = Keep(Text(*title, "title", kMaxTextBytes, false));
+    title_ = title;
+    race.title = Keep(Text(*title, "title", kMaxTextBytes, true));
     if (const toml::node* fixed = root.get("translation")) {
       race.fixed_translation =
           Keep(Text(*fixed, "translation", kMaxMeaningBytes, false));
     }
     if (const toml::node* die = root.get("pattern_die")) {
+      pattern_die_ = die;
       race.pattern_die = Die(*die, "pattern_die");
     }
     ReadTables(root);
     ReadShapes(root);
     race.tables = storage_.race_tables;
     race.shapes = storage_.shapes;
-    CheckRedraws();
-    // Everything it checks has been checked above, where the file could
-    // be pointed at; this stays as the last word.
-    if (const std::string fault = CheckDescription(race); !fault.empty()) {
-      FailNowhere(fault);
+    // What the file means is judged once it is all read, by the checks
+    // every race passes; the fault is shown where the file wrote it.
+    if (const RaceFault fault = CheckRace(race); !fault.ok()) FailWith(fault);
+    if (stray_rolls_ != nullptr) {
+      FailAt(stray_rolls_->source(),
+             "shape " + std::to_string(stray_shape_ + 1) +
+                 " has rolls, but the race has no pattern_die to roll: "
+                 "add pattern_die = ... at the top, or leave the rolls "
+                 "out");
     }
   }
 
@@ -241,6 +240,20 @@ class Reader {
   struct TableRead {
     std::string key;
     const RaceTable* race_table;
+  };
+  // Where a piece and its join and gloss are written, if they are.
+  struct PieceRead {
+    const toml::node* piece = nullptr;
+    const toml::node* join = nullptr;
+    const toml::node* gloss = nullptr;
+  };
+  // Where a shape's rolls and pieces are written, and its rolls as written.
+  struct ShapeRead {
+    const toml::node* rolls = nullptr;
+    const toml::node* pieces_node = nullptr;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    std::vector<PieceRead> pieces;
   };
 
   std::string_view Keep(std::string text) {
@@ -297,14 +310,19 @@ class Reader {
     return value->get();
   }
 
+  // A die, refused where it is written when it has too few or too many
+  // sides; the rest of a table is judged once it is read. A pattern die
+  // of 0 sides is refused here too, since a description's 0 means none.
   int Die(const toml::node& node, std::string_view what) {
-    const std::int64_t die = Integer(node, what, std::string(what) + " = 20");
-    if (die < 1 || die > RangeTable::kMaxDie) {
-      FailAt(node.source(), "a die has 1 to " +
-                                std::to_string(RangeTable::kMaxDie) +
-                                " sides, not " + std::to_string(die));
-    }
-    return static_cast<int>(die);
+    const int sides = Clamped(Integer(node, what, std::string(what) + " = 20"));
+    if (!IsDie(sides)) FailAtDie(node);
+    return sides;
+  }
+
+  [[noreturn]] void FailAtDie(const toml::node& node) {
+    FailAt(node.source(),
+           "a die has 1 to " + std::to_string(RangeTable::kMaxDie) +
+               " sides, not " + std::to_string(node.as_integer()->get()));
   }
 
   // Rolls written 12 or "12-15".
@@ -407,7 +425,6 @@ class Reader {
       FailAt(rows_node->source(), "rows must be a list in [ ], not " +
                                       std::string(KindOf(*rows_node)));
     }
-    if (rows->empty()) FailAt(rows_node->source(), name + " has no rows");
     if (rows->size() > kMaxTableRows) {
       FailAt(rows_node->source(), name + " has " +
                                       std::to_string(rows->size()) +
@@ -420,6 +437,9 @@ class Reader {
     texts.reserve(2 * rows->size());
     std::vector<RangeRow> range_rows;
     range_rows.reserve(rows->size());
+    // The rolls as the file writes them, for messages.
+    std::vector<std::pair<std::int64_t, std::int64_t>> written;
+    written.reserve(rows->size());
     for (std::size_t i = 0; i < rows->size(); ++i) {
       const toml::node& row_node = *rows->get(i);
       const std::string row_name = name + ", row " + std::to_string(i + 1);
@@ -432,37 +452,58 @@ class Reader {
       }
       const auto [low, high] = Rolls(*row->get(0), "the rolls of " + row_name);
       texts.push_back(
-          Text(*row->get(1), "the text of " + row_name, kMaxTextBytes, false));
+          Text(*row->get(1), "the text of " + row_name, kMaxTextBytes, true));
       const std::string_view text = texts.back();
       texts.push_back(row->size() == 3
                           ? Text(*row->get(2), "the meaning of " + row_name,
                                  kMaxMeaningBytes, true)
                           : std::string());
       const std::string_view meaning = texts.back();
-      const std::string which = row_name + " (" + InDoubleQuotes(text) + ")";
-      if (low > high) {
-        FailAt(row_node.source(), which + ": its rolls " + std::to_string(low) +
-                                      "-" + std::to_string(high) +
-                                      " run backwards; write them " +
-                                      InDoubleQuotes(RollRange(high, low)));
-      }
-      if (low < 1 || high > die) {
-        FailAt(row_node.source(),
-               which +
-                   (low == high ? ": its roll " + RollRange(low, high) +
-                                      " is not on the d"
-                                : ": its rolls " + RollRange(low, high) +
-                                      " are not all on the d") +
-                   std::to_string(die) + ", which rolls 1 to " +
-                   std::to_string(die));
-      }
-      range_rows.push_back(
-          {static_cast<int>(low), static_cast<int>(high), text, meaning});
+      written.push_back({low, high});
+      range_rows.push_back({Clamped(low), Clamped(high), text, meaning});
     }
-    // Left for it: the rolls that no row covers.
-    if (const std::string fault = CheckRows(die, range_rows); !fault.empty()) {
-      FailAt(die_node->source(),
-             name + ": " + fault + "; every roll of the die needs a row");
+    const RaceFault fault = CheckTableRows(die, range_rows);
+    if (!fault.ok()) {
+      const std::string row_name =
+          name + ", row " + std::to_string(fault.row + 1);
+      const std::string which =
+          fault.row == RaceFault::kNowhere
+              ? std::string()
+              : row_name + " (" + InDoubleQuotes(range_rows[fault.row].text) +
+                    ")";
+      const auto [low, high] = fault.row == RaceFault::kNowhere
+                                   ? std::pair<std::int64_t, std::int64_t>()
+                                   : written[fault.row];
+      const toml::node* row_node =
+          fault.row == RaceFault::kNowhere ? nullptr : rows->get(fault.row);
+      switch (fault.kind) {
+        case FaultKind::kDieOutOfRange:
+          FailAtDie(*die_node);
+        case FaultKind::kNoRows:
+          FailAt(rows_node->source(), name + " has no rows");
+        case FaultKind::kRowBackwards:
+          FailAt(row_node->source(),
+                 which + ": its rolls " + std::to_string(low) + "-" +
+                     std::to_string(high) + " run backwards; write them " +
+                     InDoubleQuotes(RollRange(high, low)));
+        case FaultKind::kRowOffTheDie:
+          FailAt(row_node->source(),
+                 which +
+                     (low == high ? ": its roll " + RollRange(low, high) +
+                                        " is not on the d"
+                                  : ": its rolls " + RollRange(low, high) +
+                                        " are not all on the d") +
+                     std::to_string(die) + ", which rolls 1 to " +
+                     std::to_string(die));
+        case FaultKind::kEmptyText:
+          FailAt(row_node->as_array()->get(1)->source(),
+                 "the text of " + row_name + " is empty");
+        default:
+          // The rolls that no row covers.
+          FailAt(die_node->source(), name + ": " +
+                                         Describe(fault, die, range_rows) +
+                                         "; every roll of the die needs a row");
+      }
     }
     storage_.tables.emplace_back(die, range_rows);
     const RaceDescription& race = storage_.description;
@@ -486,10 +527,8 @@ class Reader {
       if (choice == word) return value;
       choices.push_back(InDoubleQuotes(choice));
     }
-    std::string list = ListOf(choices);
-    const std::size_t last_and = list.rfind(" and ");
-    if (last_and != std::string::npos) list.replace(last_and, 5, " or ");
-    FailAt(node.source(), std::string(what) + " must be " + list + ", not " +
+    FailAt(node.source(), std::string(what) + " must be " +
+                              ListOf(choices, "or") + ", not " +
                               InDoubleQuotes(word));
   }
 
@@ -506,26 +545,15 @@ class Reader {
              "shapes must be written as [[shapes]], one for "
              "each shape of name");
     }
-    if (shapes->empty()) {
-      FailAt(node->source(),
-             "the race has no shapes: add one under "
-             "[[shapes]], with its pieces");
-    }
+    shapes_ = shapes;
     if (shapes->size() > kMaxShapes) {
       FailAt(node->source(), "the race has " + std::to_string(shapes->size()) +
                                  " shapes; a race may have at most " +
                                  std::to_string(kMaxShapes));
     }
     const int pattern = storage_.description.pattern_die;
-    if (pattern == 0 && shapes->size() > 1) {
-      FailAt(shapes->get(1)->source(),
-             "the race has " + std::to_string(shapes->size()) +
-                 " shapes but no pattern_die to choose among them: add "
-                 "pattern_die = ... at the top, and rolls to each shape");
-    }
     storage_.pieces.reserve(shapes->size());
     storage_.shapes.reserve(shapes->size());
-    std::int64_t next = 1;  // the first pattern roll that no shape has yet
     for (std::size_t s = 0; s < shapes->size(); ++s) {
       const toml::node& shape_node = *shapes->get(s);
       const std::string name = "shape " + std::to_string(s + 1);
@@ -534,8 +562,10 @@ class Reader {
         FailAt(shape_node.source(), name + " must be written under [[shapes]]");
       }
       CheckKeys(*shape, race_file::kShapeKeys, name);
+      ShapeRead& place = shapes_read_.emplace_back();
       Shape read;
       const toml::node* rolls = shape->get("rolls");
+      place.rolls = rolls;
       if (pattern != 0) {
         if (rolls == nullptr) {
           FailAt(shape->source(),
@@ -543,52 +573,131 @@ class Reader {
                      " has no rolls: with a pattern_die, each shape says "
                      "which pattern rolls give it, like rolls = \"1-4\"");
         }
-        const auto [low, high] = Rolls(*rolls, "the rolls of " + name);
-        if (low > high) {
-          FailAt(rolls->source(), name + ": its rolls " + std::to_string(low) +
-                                      "-" + std::to_string(high) +
-                                      " run backwards; write them " +
-                                      InDoubleQuotes(RollRange(high, low)));
-        }
-        if (low != next) {
-          FailAt(rolls->source(),
-                 name + ": its rolls must start at " + std::to_string(next) +
-                     (next == 1
-                          ? std::string()
-                          : ", right after shape " + std::to_string(s) + "'s") +
-                     ", not at " + std::to_string(low) +
-                     "; the shapes take the pattern rolls in order, from 1 "
-                     "up");
-        }
-        if (high > pattern) {
-          FailAt(rolls->source(), name + ": its rolls " + RollRange(low, high) +
-                                      " go past the pattern die, a d" +
-                                      std::to_string(pattern));
-        }
-        read.low = static_cast<int>(low);
-        read.high = static_cast<int>(high);
-        next = high + 1;
-      } else if (rolls != nullptr) {
-        FailAt(rolls->source(),
-               name +
-                   " has rolls, but the race has no pattern_die to roll: "
-                   "add pattern_die = ... at the top, or leave the rolls "
-                   "out");
+        std::tie(place.low, place.high) = Rolls(*rolls, "the rolls of " + name);
+        read.low = Clamped(place.low);
+        read.high = Clamped(place.high);
+      } else if (rolls != nullptr && stray_rolls_ == nullptr) {
+        stray_rolls_ = rolls;
+        stray_shape_ = s;
       }
       storage_.pieces.push_back(ReadPieces(*shape, name));
       read.pieces = storage_.pieces.back();
       storage_.shapes.push_back(read);
     }
-    if (pattern != 0 && next != pattern + 1) {
-      FailAt(
-          shapes->get(shapes->size() - 1)->source(),
-          "the shapes' rolls end at " + std::to_string(next - 1) +
-              ", but the pattern die is a d" + std::to_string(pattern) +
-              ": the pattern " +
-              (next == pattern
-                   ? "roll " + RollRange(next, pattern) + " gives no shape"
-                   : "rolls " + RollRange(next, pattern) + " give no shape"));
+  }
+
+  // Fails with `fault`, found by CheckRace, where the file wrote it.
+  [[noreturn]] void FailWith(const RaceFault& fault) {
+    const RaceDescription& race = storage_.description;
+    const int pattern = race.pattern_die;
+    const ShapeRead* shape = fault.shape < shapes_read_.size()
+                                 ? &shapes_read_[fault.shape]
+                                 : nullptr;
+    const std::string name = "shape " + std::to_string(fault.shape + 1);
+    const PieceRead* piece =
+        shape != nullptr && fault.piece < shape->pieces.size()
+            ? &shape->pieces[fault.piece]
+            : nullptr;
+    const std::string piece_name =
+        name + ", piece " + std::to_string(fault.piece + 1);
+    switch (fault.kind) {
+      case FaultKind::kNoTitle:
+        FailAt(title_->source(), "title is empty");
+      case FaultKind::kNoShape:
+        FailAt(shapes_->source(),
+               "the race has no shapes: add one under "
+               "[[shapes]], with its pieces");
+      case FaultKind::kShapesWithoutPatternDie:
+        FailAt(shapes_->get(1)->source(),
+               "the race has " + std::to_string(shapes_->size()) +
+                   " shapes but no pattern_die to choose among them: add "
+                   "pattern_die = ... at the top, and rolls to each shape");
+      case FaultKind::kPatternDieOutOfRange:
+        FailAtDie(*pattern_die_);
+      case FaultKind::kBandBackwards:
+        FailAt(shape->rolls->source(),
+               name + ": its rolls " + std::to_string(shape->low) + "-" +
+                   std::to_string(shape->high) + " run backwards; write them " +
+                   InDoubleQuotes(RollRange(shape->high, shape->low)));
+      case FaultKind::kBandOutOfOrder:
+        FailAt(shape->rolls->source(),
+               name + ": its rolls must start at " +
+                   std::to_string(fault.start) +
+                   (fault.start == 1 ? std::string()
+                                     : ", right after shape " +
+                                           std::to_string(fault.shape) + "'s") +
+                   ", not at " + std::to_string(shape->low) +
+                   "; the shapes take the pattern rolls in order, from 1 "
+                   "up");
+      case FaultKind::kBandPastTheDie:
+        FailAt(shape->rolls->source(),
+               name + ": its rolls " + RollRange(shape->low, shape->high) +
+                   " go past the pattern die, a d" + std::to_string(pattern));
+      case FaultKind::kBandsEndEarly:
+        FailAt(
+            shapes_->get(shapes_->size() - 1)->source(),
+            "the shapes' rolls end at " + std::to_string(fault.high) +
+                ", but the pattern die is a d" + std::to_string(pattern) +
+                ": the pattern " +
+                (fault.high + 1 == pattern
+                     ? "roll " + RollRange(pattern, pattern) + " gives no shape"
+                     : "rolls " + RollRange(fault.high + 1, pattern) +
+                           " give no shape"));
+      case FaultKind::kNoPieces:
+        FailAt(shape->pieces_node->source(), name + " has no pieces");
+      case FaultKind::kFirstPieceNotAWord:
+        FailAt(piece->join->source(), piece_name +
+                                          " starts the name, so its join must "
+                                          "be \"word\"");
+      case FaultKind::kGlossedWithFixedTranslation:
+        FailAt(
+            (piece->gloss != nullptr ? piece->gloss : piece->piece)->source(),
+            piece_name +
+                " is glossed, but the race has a fixed translation: leave "
+                "gloss out");
+      case FaultKind::kGlossedWithoutMeaning:
+        FailAt(
+            (piece->gloss != nullptr ? piece->gloss : piece->piece)->source(),
+            piece_name + " is glossed, but table " +
+                InDoubleQuotes(tables_[fault.table].key) + " gives " +
+                InDoubleQuotes(
+                    race.tables[fault.table].table->rows()[fault.row].text) +
+                " without a meaning: give its row a meaning, or write "
+                "gloss = false");
+      case FaultKind::kEndlessRedraw:
+        FailAt(piece->piece->source(), EndlessRedraw(fault));
+      default:
+        // What the file cannot write: its own checks came first.
+        FailNowhere(Describe(fault, race));
     }
+  }
+
+  // A piece that must differ from earlier pieces that can, between them,
+  // take every text its table gives would be drawn again for ever.
+  std::string EndlessRedraw(const RaceFault& fault) const {
+    const Piece& piece =
+        storage_.description.shapes[fault.shape].pieces[fault.piece];
+    std::vector<std::string> earlier;
+    for (std::size_t j = 0; j < fault.piece; ++j) {
+      if (((piece.differs_from >> j) & 1u) != 0) {
+        earlier.push_back(std::to_string(j + 1));
+      }
+    }
+    const std::vector<std::string_view> texts = TextsGiven(*piece.table);
+    const std::string which =
+        (earlier.size() == 1 ? "piece " : "pieces ") + ListOf(earlier);
+    const std::string gives =
+        texts.size() == 1
+            ? "only the one text " + InDoubleQuotes(texts.front()) +
+                  ", so it would be rolled again for ever"
+            : "only " + std::to_string(texts.size()) +
+                  " different texts, which " + which +
+                  " can take between them, so it could be rolled again "
+                  "for ever";
+    return "shape " + std::to_string(fault.shape + 1) + ", piece " +
+           std::to_string(fault.piece + 1) + " must differ from " + which +
+           ", but table " + InDoubleQuotes(tables_[fault.table].key) +
+           " gives " + gives;
   }
 
   std::vector<Piece> ReadPieces(const toml::table& shape,
@@ -604,7 +713,10 @@ class Reader {
       FailAt(node->source(),
              "pieces must be a list in [ ], not " + std::string(KindOf(*node)));
     }
-    if (list->empty()) FailAt(node->source(), shape_name + " has no pieces");
+    ShapeRead& place = shapes_read_.back();
+    place.pieces_node = node;
+    // A file's bound, like its tables' and rows': differs_from names at most
+    // kMaxPieces places.
     if (list->size() > kMaxPieces) {
       FailAt(node->source(), shape_name + " has " +
                                  std::to_string(list->size()) +
@@ -613,7 +725,6 @@ class Reader {
     }
     const bool fixed = !storage_.description.fixed_translation.empty();
     std::vector<Piece> pieces;
-    std::vector<toml::source_region>& places = places_.emplace_back();
     for (std::size_t i = 0; i < list->size(); ++i) {
       const toml::node& piece_node = *list->get(i);
       const std::string name = shape_name + ", piece " + std::to_string(i + 1);
@@ -643,13 +754,11 @@ class Reader {
       }
       Piece read;
       read.table = found->race_table->table;
+      PieceRead& nodes = place.pieces.emplace_back();
+      nodes.piece = &piece_node;
       if (const toml::node* join = piece->get("join")) {
         read.join = Word(*join, race_file::kJoins, "join");
-        if (i == 0 && read.join != Join::kWord) {
-          FailAt(join->source(), name +
-                                     " starts the name, so its join must "
-                                     "be \"word\"");
-        }
+        nodes.join = join;
       }
       read.capital = race_file::DefaultCapital(read.join);
       if (const toml::node* capital = piece->get("capital")) {
@@ -664,13 +773,8 @@ class Reader {
                                       std::string(KindOf(*gloss)));
         }
         read.glossed = value->get();
-        if (read.glossed && fixed) {
-          FailAt(gloss->source(), name +
-                                      " is glossed, but the race has a "
-                                      "fixed translation: leave gloss out");
-        }
+        nodes.gloss = gloss;
       }
-      if (read.glossed) CheckMeanings(*found, name, gloss, piece_node);
       const toml::node* label = piece->get("label");
       read.label = Keep(
           label != nullptr ? Text(*label, "label", kMaxTextBytes, false)
@@ -679,24 +783,8 @@ class Reader {
         read.differs_from = Earlier(*differs, pieces, name);
       }
       pieces.push_back(read);
-      places.push_back(piece_node.source());
     }
     return pieces;
-  }
-
-  // A glossed piece's table gives a meaning for every roll.
-  void CheckMeanings(const TableRead& table, const std::string& piece,
-                     const toml::node* gloss, const toml::node& piece_node) {
-    const RangeTable& rows = *table.race_table->table;
-    for (int roll = 1; roll <= rows.die(); ++roll) {
-      const RangeRow* row = rows.RowForRoll(roll);
-      if (row == nullptr || !row->meaning.empty()) continue;
-      FailAt((gloss != nullptr ? *gloss : piece_node).source(),
-             piece + " is glossed, but table " + InDoubleQuotes(table.key) +
-                 " gives " + InDoubleQuotes(row->text) +
-                 " without a meaning: give its row a meaning, or write gloss "
-                 "= false");
-    }
   }
 
   // The earlier pieces that differs_from names, as a mask: a place (1 for
@@ -763,48 +851,19 @@ class Reader {
     return mask;
   }
 
-  // A piece that must differ from earlier pieces that can, between them,
-  // take every text its table gives would be drawn again for ever.
-  void CheckRedraws() {
-    for (std::size_t s = 0; s < storage_.shapes.size(); ++s) {
-      const std::span<const Piece> pieces = storage_.shapes[s].pieces;
-      const std::size_t i = FirstStallingPiece(pieces);
-      if (i != kNoPiece) {
-        std::vector<std::string> earlier;
-        for (std::size_t j = 0; j < i; ++j) {
-          if (((pieces[i].differs_from >> j) & 1u) != 0) {
-            earlier.push_back(std::to_string(j + 1));
-          }
-        }
-        const RangeTable& table = *pieces[i].table;
-        const std::vector<std::string_view> texts = TextsGiven(table);
-        const auto key = std::find_if(
-            tables_.begin(), tables_.end(),
-            [&](const TableRead& t) { return t.race_table->table == &table; });
-        const std::string name = "shape " + std::to_string(s + 1) + ", piece " +
-                                 std::to_string(i + 1);
-        const std::string which =
-            (earlier.size() == 1 ? "piece " : "pieces ") + ListOf(earlier);
-        const std::string gives =
-            texts.size() == 1
-                ? "only the one text " + InDoubleQuotes(texts.front()) +
-                      ", so it would be rolled again for ever"
-                : "only " + std::to_string(texts.size()) +
-                      " different texts, which " + which +
-                      " can take between them, so it could be rolled again "
-                      "for ever";
-        FailAt(places_[s][i], name + " must differ from " + which +
-                                  ", but table " + InDoubleQuotes(key->key) +
-                                  " gives " + gives);
-      }
-    }
-  }
-
   LoadedRace::Storage& storage_;
   std::string_view id_;
   std::vector<TableRead> tables_;  // in the race's order
-  // Where each piece of each shape is written.
-  std::vector<std::vector<toml::source_region>> places_;
+  // Where the file writes what the checks may find at fault.
+  const toml::node* title_ = nullptr;
+  const toml::node* pattern_die_ = nullptr;
+  const toml::array* shapes_ = nullptr;
+  std::vector<ShapeRead> shapes_read_;
+  // The first shape with rolls in a race without a pattern die, told once
+  // the checks have had their say: several shapes without one are told
+  // that first.
+  const toml::node* stray_rolls_ = nullptr;
+  std::size_t stray_shape_ = 0;
 };
 
 // Why `id` is not allowed, with an id close to it that is.

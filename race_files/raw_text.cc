@@ -218,7 +218,7 @@ int ColumnOfByte(std::string_view line, std::size_t byte) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "1-6" of "1 - 6", or nothing when `text` is no two rolls and a dash.
-std::optional<std::string> RollRange(std::string_view text) {
+std::optional<std::string> RollRangeIn(std::string_view text) {
   std::string low;
   std::string high;
   std::string* part = &low;
@@ -393,7 +393,7 @@ std::optional<TextFault> ExplainTomlSlip(std::string_view text, int line,
     if (!key.ends_with("rolls")) return std::nullopt;
   }
   const std::optional<std::string> range =
-      RollRange(row.substr(from, to - from));
+      RollRangeIn(row.substr(from, to - from));
   if (!range) return std::nullopt;
   std::size_t first = from;
   while (row[first] == ' ' || row[first] == '\t') ++first;

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown key \"colour\\u202E\" in the race"},
         FaultCase{"NoTitle", Good("title = \"Probe\"\n"), 0, 0,
                   "the race has no title"},
+        FaultCase{"EmptyTitle", Good("\"Probe\"", "\"\""), 1, 9,
+                  "title is empty"},
         FaultCase{"WrongType", Good("die = 2", "die = \"2\""), 10, 7,
                   "die must be a whole number (die = 20), not a text"},
         // Tables.
@@ -167,6 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "a die has 1 to 1000 sides, not 0"},
         FaultCase{"DieTooLarge", Good("die = 2", "die = 1001"), 10, 7,
                   "a die has 1 to 1000 sides, not 1001"},
+        FaultCase{"PatternDieZero", Good("pattern_die = 4", "pattern_die = 0"),
+                  2, 15, "a die has 1 to 1000 sides, not 0"},
+        FaultCase{"PatternDieFarPastAnInt",
+                  Good("pattern_die = 4", "pattern_die = 5000000000"), 2, 15,
+                  "a die has 1 to 1000 sides, not 5000000000"},
+        FaultCase{
+            "TableWithoutThatName",
+            Good("{ table = \"a\" }", "{ table = \"zzzzzz\" }") +
+                "[tables.\"fire and ice\"]\ndie = 1\nrows = [ [1, \"z\"] ]\n",
+            5, 22,
+            "there is no table \"zzzzzz\"; it could be \"a\" or \"fire and "
+            "ice\""},
         FaultCase{"RowOffTheDie", Good("[2, \"y\"", "[\"2-3\", \"y\""), 11, 25,
                   "table \"a\", row 2 (\"y\"): its rolls 2-3 are not all on "
                   "the d2, which rolls 1 to 2"},
@@ -211,6 +225,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "the race has 2 shapes but no pattern_die"},
         FaultCase{"ShapeWithoutRolls", Good("rolls = \"1-2\"\n"), 3, 1,
                   "shape 1 has no rolls"},
+        FaultCase{"NoShapesInTheList",
+                  "title = \"Probe\"\nshapes = []\n" +
+                      Good().substr(Good().find("[tables.a]")),
+                  2, 10, "the race has no shapes: add one under [[shapes]]"},
+        FaultCase{"RollsWithoutPatternDie",
+                  "title = \"Probe\"\n[[shapes]]\nrolls = \"1-2\"\n"
+                  "pieces = [ { table = \"a\" } ]\n" +
+                      Good().substr(Good().find("[tables.a]")),
+                  3, 9,
+                  "shape 1 has rolls, but the race has no pattern_die to roll"},
         FaultCase{"ShapeTooLong",
                   Good("pieces = [ { table = \"a\" } ]", Pieces(33)), 5, 10,
                   "shape 1 has 33 pieces; a shape may have at most 32"},
