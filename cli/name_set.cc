@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <utility>
+
+#include "cli/kept_size.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -216,6 +219,47 @@ bool NameSet::Insert(std::string_view name, std::uint64_t hash) {
   while (!shard.Place(name, hash)) shard.Grow();
   ++size_;
   return true;
+}
+
+DrawSet::DrawSet(std::uint64_t count) {
+  const std::uint64_t bytes = BytesFor(count);
+  if (bytes > std::numeric_limits<std::size_t>::max() - kHugePage) {
+    throw std::bad_alloc();
+  }
+  bytes_ = std::max<std::size_t>(static_cast<std::size_t>(bytes), 8);
+  void* const map = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  // Only advice, as for the names: a set of a few huge pages' bits is
+  // looked up all over, on small pages each lookup would also miss the
+  // processor's address cache.
+  if (bytes_ >= 2 * kHugePage) madvise(map, bytes_, MADV_HUGEPAGE);
+  words_ = static_cast<std::uint64_t*>(map);
+}
+
+DrawSet::~DrawSet() { munmap(words_, bytes_); }
+
+UniqueKeying KeyingFor(const RaceDescription& race,
+                       std::optional<std::uint64_t> names,
+                       std::uint64_t count) {
+  UniqueKeying keying;
+  keying.typical_size = KeptNameSize(race, count);
+  keying.numbers = DrawNumbers::Of(race);
+  if (!keying.numbers) return keying;
+  const double bytes =
+      static_cast<double>(DrawSet::BytesFor(keying.numbers->count()));
+  if (bytes > static_cast<double>(kSmallDrawSet) &&
+      bytes > static_cast<double>(count) *
+                  static_cast<double>(keying.typical_size) / 2) {
+    keying.numbers.reset();
+    return keying;
+  }
+  // As many numbers as names can be drawn: each name has one number, and a
+  // new number is a new name.
+  keying.keys = names && ReachableDrawCount(race) == *names
+                    ? UniqueKeys::kDraws
+                    : UniqueKeys::kDrawsAndNames;
+  return keying;
 }
 
 }  // namespace quillmarch::cli

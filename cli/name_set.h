@@ -1,19 +1,22 @@
-// The names a batch without repeats has made, each kept once, for
-// --unique. Lean, as such a batch may keep millions of names: the names
-// lie packed in 64-byte buckets, each behind its length, so that one
-// lookup reads one bucket, one cache line, in the common case, and the
-// names take little more room than their bytes.
+// What a batch without repeats, --unique, has made, each once: the names
+// (NameSet), and the numbers of their draws (DrawSet, draw_numbers.h).
+// Lean, as such a batch may keep millions of names: the names lie packed
+// in 64-byte buckets, each behind its length, so that one lookup reads one
+// bucket, one cache line, in the common case, and the names take little
+// more room than their bytes. A draw's number takes one bit.
 #ifndef QUILLMARCH_CLI_NAME_SET_H_
 #define QUILLMARCH_CLI_NAME_SET_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
-#include "quillmarch/internal/config.h"
+#include "quillmarch/draw_numbers.h"
+#include "quillmarch/race.h"
 
 namespace quillmarch::cli {
 
@@ -27,13 +30,13 @@ class NameSet {
 
   static std::uint64_t Hash(std::string_view name);
 
-  // Starts loading the bucket where `hash` is looked for, so that a caller
-  // with many names at hand can look for one while the next ones load.
-  // Inlined by force: GCC takes a function that only prefetches for one
-  // without effects and drops its calls before it would inline them.
-  QUILLMARCH_INLINE void Prefetch(std::uint64_t hash) const {
+  // The bucket where `hash` is looked for, for a caller with many names at
+  // hand to load (__builtin_prefetch) while it looks for others. An address
+  // rather than a call that prefetches: GCC takes a function that only
+  // prefetches for one without effects and drops its calls.
+  const void* BucketOf(std::uint64_t hash) const {
     const Shard& shard = ShardOf(hash);
-    __builtin_prefetch(&shard.buckets[shard.BucketOf(hash)]);
+    return &shard.buckets[shard.BucketOf(hash)];
   }
 
   // Keeps `name`, whose Hash is `hash`, unless it is kept already. True
@@ -96,6 +99,66 @@ class NameSet {
   // Names too long for a bucket, which no race makes: kept plainly.
   std::unordered_set<std::string> long_names_;
 };
+
+// The numbers below `count` seen so far, a bit each, all clear at the
+// start. The bits are mapped pages that the system zeroes as they are first
+// touched, so a set costs the memory of the pages its numbers fall in.
+class DrawSet {
+ public:
+  explicit DrawSet(std::uint64_t count);
+  DrawSet(const DrawSet&) = delete;
+  DrawSet& operator=(const DrawSet&) = delete;
+  ~DrawSet();
+
+  // The bytes a set of `count` numbers maps.
+  static std::uint64_t BytesFor(std::uint64_t count) {
+    return (count + 63) / 64 * 8;
+  }
+
+  // Where `number`'s bit lies, to load ahead of Insert.
+  const void* WordOf(std::uint64_t number) const {
+    return &words_[number >> 6];
+  }
+
+  // Sets `number`'s bit; true when it was clear.
+  bool Insert(std::uint64_t number) {
+    std::uint64_t& word = words_[number >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (number & 63);
+    const bool added = (word & bit) == 0;
+    word |= bit;
+    return added;
+  }
+
+ private:
+  std::uint64_t* words_;
+  std::size_t bytes_;
+};
+
+// How a unique batch tells a new name from one it has made.
+enum class UniqueKeys {
+  kDraws,          // by its draw's number: each name has one number
+  kDrawsAndNames,  // a new number's name is then looked up among the names
+  kNames,          // by the name alone
+};
+
+struct UniqueKeying {
+  UniqueKeys keys = UniqueKeys::kNames;
+  // The numbering of the race's draws, unless keys is kNames.
+  std::optional<DrawNumbers> numbers;
+  // The mean size of the names the batch keeps (KeptNameSize).
+  std::size_t typical_size = 0;
+};
+
+// The keys of a batch of `count` different names of `race`, which has
+// `names` names (nothing: they cannot be counted). A bit for every draw
+// when the bits take at most half the bytes of the names kept, so that they
+// add little to a batch that must also keep its names and are the whole
+// memory of one that need not; and whenever they take at most
+// kSmallDrawSet bytes, which any batch can spare. Past that the pages of
+// bits of a batch of few names would cost more than the names.
+inline constexpr std::uint64_t kSmallDrawSet = std::uint64_t{4} << 20;
+UniqueKeying KeyingFor(const RaceDescription& race,
+                       std::optional<std::uint64_t> names, std::uint64_t count);
 
 }  // namespace quillmarch::cli
 

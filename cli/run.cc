@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
 #include <span>
 #include <stdexcept>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "cli/dice_sheet.h"
-#include "cli/kept_size.h"
 #include "cli/line_reader.h"
 #include "cli/name_set.h"
 #include "cli/output.h"
@@ -26,6 +26,7 @@
 #include "cli/roll_list.h"
 #include "cli/sheet_files.h"
 #include "cli/usage_error.h"
+#include "quillmarch/draw_numbers.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/race_files.h"
 #include "quillmarch/recording_source.h"
@@ -76,38 +77,24 @@ struct GiveUp {
 };
 
 // One generator call and one line per name into the output buffer, with no
-// allocation once the name's buffers have grown; batches without --unique
-// in a format of BatchLayout take the library's batch path instead
-// (RunBatchIn), and so do unique batches without their rolls (UniqueSink). With
-// kShowRolls the rolls go through a recording source whose buffer is reused;
-// with kUnique a name already made is skipped and the next one drawn, so a seed
-// still gives one batch.
-template <Format kFormat, bool kShowRolls, bool kUnique>
+// allocation once the name's buffers have grown, for the formats whose
+// lines the library's batch path does not write (csv) and the table
+// formats; every other batch, and every unique batch, takes the batch path
+// (RunBatchIn). With kShowRolls the rolls go through a recording source
+// whose buffer is reused.
+template <Format kFormat, bool kShowRolls>
 void GenerateBatch(const ToolRace& race, std::uint64_t count,
-                   std::uint64_t seed, OutputBuffer& out, Progress& progress,
-                   GiveUp& give_up, std::vector<GeneratedName>* kept) {
+                   std::uint64_t seed, OutputBuffer& out,
+                   std::vector<GeneratedName>* kept) {
   const RaceDescription& description = *race.description;
   RandomSource seeded(seed);
   RecordingSource recording(seeded);
   RollSource& source = kShowRolls ? static_cast<RollSource&>(recording)
                                   : static_cast<RollSource&>(seeded);
   GeneratedName name;
-  std::unique_ptr<NameSet> made;
-  if constexpr (kUnique) {
-    made = std::make_unique<NameSet>(count, KeptNameSize(description, count));
-  }
-  std::uint64_t drawn = 0;
-  for (std::uint64_t i = 0; i < count && !out.failed();) {
+  for (std::uint64_t i = 0; i < count && !out.failed(); ++i) {
     if constexpr (kShowRolls) recording.Clear();
     GenerateName(description, source, name);
-    if constexpr (kUnique) {
-      if ((++drawn & 0xFFFu) == 0) progress.Update(i, drawn);
-      if (!made->Insert(name.name)) {
-        if (give_up.Missed(i, drawn)) return;
-        continue;
-      }
-      give_up.Found();
-    }
     if constexpr (IsTableFormat(kFormat)) {
       kept->push_back(name);
     } else if constexpr (kShowRolls) {
@@ -115,92 +102,232 @@ void GenerateBatch(const ToolRace& race, std::uint64_t count,
     } else {
       AppendName(out, kFormat, race.id(), name);
     }
-    ++i;
   }
 }
 
-// A unique batch from the library's batch path: takes its blocks of name
-// lines (with translations, unless only the names are shown), keeps each
-// name the first time it comes, and stops the batch when enough are kept.
-// In a table format the names go to `kept`, for the table.
-// The names of a block are hashed first and each one's bucket loaded ahead
-// of its lookup, as the buckets of a large batch lie far beyond the caches.
-template <Format kFormat>
-class UniqueSink : public LineSink {
+// What a unique batch looks up: a bit for each draw's number, the names
+// kept, or both.
+struct UniqueFilter {
+  std::unique_ptr<DrawSet> draws;
+  std::unique_ptr<NameSet> names;
+};
+
+UniqueFilter FilterFor(const UniqueKeying& keying, std::uint64_t count) {
+  UniqueFilter filter;
+  if (keying.keys != UniqueKeys::kNames) {
+    filter.draws = std::make_unique<DrawSet>(keying.numbers->count());
+  }
+  if (keying.keys != UniqueKeys::kDraws) {
+    filter.names = std::make_unique<NameSet>(count, keying.typical_size);
+  }
+  return filter;
+}
+
+// A unique batch from the library's batch path: takes its blocks of
+// numbered lines, keeps each name the first time it comes, and stops the
+// batch when enough are kept. A line whose draw's number came before is a
+// name made before; a new number is a new name, or, where numbers can
+// share names, is looked up among the names kept. Lines of a format that
+// has a batch layout go out as they are; csv lines and a table format's
+// names are made from lines of the name, a tab, the translation and the
+// rolls in brackets (`carrier`).
+// The bits and buckets of a large batch lie far beyond the caches, so those
+// of a block's lines are loaded ahead of their lookups.
+class UniqueSink : public NumberedLineSink {
  public:
-  UniqueSink(const ToolRace& race, std::uint64_t count, OutputBuffer& out,
+  UniqueSink(const ToolRace& race, Format format, const LineLayout& layout,
+             std::uint64_t count, UniqueFilter filter, OutputBuffer& out,
              Progress& progress, GiveUp& give_up,
              std::vector<GeneratedName>* kept)
       : race_(race),
+        format_(format),
+        layout_(layout),
         count_(count),
+        filter_(std::move(filter)),
         out_(out),
         progress_(progress),
         give_up_(give_up),
-        kept_(kept),
-        made_(count, KeptNameSize(*race.description, count)) {}
+        kept_(kept) {}
 
-  bool Write(std::string_view block) override {
-    lines_.clear();
-    for (std::size_t start = 0; start < block.size();) {
-      const std::size_t end = block.find('\n', start);
-      const std::string_view line = block.substr(start, end - start);
-      const std::string_view name =
-          kFormat == Format::kName ? line : line.substr(0, line.find('\t'));
-      lines_.push_back({line, name.size(), NameSet::Hash(name)});
-      start = end + 1;
+  // The lines other formats are made from.
+  static constexpr LineLayout kCarrier{.translation = true, .between = "\t"};
+  static constexpr LineLayout kCarrierWithRolls{
+      .translation = true, .between = "\t", .rolls = RollList::kLabelled};
+
+  bool Write(std::string_view block,
+             std::span<const NumberedLine> lines) override {
+    const std::size_t n = lines.size();
+    // The lines whose draws are new, in order: every line without bits.
+    fresh_.resize(n);
+    starts_.resize(n);
+    std::size_t fresh = 0;
+    std::size_t at = 0;
+    if (filter_.draws) {
+      DrawSet& draws = *filter_.draws;
+      for (std::size_t i = 0; i < std::min(kAhead, n); ++i) {
+        __builtin_prefetch(draws.WordOf(lines[i].draw));
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+          __builtin_prefetch(draws.WordOf(lines[i + kAhead].draw));
+        }
+        // Without a branch: most draws of a large batch are repeats, at
+        // random.
+        fresh_[fresh] = i;
+        fresh += draws.Insert(lines[i].draw) ? 1 : 0;
+        starts_[i] = at;
+        at += lines[i].size;
+      }
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        fresh_[fresh++] = i;
+        starts_[i] = at;
+        at += lines[i].size;
+      }
     }
-    constexpr std::size_t kAhead = 16;
-    const std::size_t n = lines_.size();
-    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) {
-      made_.Prefetch(lines_[i].hash);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n) made_.Prefetch(lines_[i + kAhead].hash);
-      const Line& line = lines_[i];
-      if (!made_.Insert(line.text.substr(0, line.name_size), line.hash)) {
-        if (give_up_.Missed(found_, drawn_ + i + 1)) return false;
-        continue;
+    if (filter_.names) fresh = LookUpNames(block, lines, fresh);
+    // What the lines before the first new one, and those between two new
+    // ones, are: draws without a new name.
+    std::size_t next = 0;  // the line after the last one taken
+    for (std::size_t k = 0; k < fresh; ++k) {
+      const std::size_t i = fresh_[k];
+      if (give_up_.after != 0 && GivesUp(next, i)) {
+        EmitRun(block);
+        return false;
       }
       give_up_.Found();
-      Emit(line);
-      if (++found_ == count_) return false;
+      Take(block, lines[i], i);
+      next = i + 1;
+      if (++found_ == count_) {
+        EmitRun(block);
+        return false;
+      }
     }
+    if (give_up_.after != 0 && GivesUp(next, n)) {
+      EmitRun(block);
+      return false;
+    }
+    EmitRun(block);
     drawn_ += n;
     progress_.Update(found_, drawn_);
     return !out_.failed();
   }
 
  private:
-  struct Line {
-    std::string_view text;  // without its newline
-    std::size_t name_size;
-    std::uint64_t hash;
-  };
+  static constexpr std::size_t kAhead = 128;
 
-  void Emit(const Line& line) {
-    if constexpr (kFormat == Format::kName || kFormat == Format::kTsv) {
-      // A block's lines end in newlines, so the line's own is there.
-      out_.Append(std::string_view(line.text.data(), line.text.size() + 1));
-    } else {
-      name_.name.assign(line.text.substr(0, line.name_size));
-      name_.translation.assign(line.text.substr(line.name_size + 1));
-      if constexpr (IsTableFormat(kFormat)) {
-        kept_->push_back(name_);
-      } else {
-        AppendName(out_, kFormat, race_.id(), name_);
+  // Counts the lines from `first` to before `end` as draws without a new
+  // name; true when the batch gives up at one of them.
+  bool GivesUp(std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      if (give_up_.Missed(found_, drawn_ + i + 1)) return true;
+    }
+    return false;
+  }
+
+  std::string_view NameOf(std::string_view block, const NumberedLine& line,
+                          std::size_t i) const {
+    return block.substr(starts_[i] + layout_.start.size(), line.name_size);
+  }
+
+  // Keeps those of the first `fresh` lines of fresh_ whose names are new,
+  // in order, and returns how many: the names are hashed first, and each
+  // one's bucket loaded ahead of its lookup.
+  std::size_t LookUpNames(std::string_view block,
+                          std::span<const NumberedLine> lines,
+                          std::size_t fresh) {
+    NameSet& names = *filter_.names;
+    hashes_.resize(fresh);
+    for (std::size_t k = 0; k < fresh; ++k) {
+      const std::size_t i = fresh_[k];
+      hashes_[k] = NameSet::Hash(NameOf(block, lines[i], i));
+    }
+    for (std::size_t k = 0; k < std::min(kAhead, fresh); ++k) {
+      __builtin_prefetch(names.BucketOf(hashes_[k]));
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < fresh; ++k) {
+      if (k + kAhead < fresh) {
+        __builtin_prefetch(names.BucketOf(hashes_[k + kAhead]));
       }
+      const std::size_t i = fresh_[k];
+      if (names.Insert(NameOf(block, lines[i], i), hashes_[k])) {
+        fresh_[kept++] = i;
+      }
+    }
+    return kept;
+  }
+
+  // Keeps line i: lines of the batch's own format go out in runs of
+  // lines side by side; the others are made from the carrier.
+  void Take(std::string_view block, const NumberedLine& line, std::size_t i) {
+    if (HasBatchLayout(format_)) {
+      if (run_start_ + run_size_ != starts_[i]) {
+        EmitRun(block);
+        run_start_ = starts_[i];
+      }
+      run_size_ += line.size;
+      return;
+    }
+    const std::string_view text = block.substr(starts_[i], line.size - 1);
+    name_.name.assign(text.substr(0, line.name_size));
+    const std::size_t translation_at = line.name_size + 1;
+    name_.translation.assign(
+        text.substr(translation_at, line.translation_size));
+    if (IsTableFormat(format_)) {
+      kept_->push_back(name_);
+    } else if (layout_.rolls == RollList::kLabelled) {
+      ReadRolls(text.substr(translation_at + line.translation_size));
+      AppendName(out_, format_, race_.id(), name_, rolls_);
+    } else {
+      AppendName(out_, format_, race_.id(), name_);
     }
   }
 
+  // The rolls of " [d20 15, d100 53]".
+  void ReadRolls(std::string_view list) {
+    rolls_.clear();
+    for (std::size_t at = 3; at < list.size(); at += 3) {  // past " [d"
+      DieRoll roll{};
+      at = ReadNumber(list, at, roll.die) + 1;  // past the blank
+      at = ReadNumber(list, at, roll.roll);     // at ", d" or "]"
+      rolls_.push_back(roll);
+    }
+  }
+  static std::size_t ReadNumber(std::string_view text, std::size_t at, int& n) {
+    n = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+      n = n * 10 + (text[at++] - '0');
+    }
+    return at;
+  }
+
+  // Writes the lines taken side by side since the last run, and starts
+  // the next run at the block's start.
+  void EmitRun(std::string_view block) {
+    if (run_size_ != 0) out_.Append(block.substr(run_start_, run_size_));
+    run_start_ = 0;
+    run_size_ = 0;
+  }
+
   const ToolRace& race_;
+  Format format_;
+  const LineLayout& layout_;
   std::uint64_t count_;
+  UniqueFilter filter_;
   OutputBuffer& out_;
   Progress& progress_;
   GiveUp& give_up_;
   std::vector<GeneratedName>* kept_;
-  NameSet made_;
-  std::vector<Line> lines_;
+  // Of the block: the lines whose names are new so far, where each line
+  // starts, and the hashes of names to look up.
+  std::vector<std::size_t> fresh_;
+  std::vector<std::size_t> starts_;
+  std::vector<std::uint64_t> hashes_;
+  std::size_t run_start_ = 0;
+  std::size_t run_size_ = 0;
   GeneratedName name_;
+  std::vector<DieRoll> rolls_;
   std::uint64_t found_ = 0;
   std::uint64_t drawn_ = 0;
 };
@@ -223,50 +350,48 @@ void RunBatchIn(const Options& options, const ToolRace& race,
                 std::uint64_t seed, OutputBuffer& out, std::FILE* err,
                 GiveUp& give_up, std::vector<GeneratedName>* kept) {
   const std::uint64_t count = options.count;
-  // Batches without --unique in the formats of a line a name that the
-  // library's lines can lay out come straight from its batch path, with
-  // their rolls or not.
-  if constexpr (HasBatchLayout(kFormat)) {
-    if (!options.unique) {
-      RandomSource source(seed);
-      OutputSink sink(out);
-      const BatchLayout layout(kFormat, race.id(), options.show_rolls);
-      WriteNameLines(*race.description, source, count, layout.layout(), sink);
-      return;
-    }
-  }
-  // Asked for more different names than there are, the batch would never
-  // end; ResolveRace refuses such a count before. A race whose names cannot
-  // be counted gives up instead, after many draws without a new name.
   if (options.unique) {
+    // Asked for more different names than there are, the batch would never
+    // end; ResolveRace refuses such a count before. A race whose names
+    // cannot be counted gives up instead, after many draws without a new
+    // name.
     const std::optional<std::uint64_t> names = NameCount(race);
     if (names && count > *names) {
       throw std::invalid_argument("--unique: more names asked than there are");
     }
     if (!names) give_up.after = options.give_up_after;
-  }
-  Progress progress(err, options.unique && isatty(fileno(err)) != 0, count);
-  if (options.unique && !options.show_rolls) {
     if (count == 0) return;
+    Progress progress(err, isatty(fileno(err)) != 0, count);
+    std::optional<BatchLayout> own;
+    if constexpr (HasBatchLayout(kFormat)) {
+      own.emplace(kFormat, race.id(), options.show_rolls);
+    }
+    const LineLayout& layout =
+        own ? own->layout()
+            : (options.show_rolls ? UniqueSink::kCarrierWithRolls
+                                  : UniqueSink::kCarrier);
+    const UniqueKeying keying = KeyingFor(*race.description, names, count);
     RandomSource source(seed);
-    UniqueSink<kFormat> sink(race, count, out, progress, give_up, kept);
+    UniqueSink sink(race, kFormat, layout, count, FilterFor(keying, count), out,
+                    progress, give_up, kept);
     // As many draws as it takes: the sink stops the batch.
     WriteNameLines(*race.description, source,
-                   std::numeric_limits<std::uint64_t>::max(),
-                   kFormat == Format::kName ? LineFormat::kName
-                                            : LineFormat::kNameTabTranslation,
-                   sink);
+                   std::numeric_limits<std::uint64_t>::max(), layout,
+                   keying.numbers ? &*keying.numbers : nullptr, sink);
     return;
   }
-  if (options.show_rolls) {
-    return options.unique
-               ? GenerateBatch<kFormat, true, true>(race, count, seed, out,
-                                                    progress, give_up, kept)
-               : GenerateBatch<kFormat, true, false>(race, count, seed, out,
-                                                     progress, give_up, kept);
+  // Batches in the formats of a line a name that the library's lines can
+  // lay out come straight from its batch path, with their rolls or not.
+  if constexpr (HasBatchLayout(kFormat)) {
+    RandomSource source(seed);
+    OutputSink sink(out);
+    const BatchLayout layout(kFormat, race.id(), options.show_rolls);
+    WriteNameLines(*race.description, source, count, layout.layout(), sink);
+  } else if (options.show_rolls) {
+    GenerateBatch<kFormat, true>(race, count, seed, out, kept);
+  } else {
+    GenerateBatch<kFormat, false>(race, count, seed, out, kept);
   }
-  return GenerateBatch<kFormat, false, false>(race, count, seed, out, progress,
-                                              give_up, kept);
 }
 
 // Tables in files of their own: into the --output folder, each path then

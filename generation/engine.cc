@@ -39,23 +39,23 @@ internal::RunTimeRace<kCopies, kCapitals, ShapeFinder> AtRunTime(
 }
 
 // A run-time batch of copies kCopies, its capitals checked once.
-template <internal::Copies kCopies>
+template <internal::Copies kCopies, typename Sink>
 std::uint64_t WriteRunTimeLines(const RaceDescription& race, RollSource& source,
                                 std::uint64_t count, const LineLayout& layout,
-                                LineSink& sink) {
+                                const DrawNumbers* numbers, Sink& sink) {
   using internal::Capitals;
   const internal::ShapeForRollTable shapes(race);
   const internal::Room room = internal::RoomFor(race);
   if (internal::CapitalsOf(race) == Capitals::kAscii) {
     return internal::WriteLines(
-        race, source, count, layout, sink, room,
+        race, source, count, layout, numbers, sink, room,
         [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
           internal::Walk(AtRunTime<kCopies, Capitals::kAscii>(race, shapes),
                          rolls, builder);
         });
   }
   return internal::WriteLines(
-      race, source, count, layout, sink, room,
+      race, source, count, layout, numbers, sink, room,
       [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
         internal::Walk(AtRunTime<kCopies, Capitals::kAny>(race, shapes), rolls,
                        builder);
@@ -134,10 +134,25 @@ std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
   }
   if (internal::AllPiecesFitBlocks(race)) {
     return WriteRunTimeLines<internal::Copies::kBlocks>(race, source, count,
-                                                        layout, sink);
+                                                        layout, nullptr, sink);
   }
   return WriteRunTimeLines<internal::Copies::kExact>(race, source, count,
-                                                     layout, sink);
+                                                     layout, nullptr, sink);
+}
+
+std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
+                             std::uint64_t count, const LineLayout& layout,
+                             const DrawNumbers* numbers,
+                             NumberedLineSink& sink) {
+  if (const BuiltInSteps* steps = StepsFor(race)) {
+    return steps->write_numbered_lines(source, count, layout, numbers, sink);
+  }
+  if (internal::AllPiecesFitBlocks(race)) {
+    return WriteRunTimeLines<internal::Copies::kBlocks>(race, source, count,
+                                                        layout, numbers, sink);
+  }
+  return WriteRunTimeLines<internal::Copies::kExact>(race, source, count,
+                                                     layout, numbers, sink);
 }
 
 std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "quillmarch/draw_numbers.h"
 #include "quillmarch/internal/config.h"
 #include "quillmarch/internal/table_layout.h"
 #include "quillmarch/letter_case.h"
@@ -336,6 +337,55 @@ template <typename Rolls>
 inline constexpr bool kTrustedRolls =
     std::is_same_v<Rolls, DirectRolls> ||
     std::is_same_v<Rolls, KeptRolls<DirectRolls>>;
+
+// A source's rolls, with the number of each name's draw: the walk only
+// notes each piece's last roll, its re-draws done, and the number is worked
+// out when the name ends, from the shape the pattern roll gave and each
+// piece's digit, so that the walk's loop holds no more than it did. Without
+// a numbering every draw is 0.
+template <typename Inner>
+class NumberedRolls {
+ public:
+  NumberedRolls(Inner& inner, const DrawNumbers* numbers)
+      : inner_(inner), numbers_(numbers) {}
+
+  // Before each name.
+  QUILLMARCH_INLINE void Start() {
+    at_ = 0;
+    last_[0] = 0;  // the "pattern roll" of a race without a pattern die
+  }
+  // Rolls for a piece follow; the pattern roll (nullptr) goes to last_[0].
+  QUILLMARCH_INLINE void Drawing(const Piece* piece) {
+    if (piece != nullptr) ++at_;
+  }
+  QUILLMARCH_INLINE int RollDie(int n) {
+    const int roll = inner_.RollDie(n);
+    last_[at_] = roll;
+    return roll;
+  }
+  // The number of the name just walked.
+  std::uint64_t Finish() const {
+    if (numbers_ == nullptr) return 0;
+    const DrawNumbers::PieceDigit* pieces = numbers_->pieces_of_roll(last_[0]);
+    std::uint64_t number = numbers_->first_of_roll(last_[0]);
+    for (std::size_t i = 1; i <= at_; ++i) {
+      const DrawNumbers::PieceDigit& piece = pieces[i - 1];
+      number += std::uint64_t{piece.digit_of_roll[last_[i]]} * piece.weight;
+    }
+    return number;
+  }
+
+ private:
+  Inner& inner_;
+  const DrawNumbers* numbers_;
+  std::size_t at_ = 0;
+  // The pattern roll, then each piece's last roll.
+  int last_[kMaxPieces + 1];
+};
+
+template <typename Inner>
+inline constexpr bool kTrustedRolls<NumberedRolls<Inner>> =
+    kTrustedRolls<Inner>;
 
 // Runs `run` on the source's rolls: on DirectRolls when the source is a
 // RandomSource, otherwise on the source itself.
@@ -659,7 +709,12 @@ class LineBlock {
 
   // `line_room`: the most one line takes, but for what Reserve adds.
   LineBlock(LineSink& sink, std::size_t line_room)
-      : sink_(sink),
+      : sink_(&sink),
+        capacity_(kBlockSize + line_room),
+        data_(new char[capacity_]) {}
+  // The lines go to a numbered sink, each added with its NumberedLine.
+  LineBlock(NumberedLineSink& sink, std::size_t line_room)
+      : numbered_sink_(&sink),
         capacity_(kBlockSize + line_room),
         data_(new char[capacity_]) {}
 
@@ -685,6 +740,11 @@ class LineBlock {
     ++lines_;
     return size_ < kBlockSize || Hand();
   }
+  bool Add(std::size_t size, const NumberedLine& line) {
+    if (numbered_size_ == numbered_.size()) GrowNumbered();
+    numbered_[numbered_size_++] = line;
+    return Add(size);
+  }
   // Hands what is gathered to the sink. False when it stopped the batch.
   // The block counts as handed over before the sink sees it, so that a
   // sink that throws is never given the same lines twice.
@@ -694,16 +754,32 @@ class LineBlock {
     const std::uint64_t count = lines_;
     size_ = 0;
     lines_ = 0;
-    if (!sink_.Write(lines)) return false;
+    if (numbered_sink_ != nullptr) {
+      const std::span<const NumberedLine> numbered(numbered_.data(),
+                                                   numbered_size_);
+      numbered_size_ = 0;
+      if (!numbered_sink_->Write(lines, numbered)) return false;
+    } else if (!sink_->Write(lines)) {
+      return false;
+    }
     taken_ += count;
     return true;
   }
   std::uint64_t taken() const { return taken_; }
 
  private:
-  LineSink& sink_;
+  LineSink* sink_ = nullptr;
+  NumberedLineSink* numbered_sink_ = nullptr;
   std::size_t capacity_;
   std::unique_ptr<char[]> data_;
+  QUILLMARCH_NOINLINE void GrowNumbered() {
+    numbered_.resize(std::max<std::size_t>(1024, 2 * numbered_.size()));
+  }
+
+  // A numbered sink's lines gathered since the last hand-over: the first
+  // numbered_size_.
+  std::vector<NumberedLine> numbered_;
+  std::size_t numbered_size_ = 0;
   std::size_t size_ = 0;
   std::uint64_t lines_ = 0;  // lines gathered since the last hand-over
   std::uint64_t taken_ = 0;  // lines the sink took
@@ -792,9 +868,11 @@ void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
                     LineBlock& block, char* translation, const LinePlan& plan,
                     Steps steps) {
   using Builder = NameBuilder<kTranslation, kEscaped>;
+  constexpr bool kNumbered = requires { rolls.Finish(); };
   const LineLayout& layout = plan.layout;
   for (std::uint64_t i = 0; i < count; ++i) {
     if constexpr (kKept) kept.Clear();
+    if constexpr (kNumbered) rolls.Start();
     char* line = block.end();
     char* const name = WriteText(layout.start, line);
     Builder builder(name, translation);
@@ -818,7 +896,17 @@ void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
     }
     end = WriteText(layout.end, end);
     *end++ = '\n';
-    if (!block.Add(static_cast<std::size_t>(end - line))) return;
+    const auto size = static_cast<std::size_t>(end - line);
+    if constexpr (kNumbered) {
+      if (!block.Add(
+              size, {rolls.Finish(), static_cast<std::uint32_t>(size),
+                     static_cast<std::uint32_t>(builder.name_size()),
+                     static_cast<std::uint32_t>(builder.translation_size())})) {
+        return;
+      }
+    } else if (!block.Add(size)) {
+      return;
+    }
   }
 }
 
@@ -830,10 +918,13 @@ inline const LineLayout& LayoutOf(LineFormat format) {
   return format == LineFormat::kName ? kNameLayout : kTsvLayout;
 }
 
-template <typename Steps>
+// Into a LineSink, or into a NumberedLineSink with each draw numbered by
+// `numbers`.
+template <typename Sink, typename Steps>
 std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
                          std::uint64_t count, const LineLayout& layout,
-                         LineSink& sink, Room room, Steps steps) {
+                         const DrawNumbers* numbers, Sink& sink, Room room,
+                         Steps steps) {
   std::string escaped_translation;
   if (layout.json_escaped) {
     escaped_translation.resize(JsonEscapedSize(race.fixed_translation));
@@ -846,14 +937,24 @@ std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
   const std::unique_ptr<char[]> translation(new char[room.translation]);
   RollRecord kept;
   const bool keep = layout.rolls != RollList::kNone;
+  const auto write_with =
+      [&]<bool kTranslation, bool kEscaped, bool kKept>(auto& rolls) {
+        if constexpr (std::is_same_v<Sink, NumberedLineSink>) {
+          NumberedRolls<std::remove_reference_t<decltype(rolls)>> numbered(
+              rolls, numbers);
+          WriteLinesWith<kTranslation, kEscaped, kKept>(
+              numbered, kept, count, block, translation.get(), plan, steps);
+        } else {
+          WriteLinesWith<kTranslation, kEscaped, kKept>(
+              rolls, kept, count, block, translation.get(), plan, steps);
+        }
+      };
   const auto write = [&]<bool kTranslation, bool kEscaped>(auto& rolls) {
     if (keep) {
       KeptRolls<std::remove_reference_t<decltype(rolls)>> keeping(rolls, kept);
-      WriteLinesWith<kTranslation, kEscaped, true>(
-          keeping, kept, count, block, translation.get(), plan, steps);
+      write_with.template operator()<kTranslation, kEscaped, true>(keeping);
     } else {
-      WriteLinesWith<kTranslation, kEscaped, false>(
-          rolls, kept, count, block, translation.get(), plan, steps);
+      write_with.template operator()<kTranslation, kEscaped, false>(rolls);
     }
   };
   try {
@@ -896,13 +997,20 @@ GeneratedName GenerateCompiled(RollSource& source) {
   return result;
 }
 
-template <const RaceDescription& kRace>
-std::uint64_t WriteLinesCompiled(RollSource& source, std::uint64_t count,
-                                 const LineLayout& layout, LineSink& sink) {
-  return WriteLines(kRace, source, count, layout, sink, RoomFor(kRace),
+template <const RaceDescription& kRace, typename Sink>
+std::uint64_t WriteCompiledLines(RollSource& source, std::uint64_t count,
+                                 const LineLayout& layout,
+                                 const DrawNumbers* numbers, Sink& sink) {
+  return WriteLines(kRace, source, count, layout, numbers, sink, RoomFor(kRace),
                     [](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
                       Walk(CompiledRace<kRace>(), rolls, builder);
                     });
+}
+
+template <const RaceDescription& kRace>
+std::uint64_t WriteLinesCompiled(RollSource& source, std::uint64_t count,
+                                 const LineLayout& layout, LineSink& sink) {
+  return WriteCompiledLines<kRace>(source, count, layout, nullptr, sink);
 }
 
 }  // namespace quillmarch::internal
@@ -914,6 +1022,9 @@ struct BuiltInSteps {
   void (*generate)(RollSource&, GeneratedName&);
   std::uint64_t (*write_lines)(RollSource&, std::uint64_t, const LineLayout&,
                                LineSink&);
+  std::uint64_t (*write_numbered_lines)(RollSource&, std::uint64_t,
+                                        const LineLayout&, const DrawNumbers*,
+                                        NumberedLineSink&);
 };
 
 namespace internal {
@@ -921,7 +1032,8 @@ namespace internal {
 // The engine specialised for a constant description, which points at them.
 template <const RaceDescription& kRace>
 consteval BuiltInSteps Compile() {
-  return {&kRace, &GenerateCompiled<kRace>, &WriteLinesCompiled<kRace>};
+  return {&kRace, &GenerateCompiled<kRace>, &WriteLinesCompiled<kRace>,
+          &WriteCompiledLines<kRace, NumberedLineSink>};
 }
 
 }  // namespace internal

@@ -22,6 +22,7 @@
 #define QUILLMARCH_NAME_LINES_H_
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "quillmarch/race.h"
@@ -71,6 +72,30 @@ class LineSink {
   virtual bool Write(std::string_view block) = 0;
 };
 
+// A line of a numbered batch: the number of its name's draw
+// (draw_numbers.h), the line's bytes with its newline, and the bytes of its
+// name and translation as the line writes them (the name right after the
+// layout's start, the translation after the name and the layout's
+// `between`).
+struct NumberedLine {
+  std::uint64_t draw;
+  std::uint32_t size;
+  std::uint32_t name_size;
+  std::uint32_t translation_size;
+};
+
+// Where a numbered batch puts its lines: a block of whole lines, as a
+// LineSink takes them, with one NumberedLine for each, in order.
+class NumberedLineSink {
+ public:
+  virtual ~NumberedLineSink() = default;
+  // Returns false to stop the batch.
+  virtual bool Write(std::string_view block,
+                     std::span<const NumberedLine> lines) = 0;
+};
+
+class DrawNumbers;  // draw_numbers.h
+
 // Makes `count` names of `race` from `source` and writes them to `sink` as
 // lines in `format`. Returns how many lines the sink took: `count`, unless
 // the sink stopped the batch. A source that throws ends the batch with its
@@ -85,6 +110,14 @@ std::uint64_t WriteNameLines(Race race, RollSource& source, std::uint64_t count,
 std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
                              std::uint64_t count, const LineLayout& layout,
                              LineSink& sink);
+
+// The same names and lines, each with its draw's number by `numbers`, which
+// must be the numbering of `race`; with `numbers` nullptr every draw is
+// numbered 0.
+std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
+                             std::uint64_t count, const LineLayout& layout,
+                             const DrawNumbers* numbers,
+                             NumberedLineSink& sink);
 
 }  // namespace quillmarch
 
