@@ -168,6 +168,65 @@ TEST(UniqueTest, SkipsRepeatsOfThePlainBatchInOrder) {
   EXPECT_EQ(RunLines(unique), first_times);
 }
 
+struct UniqueCase {
+  const char* race;
+  std::uint64_t count;
+};
+
+void PrintTo(const UniqueCase& c, std::ostream* os) { *os << c.race; }
+
+class UniqueFormatsTest : public ::testing::TestWithParam<UniqueCase> {};
+
+// In every format of a line a name, with its rolls or not, a unique batch
+// is the plain batch of the same seed with every line whose name came
+// before left out, header and all: by the draws' bits alone (Halfling),
+// the bits and then the names (Drow), and the names alone (a few Dragon
+// names, whose bits would cost more than the names).
+TEST_P(UniqueFormatsTest, IsThePlainBatchWithRepeatedNamesLeftOut) {
+  const UniqueCase& c = GetParam();
+  const ToolRace* race = Find(c.race);
+  const std::uint64_t draws = 4 * c.count;
+  // The names of the plain batch, one a line in every format.
+  std::vector<std::string> names;
+  for (const std::string& line :
+       RunLines(Batch(race, draws, 9, Format::kTsv))) {
+    names.push_back(line.substr(0, line.find('\t')));
+  }
+  for (const Format format : {Format::kName, Format::kTsv, Format::kText,
+                              Format::kJson, Format::kCsv}) {
+    for (const bool show_rolls : {false, true}) {
+      SCOPED_TRACE("format " + std::to_string(static_cast<int>(format)) +
+                   (show_rolls ? " with rolls" : ""));
+      Options plain = Batch(race, draws, 9, format);
+      plain.show_rolls = show_rolls;
+      const std::vector<std::string> lines = RunLines(plain);
+      const std::size_t header = format == Format::kCsv ? 1 : 0;
+      ASSERT_EQ(lines.size(), header + draws);
+      std::vector<std::string> expected(lines.begin(), lines.begin() + header);
+      std::set<std::string> seen;
+      for (std::size_t i = 0; i < draws && expected.size() < header + c.count;
+           ++i) {
+        if (seen.insert(names[i]).second) {
+          expected.push_back(lines[header + i]);
+        }
+      }
+      ASSERT_EQ(expected.size(), header + c.count) << "too few names drawn";
+      Options unique = plain;
+      unique.count = c.count;
+      unique.unique = true;
+      EXPECT_EQ(RunLines(unique), expected);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UniqueFormatsTest,
+                         ::testing::Values(UniqueCase{"halfling", 4000},
+                                           UniqueCase{"drow", 4000},
+                                           UniqueCase{"dragon", 2000}),
+                         [](const auto& c) {
+                           return std::string(c.param.race);
+                         });
+
 // A race whose names cannot be counted: one word of 27 pieces "a" or "aa",
 // too many spellings to count, though they spell only 28 names, and the
 // longest and shortest of them about once in 2^27 names.

@@ -375,15 +375,15 @@ TEST(UniqueToolTest, EveryEshkVarNameOnceAndNoMore) {
 }
 
 // Memory that runs out is reported and fails the run, never passes for
-// success.
+// success: every Drow name, which two draws can spell alike, so that the
+// batch keeps the names.
 TEST(UniqueToolTest, OutOfMemoryIsAnErrorWithStatus1) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the "
                   "limit";
 #else
-  const Result r =
-      RunTool({"dragon", "--unique", "-n", "90000000", "-f", "name"}, {},
-              "/dev/null", nullptr, rlim_t{512} << 20);
+  const Result r = RunTool({"drow", "--unique", "-n", "6401237", "-f", "name"},
+                           {}, "/dev/null", nullptr, rlim_t{128} << 20);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "quillmarch-names: out of memory\n");
 #endif
