@@ -4,7 +4,8 @@
 // One walk (Walk) makes every name: the shape rule (ShapeIndexForRoll)
 // picks the shape, each piece is drawn by DrawPiece under the one re-draw
 // rule (RepeatsEarlier) and written by the NameBuilder. A description known
-// only at run time is walked with its pieces in a loop (RunTimeRace). A
+// only at run time is walked with its pieces unrolled for shapes of up to
+// four pieces and in a loop for longer ones (RunTimeRace). A
 // built-in race's description is a constant, and Compile<kRace>() makes the
 // same walk for it with every shape and piece unrolled and each piece's
 // table, copies and re-draw mask constant (CompiledRace); the description
@@ -84,9 +85,6 @@ constexpr Capitals CapitalsOf(const RaceDescription& race) {
   return Capitals::kAscii;
 }
 
-// The gloss of a pick that no lookup made, padded like a table's glosses.
-inline constexpr char kEmptyGloss[kGlossReadSize] = ".  = ";
-
 // The bytes a name and its translation can take, with room for the
 // fixed-size copies' tails.
 struct Room {
@@ -154,11 +152,11 @@ class NameBuilder {
     std::size_t text_size;
     std::size_t meaning_size;
     if constexpr (kEscaped) {
-      from = pick.escaped != nullptr ? pick.escaped : kEmptyGloss;
+      from = pick.escaped;
       text_size = pick.escaped_text;
       meaning_size = pick.escaped_meaning;
     } else {
-      from = pick.gloss != nullptr ? pick.gloss : kEmptyGloss;
+      from = pick.gloss;
       text_size = pick.text.size();
       meaning_size = pick.meaning.size();
     }
@@ -233,7 +231,7 @@ class NameBuilder {
                   text_size);
     }
     name_ = text + text_size;
-    has_text_ = has_text_ || !pick.text.empty();
+    has_text_ |= !pick.text.empty();
     return text;
   }
 
@@ -398,15 +396,19 @@ decltype(auto) WithRolls(RollSource& source, Run run) {
   return run(source);
 }
 
-// Whether two picks' texts are the same text. Equal texts of one table are
-// stored once, so there the same text is the same characters: comparing
-// where they are stored spares a memcmp in every re-draw check.
+// Whether two picks' texts are the same text. Where a table stores equal
+// texts once, the same text is the same characters: comparing where they
+// are stored spares comparing them in every re-draw check.
 QUILLMARCH_INLINE bool SameText(const RangeTable* a, const RangeTable* b,
                                 std::string_view x, std::string_view y) {
-  if (a == b && a->texts_stored_once()) {
-    return x.data() == y.data() && x.size() == y.size();
+  if (a == b && a->texts_stored_once()) return x.data() == y.data();
+  if (x.size() != y.size()) return false;
+  // Byte by byte rather than by a call to memcmp, which would cost the
+  // loop of pieces the registers the call takes.
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    if (x[k] != y[k]) return false;
   }
-  return x == y;
+  return true;
 }
 
 // The pattern roll, and the shape it gives.
@@ -454,10 +456,6 @@ class RememberedTexts {
 // The earlier pieces of a shape that a piece must differ from, as a mask
 // known at run time. Any(same) asks `same(j)` of each of them.
 struct EarlierPieces {
-  // The check is kept out of the loop of pieces, which only few pieces'
-  // rules bring to it.
-  static constexpr bool kOutOfLine = true;
-
   std::uint32_t mask;
 
   template <typename Same>
@@ -473,8 +471,6 @@ struct EarlierPieces {
 // earlier piece's table and place constant.
 template <std::uint32_t kMask>
 struct ConstantEarlierPieces {
-  static constexpr bool kOutOfLine = false;
-
   template <typename Same>
   QUILLMARCH_INLINE static bool Any(const Same& same) {
     return [&]<std::size_t... J>(std::index_sequence<J...>)
@@ -486,39 +482,18 @@ struct ConstantEarlierPieces {
 };
 
 // The re-draw rule: whether `text`, drawn for `piece` of `pieces`, repeats
-// one of the `earlier` pieces that it must differ from.
-template <typename Earlier, typename Texts>
-QUILLMARCH_INLINE bool TextRepeats(const Piece& piece, const Earlier& earlier,
-                                   std::span<const Piece> pieces,
-                                   const Texts& texts, std::string_view text) {
-  return earlier.Any([&](std::size_t j) QUILLMARCH_LAMBDA_INLINE {
-    return SameText(piece.table, pieces[j].table, text, texts[j]);
-  });
-}
-
-template <typename Texts>
-QUILLMARCH_NOINLINE bool TextRepeatsOutOfLine(const Piece& piece,
-                                              std::uint32_t mask,
-                                              std::span<const Piece> pieces,
-                                              const Texts& texts,
-                                              std::string_view text) {
-  return TextRepeats(piece, EarlierPieces{mask}, pieces, texts, text);
-}
-
-// The rule where the earlier pieces want it: in line, or out of line
-// behind a check of the mask.
+// one of the `earlier` pieces that it must differ from. In line, with no
+// call in the loop of pieces: a call there would cost the loop the
+// registers of the engine's state.
 template <typename Earlier, typename Texts>
 QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
                                       const Earlier& earlier,
                                       std::span<const Piece> pieces,
                                       const Texts& texts,
                                       std::string_view text) {
-  if constexpr (Earlier::kOutOfLine) {
-    return earlier.mask != 0 &&
-           TextRepeatsOutOfLine(piece, earlier.mask, pieces, texts, text);
-  } else {
-    return TextRepeats(piece, earlier, pieces, texts, text);
-  }
+  return earlier.Any([&](std::size_t j) QUILLMARCH_LAMBDA_INLINE {
+    return SameText(piece.table, pieces[j].table, text, texts[j]);
+  });
 }
 
 // Draws piece `i` of `pieces` into the pick, again while it repeats an
@@ -607,27 +582,68 @@ class RunTimeRace {
                                    Builder& builder) const {
     const Shape* shape =
         race_.pattern_die != 0 ? shape_for_roll_(roll) : &race_.shapes.front();
-    typename Builder::Pick pick;
-    // Left uninitialised: a piece's text is stored before a later piece
-    // reads it, and zeroing room for the longest shape would cost every
-    // name.
-    RememberedTexts<kMaxPieces> texts;
     const std::span<const Piece> pieces = shape->pieces;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      const Piece& piece = pieces[i];
-      const EarlierPieces earlier{piece.differs_from};
-      if (kCopies == Copies::kBlocks ||
-          (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
-        DrawPiece<true, kCapitals>(pieces, i, piece, earlier, rolls, builder,
-                                   pick, texts);
-      } else {
-        DrawPiece<false, kCapitals>(pieces, i, piece, earlier, rolls, builder,
-                                    pick, texts);
-      }
+    // Shapes of a few pieces, most names' shapes, are walked with their
+    // count constant: the pieces unrolled, no loop to leave at a count that
+    // changes from name to name, and their texts kept in registers.
+    switch (pieces.size()) {
+      case 1:
+        return WalkPieces<1>(pieces, rolls, builder);
+      case 2:
+        return WalkPieces<2>(pieces, rolls, builder);
+      case 3:
+        return WalkPieces<3>(pieces, rolls, builder);
+      case 4:
+        return WalkPieces<4>(pieces, rolls, builder);
+      default:
+        return WalkPieces<0>(pieces, rolls, builder);
     }
   }
 
  private:
+  template <typename Rolls, typename Builder, typename Texts>
+  QUILLMARCH_INLINE static void DrawAt(std::span<const Piece> pieces,
+                                       std::size_t i, Rolls& rolls,
+                                       Builder& builder,
+                                       typename Builder::Pick& pick,
+                                       Texts& texts) {
+    const Piece& piece = pieces[i];
+    // Only pieces before this one, as the description's check makes sure:
+    // with the place constant, the compiler sees that too.
+    const EarlierPieces earlier{piece.differs_from &
+                                ((std::uint32_t{1} << i) - 1)};
+    if (kCopies == Copies::kBlocks ||
+        (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
+      DrawPiece<true, kCapitals>(pieces, i, piece, earlier, rolls, builder,
+                                 pick, texts);
+    } else {
+      DrawPiece<false, kCapitals>(pieces, i, piece, earlier, rolls, builder,
+                                  pick, texts);
+    }
+  }
+
+  // kCount pieces, or with kCount 0 any number in a loop.
+  template <std::size_t kCount, typename Rolls, typename Builder>
+  QUILLMARCH_INLINE static void WalkPieces(std::span<const Piece> pieces,
+                                           Rolls& rolls, Builder& builder) {
+    typename Builder::Pick pick;
+    // Left uninitialised: a piece's text is stored before a later piece
+    // reads it, and zeroing room for the longest shape would cost every
+    // name.
+    RememberedTexts<kCount == 0 ? kMaxPieces : kCount> texts;
+    if constexpr (kCount == 0) {
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        DrawAt(pieces, i, rolls, builder, pick, texts);
+      }
+    } else {
+      [&]<std::size_t... I>(std::index_sequence<I...>)
+          QUILLMARCH_LAMBDA_INLINE {
+        (DrawAt(pieces, I, rolls, builder, pick, texts), ...);
+      }
+      (std::make_index_sequence<kCount>{});
+    }
+  }
+
   const RaceDescription& race_;
   const ShapeFinder& shape_for_roll_;
 };

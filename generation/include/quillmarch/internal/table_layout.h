@@ -262,18 +262,21 @@ class TableData {
   TableStorage storage_{};
 };
 
+// The gloss of a pick that no lookup made, padded like a table's glosses.
+inline constexpr char kEmptyGloss[kGlossReadSize] = ".  = ";
+
 // A pick as the name builder keeps it: with the row's gloss, ". text =
 // meaning" inside its table's padded buffer, so that the kGlossReadSize
-// bytes from it stay in bounds; nullptr when no lookup made the pick.
+// bytes from it stay in bounds; kEmptyGloss when no lookup made the pick.
 struct BuiltPick {
   std::string_view text;
   std::string_view meaning;
-  const char* gloss = nullptr;
+  const char* gloss = kEmptyGloss;
 };
 
 // The same with the row's JSON-escaped gloss, for JSON lines.
 struct EscapedPick : BuiltPick {
-  const char* escaped = nullptr;
+  const char* escaped = kEmptyGloss;
   std::size_t escaped_text = 0;
   std::size_t escaped_meaning = 0;
 };
