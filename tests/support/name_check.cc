@@ -7,7 +7,7 @@ namespace quillmarch::testing {
 namespace {
 
 constexpr std::string_view kGloss = " = ";
-constexpr std::string_view kPieceLead = ". ";
+constexpr std::string_view kGlossLead = ". ";
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -108,8 +108,8 @@ class ShapeReader {
       std::size_t next_gloss = gloss_at;
       if (glossed_ && piece.glossed) {
         if (glossed_before) {
-          if (!TextAt(translation_, next_gloss, kPieceLead)) continue;
-          next_gloss += kPieceLead.size();
+          if (!TextAt(translation_, next_gloss, kGlossLead)) continue;
+          next_gloss += kGlossLead.size();
         }
         if (!WrittenAt(translation_, next_gloss, row.text, capital)) continue;
         next_gloss += row.text.size();
