@@ -37,7 +37,7 @@ void RunBatch(benchmark::State& state, const Options& options) {
 
 Options Batch(const char* race, std::uint64_t count, Format format) {
   Options options;
-  options.race = BuiltIn().Find(race);
+  options.race = quillmarch::cli::FindRace(race, BuiltIn());
   options.count = count;
   options.seed = 1;
   options.format = format;

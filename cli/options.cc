@@ -17,6 +17,7 @@
 #include "cli/line_reader.h"
 #include "cli/race_catalog.h"
 #include "cli/usage_error.h"
+#include "quillmarch/letter_case.h"
 #include "quillmarch/race_files.h"
 #include "quillmarch/races.h"
 #include "quillmarch/version.h"
@@ -71,6 +72,32 @@ const ToolRace* NearestRace(std::string_view text, const RaceCatalog& catalog) {
   const std::vector<std::string_view> words(names.begin(), names.end());
   const std::optional<std::size_t> nearest = NearMiss(Lowered(text), words);
   return nearest ? races[*nearest] : nullptr;
+}
+
+// That no race of `catalog` is `text`, for RACE (`option` empty) or the
+// option that named it.
+std::string UnknownRace(std::string_view text, std::string_view option,
+                        const RaceCatalog& catalog) {
+  const std::string unknown =
+      (option.empty() ? std::string() : std::string(option) + ": ") +
+      "unknown race " + Quoted(text);
+  if (const ToolRace* near = NearestRace(text, catalog)) {
+    return unknown + " (did you mean " + std::string(near->id()) + "?)";
+  }
+  return unknown + " (choose " + catalog.IdList() +
+         (option == "--tables" ? ", or all)" : ")");
+}
+
+// A --unique batch asks for no more names than its race has.
+void CheckUniqueCount(const Options& options) {
+  if (options.mode != Options::Mode::kBatch || !options.unique) return;
+  const std::optional<std::uint64_t> names = NameCount(*options.race);
+  if (names && options.count > *names) {
+    throw UsageError("--count: " + std::to_string(options.count) +
+                     " is more than the " + std::to_string(*names) +
+                     " different " + std::string(options.race->title()) +
+                     " names there are (--unique)");
+  }
 }
 
 // The footer gives the shortest line limit of --rolls - and the draws after
@@ -349,15 +376,28 @@ CLI::Validator FormatTransformer(const CLI::Option* tables) {
   });
 }
 
+// A race that the command line names and that cannot be had: no race is
+// the text (what() says so), or race files are at fault (what() is empty,
+// as the faults are the run's to report). Either is reported after the
+// command line's other faults (ReadCommandLine).
+class RaceNotFound : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // What the command line gives that Options does not hold as it is, as the
 // parser stores it.
 struct Given {
-  std::string race;
+  std::string race;  // a race's id, once RaceTransformer has found it
   std::uint64_t seed = 0;
   std::string format;  // a name of kFormats
-  std::string tables;
+  std::string tables;  // a race's id, or "all"
   std::string exported;
   bool list = false;
+  // RACE, --tables and --export as given, which the messages quote.
+  std::string race_text;
+  std::string tables_text;
+  std::string exported_text;
 };
 
 // The tool's options in CLI11, in the help's order, each name written
@@ -384,8 +424,18 @@ struct Parser {
   CLI::Option* output;
   CLI::Option* force;
   CLI::Option* races;
+  RaceSource& race_source;
 
-  Parser(Options& options, Given& given);
+  Parser(Options& options, Given& given, RaceSource& source);
+
+  // The transformer of an option that names a race (RACE, --tables,
+  // --export): the race's id for the text, in any case (FindRace), among
+  // the races that race_source loads then, with the --races paths given
+  // and the text as the race wanted. `as_given` keeps the text. With
+  // `takes_all`, "all" in any case stays "all" and loads nothing. Throws
+  // RaceNotFound.
+  CLI::Validator RaceTransformer(std::string_view option, bool takes_all,
+                                 std::string& as_given);
 
   // The ways of running other than a batch, in the order their clashes
   // are reported.
@@ -394,7 +444,35 @@ struct Parser {
   }
 };
 
-Parser::Parser(Options& options, Given& given) {
+CLI::Validator Parser::RaceTransformer(std::string_view option, bool takes_all,
+                                       std::string& as_given) {
+  CLI::Validator validator(
+      [this, option = std::string(option), takes_all,
+       &as_given](std::string& value) {
+        as_given = value;
+        if (takes_all && EqualsIgnoringCase(value, "all")) {
+          value = "all";
+          return std::string();
+        }
+        const RaceCatalog& catalog = race_source.Load(races->results(), value);
+        const RaceFaults& faults = race_source.faults();
+        if (!faults.given.empty() || !faults.asked.empty()) {
+          throw RaceNotFound("");
+        }
+        const ToolRace* found = FindRace(value, catalog);
+        if (found == nullptr) {
+          throw RaceNotFound(UnknownRace(value, option, catalog));
+        }
+        value = std::string(found->id());
+        return std::string();
+      },
+      "");
+  // Of a repeated option, the last value, which counts.
+  return validator.application_index(0);
+}
+
+Parser::Parser(Options& options, Given& given, RaceSource& source)
+    : race_source(source) {
   app.formatter(std::make_shared<HelpFormatter>());
   app.footer(std::string(kFooter));
   app.set_version_flag("--version",
@@ -403,12 +481,6 @@ Parser::Parser(Options& options, Given& given) {
   // so that the message can name the first of them in the tool's words.
   app.allow_extras();
 
-  race = app.add_option(
-      "RACE", given.race,
-      "One of " + RaceCatalog().IdList() +
-          ", or the id of a race file, in any case; a title such as " +
-          TitleUnlikeItsId() + " also works");
-  race->type_name("");
   count =
       app.add_option("-n,--count", options.count, "How many names (default 1)");
   count->type_name("N")->transform(LastValue(
@@ -466,7 +538,23 @@ Parser::Parser(Options& options, Given& given) {
   races->type_name("PATH")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->allow_extra_args(false);
+  // RACE comes last, as CLI11 runs the options' validators in the order
+  // they are added: a race is looked up once every other value has been
+  // checked. The help lists RACE apart all the same.
+  race = app.add_option(
+      "RACE", given.race,
+      "One of " + RaceCatalog().IdList() +
+          ", or the id of a race file, in any case; a title such as " +
+          TitleUnlikeItsId() + " also works");
+  race->type_name("");
   format->transform(FormatTransformer(tables));
+  tables->transform(RaceTransformer("--tables", true, given.tables_text));
+  exported->transform(RaceTransformer("--export", false, given.exported_text));
+  race->transform(RaceTransformer("", false, given.race_text));
+  // --output and --force are taken as they are read, not after --tables,
+  // whose race is looked up only after them (CheckTableOptions).
+  output->trigger_on_parse();
+  force->trigger_on_parse();
   for (CLI::Option* option :
        {race, count, seed, rolls, format, tables, exported, output}) {
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -596,16 +684,18 @@ std::string UnknownOption(const CLI::App& app, std::string_view arg) {
   return message;
 }
 
-// RACE as it was given, quoted.
-std::string QuotedRace(const Parser& parser) {
-  return Quoted(parser.race->results().back());
+// RACE as it was given, quoted, whether or not its transformer ran.
+std::string QuotedRace(const Parser& parser, const Given& given) {
+  return Quoted(parser.race->get_callback_run()
+                    ? given.race_text
+                    : parser.race->results().back());
 }
 
 // What CLI11 leaves to the tool, in the order the tool reports it before a
 // bad value: an argument too many, two options that exclude each other
 // (the first way of running given, against RACE or the first option it
 // excludes, options with a value before flags), and a missing RACE.
-void CheckArguments(const Parser& parser) {
+void CheckArguments(const Parser& parser, const Given& given) {
   // The parser leaves "--", which ends the options, among the extras; what
   // follows it is RACE or an argument too many, whatever it looks like.
   std::vector<std::string> extras = parser.app.remaining();
@@ -614,10 +704,11 @@ void CheckArguments(const Parser& parser) {
     extras.erase(marker);
   }
   if (!extras.empty()) {
-    throw UsageError("unexpected argument " + Quoted(extras.front()) +
-                     (parser.race->count() > 0
-                          ? " (RACE is " + QuotedRace(parser) + " already)"
-                          : std::string()));
+    throw UsageError(
+        "unexpected argument " + Quoted(extras.front()) +
+        (parser.race->count() > 0
+             ? " (RACE is " + QuotedRace(parser, given) + " already)"
+             : std::string()));
   }
 
   std::vector<const CLI::Option*> others = {parser.race};
@@ -635,17 +726,18 @@ void CheckArguments(const Parser& parser) {
       if (other->count() > 0 &&
           excluded.count(const_cast<CLI::Option*>(other)) > 0) {
         throw UsageError(mode->get_name() + " cannot be used with " +
-                         (other == parser.race ? "RACE " + QuotedRace(parser)
-                                               : other->get_name()));
+                         (other == parser.race
+                              ? "RACE " + QuotedRace(parser, given)
+                              : other->get_name()));
       }
     }
   }
 
-  const auto given = [](const CLI::Option* option) {
+  const auto is_given = [](const CLI::Option* option) {
     return option->count() > 0;
   };
-  if (!given(parser.race) && !given(parser.list) && !given(parser.tables) &&
-      !given(parser.exported)) {
+  if (!is_given(parser.race) && !is_given(parser.list) &&
+      !is_given(parser.tables) && !is_given(parser.exported)) {
     throw UsageError("missing RACE (choose " + RaceCatalog().IdList() +
                      ", or a race file's id)");
   }
@@ -655,23 +747,31 @@ void CheckArguments(const Parser& parser) {
 // the values that only some ways take.
 void SetMode(const Parser& parser, const Given& given, Options& options) {
   using Mode = Options::Mode;
+  // The race's id, which the option's transformer made of its text.
+  std::string_view id;
   if (parser.list->count() > 0) {
     options.mode = Mode::kList;
   } else if (parser.tables->count() > 0) {
     options.mode = Mode::kTables;
     options.all_races = EqualsIgnoringCase(given.tables, "all");
-    if (!options.all_races) options.race_name = given.tables;
+    if (!options.all_races) {
+      options.race_name = given.tables_text;
+      id = given.tables;
+    }
   } else if (parser.exported->count() > 0) {
     options.mode = Mode::kExport;
-    options.race_name = given.exported;
+    options.race_name = given.exported_text;
+    id = given.exported;
   } else {
-    options.race_name = given.race;
+    options.race_name = given.race_text;
+    id = given.race;
     if (parser.rolls->count() > 0) {
       options.mode =
           options.rolls == "-" ? Mode::kRollsFromInput : Mode::kRolls;
     }
     if (parser.seed->count() > 0) options.seed = given.seed;
   }
+  if (!id.empty()) options.race = parser.race_source.catalog().WithId(id);
   // FormatTransformer let through only a format of the way of running.
   if (parser.format->count() > 0) {
     const FormatName& format = FormatNamed(given.format);
@@ -721,10 +821,10 @@ void CheckTableOptions(const Parser& parser, Options& options) {
 
 // The command line read into options; throws UsageError.
 std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
-                                       CommandLine& result) {
+                                       RaceSource& races, CommandLine& result) {
   Options options;
   Given given;
-  Parser parser(options, given);
+  Parser parser(options, given, races);
   const Scan scan = ScanCommandLine(parser, argc, argv);
   // --version comes first (CLI11 stops at it), then --help, then the
   // first unknown option: with one, what follows may be its value.
@@ -745,16 +845,31 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv,
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
     // CLI11 checks the values before what CheckArguments checks.
-    CheckArguments(parser);
+    CheckArguments(parser, given);
     if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
       throw UsageError(e.what());
     }
     // Whatever the checks above did not foresee, quoted as any user text.
     throw UsageError("cannot read the command line: " + Quoted(e.what()));
+  } catch (const RaceNotFound& e) {
+    // Every other value has been read, and the checks below go first.
+    CheckArguments(parser, given);
+    SetMode(parser, given, options);
+    CheckTableOptions(parser, options);
+    result.races_first = true;
+    if (*e.what() == '\0') {
+      result.exit_code = kExitUsage;
+      return std::nullopt;
+    }
+    throw UsageError(e.what());
   }
-  CheckArguments(parser);
+  CheckArguments(parser, given);
   SetMode(parser, given, options);
   CheckTableOptions(parser, options);
+  if (options.race != nullptr) {
+    result.races_first = true;
+    CheckUniqueCount(options);
+  }
   return options;
 }
 
@@ -783,6 +898,33 @@ Format ParseFormat(std::string_view text) {
   });
 }
 
+const ToolRace* FindRace(std::string_view text, const RaceCatalog& catalog) {
+  // CLI11's transformers, each over names already in the case they are
+  // matched in: the ids (lower-case ASCII) in --list's order, then the
+  // titles, which a race file may write in any letters ("Élan" is
+  // "ÉLAN"), the built-in races' first.
+  const std::vector<const ToolRace*> all = catalog.races();
+  std::vector<std::pair<std::string, std::string>> ids;
+  std::vector<std::pair<std::string, std::string>> titles;
+  for (const ToolRace* race : all) ids.emplace_back(race->id(), race->id());
+  for (const bool built_in : {true, false}) {
+    for (const ToolRace* race : all) {
+      if (race->built_in() == built_in) {
+        titles.emplace_back(LowerCased(race->title()), race->id());
+      }
+    }
+  }
+  const CLI::CheckedTransformer by_id(
+      ids, [](const std::string& name) { return Lowered(name); });
+  const CLI::CheckedTransformer by_title(
+      titles, [](const std::string& name) { return LowerCased(name); });
+  for (const CLI::CheckedTransformer* names : {&by_id, &by_title}) {
+    std::string id(text);
+    if ((*names)(id).empty()) return catalog.WithId(id);
+  }
+  return nullptr;
+}
+
 void ResolveRace(Options& options, const RaceCatalog& catalog) {
   using Mode = Options::Mode;
   options.race = nullptr;
@@ -790,35 +932,21 @@ void ResolveRace(Options& options, const RaceCatalog& catalog) {
       (options.mode == Mode::kTables && options.all_races)) {
     return;
   }
-  options.race = catalog.Find(options.race_name);
+  options.race = FindRace(options.race_name, catalog);
   if (options.race == nullptr) {
-    const std::string prefix = options.mode == Mode::kTables   ? "--tables: "
-                               : options.mode == Mode::kExport ? "--export: "
-                                                               : "";
-    const std::string unknown =
-        prefix + "unknown race " + Quoted(options.race_name);
-    if (const ToolRace* near = NearestRace(options.race_name, catalog)) {
-      throw UsageError(unknown + " (did you mean " + std::string(near->id()) +
-                       "?)");
-    }
-    throw UsageError(unknown + " (choose " + catalog.IdList() +
-                     (options.mode == Mode::kTables ? ", or all)" : ")"));
+    const std::string_view option = options.mode == Mode::kTables   ? "--tables"
+                                    : options.mode == Mode::kExport ? "--export"
+                                                                    : "";
+    throw UsageError(UnknownRace(options.race_name, option, catalog));
   }
-  if (options.mode == Mode::kBatch && options.unique) {
-    const std::optional<std::uint64_t> names = NameCount(*options.race);
-    if (names && options.count > *names) {
-      throw UsageError("--count: " + std::to_string(options.count) +
-                       " is more than the " + std::to_string(*names) +
-                       " different " + std::string(options.race->title()) +
-                       " names there are (--unique)");
-    }
-  }
+  CheckUniqueCount(options);
 }
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+CommandLine ParseCommandLine(int argc, const char* const* argv,
+                             RaceSource& races) {
   CommandLine result;
   try {
-    result.options = ReadCommandLine(argc, argv, result);
+    result.options = ReadCommandLine(argc, argv, races, result);
   } catch (const UsageError& e) {
     result.error = WithTryHelp(e.what());
     result.exit_code = kExitUsage;

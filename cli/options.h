@@ -7,8 +7,9 @@
 //   quillmarch-names --export RACE
 //   quillmarch-names --list
 //
-// with --races PATH, any number of times, in each form. The race is read
-// as a text first; ResolveRace finds it once the race files are loaded.
+// with --races PATH, any number of times, in each form. The race a command
+// line names is looked up as it is read, among the races that the
+// RaceSource loads then.
 #ifndef QUILLMARCH_CLI_OPTIONS_H_
 #define QUILLMARCH_CLI_OPTIONS_H_
 
@@ -43,7 +44,8 @@ struct Options {
   Mode mode = Mode::kBatch;
   // RACE, or the race of --tables or --export, as given.
   std::string race_name;
-  // The race of race_name, once ResolveRace has found it.
+  // The race of race_name: the command line finds it, and a program that
+  // fills Options itself calls ResolveRace.
   const ToolRace* race = nullptr;
   // --races, in the order given.
   std::vector<std::string> race_paths;
@@ -78,9 +80,19 @@ struct CommandLine {
   std::string output;
   std::string error;
   int exit_code = 0;
+  // Whether the race files' faults come before `error`: they were loaded
+  // to look the race up, and the error is about that race (none found, or
+  // fewer names than --unique asks for), or `error` is empty and the files
+  // at fault end the run.
+  bool races_first = false;
 };
 
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+// Reads the command line. The race it names is found among the races of
+// `races`, which it loads with the --races paths and the race asked for;
+// it loads none for --list and --tables all, nor when the command line is
+// at fault otherwise.
+CommandLine ParseCommandLine(int argc, const char* const* argv,
+                             RaceSource& races);
 
 // The option values, each throwing UsageError that names the option, for
 // a program that takes them other than from a command line (the command
@@ -90,10 +102,16 @@ std::uint64_t ParseCount(std::string_view text);
 std::uint64_t ParseSeed(std::string_view text);
 Format ParseFormat(std::string_view text);
 
+// The race of `catalog` whose id or, failing that, title is `text` in any
+// case ("Dragon", "ESHK'VAR", "eshkvar"), or nullptr. Of two races of one
+// title, a built-in race comes before a file's, and of two files' races
+// the one whose id comes first in --list.
+const ToolRace* FindRace(std::string_view text, const RaceCatalog& catalog);
+
 // Finds the race of options.race_name in `catalog` (none for --list and
 // --tables all) and refuses a --unique count above the race's number of
-// names. Throws UsageError naming the option, without the pointer to
-// --help (WithTryHelp adds it).
+// names, as the command line does. Throws UsageError naming the option,
+// without the pointer to --help (WithTryHelp adds it).
 void ResolveRace(Options& options, const RaceCatalog& catalog);
 
 // `message` as a command line's error: ". Try 'quillmarch-names --help'."

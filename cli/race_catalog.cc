@@ -35,21 +35,9 @@ void RaceCatalog::Add(LoadedRace race) {
   races_.push_back({&kept.description(), kept.file(), nullptr, {}});
 }
 
-const ToolRace* RaceCatalog::Find(std::string_view text) const {
-  const std::vector<const ToolRace*> all = races();
-  for (const ToolRace* race : all) {
-    if (EqualsIgnoringCase(race->id(), text)) return race;
-  }
-  // A title finds a built-in race before a file's, then the file's race
-  // whose id comes first. A race file's title may hold any letter:
-  // "Élan-folk" is "ÉLAN-FOLK".
-  for (const bool built_in : {true, false}) {
-    for (const ToolRace* race : all) {
-      if (race->built_in() == built_in &&
-          SameIgnoringCase(race->title(), text)) {
-        return race;
-      }
-    }
+const ToolRace* RaceCatalog::WithId(std::string_view id) const {
+  for (const ToolRace& race : races_) {
+    if (race.id() == id) return &race;
   }
   return nullptr;
 }
@@ -319,6 +307,18 @@ RaceFaults LoadRaces(const std::vector<std::string>& paths,
   }
   if (!wanted) add_given();
   return faults;
+}
+
+RaceSource::RaceSource(std::optional<fs::path> user_folder)
+    : user_folder_(std::move(user_folder)) {}
+
+const RaceCatalog& RaceSource::Load(const std::vector<std::string>& paths,
+                                    std::optional<std::string_view> wanted) {
+  if (!loaded_) {
+    faults_ = LoadRaces(paths, user_folder_, catalog_, wanted);
+    loaded_ = true;
+  }
+  return catalog_;
 }
 
 }  // namespace quillmarch::cli

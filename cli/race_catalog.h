@@ -50,11 +50,9 @@ class RaceCatalog {
   // added before, gives way to it (its place in the list stays).
   void Add(LoadedRace race);
 
-  // The race whose id or, failing that, title is `text` in any case
-  // ("Dragon", "ESHK'VAR", "eshkvar"), or nullptr. Of two races of one
-  // title, a built-in race comes before a file's, and of two files' races
-  // the one whose id comes first in --list.
-  const ToolRace* Find(std::string_view text) const;
+  // The race of the id `id` exactly, or nullptr. A race named in any case
+  // or by its title is found by FindRace (options.h).
+  const ToolRace* WithId(std::string_view id) const;
 
   // In the order --list shows them: the built-in races in registry order,
   // a file's race in the place of the built-in one it replaces, then the
@@ -115,6 +113,36 @@ RaceFaults LoadRaces(const std::vector<std::string>& paths,
                      const std::optional<std::filesystem::path>& user_folder,
                      RaceCatalog& catalog,
                      std::optional<std::string_view> wanted = std::nullopt);
+
+// The races of one run, loaded when they are first asked for: while the
+// command line is read, to look the race it names up, which needs only as
+// much of the user's folder as finding that race takes (LoadRaces'
+// `wanted`), or after it for every race.
+class RaceSource {
+ public:
+  // `user_folder` as LoadRaces takes it.
+  explicit RaceSource(std::optional<std::filesystem::path> user_folder);
+  RaceSource(const RaceSource&) = delete;
+  RaceSource& operator=(const RaceSource&) = delete;
+
+  // The catalog of the built-in races and those of `paths` and of the user's
+  // folder, loaded by the first call (LoadRaces); later calls return it as
+  // it is, whatever they ask for.
+  const RaceCatalog& Load(
+      const std::vector<std::string>& paths,
+      std::optional<std::string_view> wanted = std::nullopt);
+
+  bool loaded() const { return loaded_; }
+  // The built-in races until Load has loaded the others.
+  const RaceCatalog& catalog() const { return catalog_; }
+  const RaceFaults& faults() const { return faults_; }
+
+ private:
+  std::optional<std::filesystem::path> user_folder_;
+  RaceCatalog catalog_;
+  RaceFaults faults_;
+  bool loaded_ = false;
+};
 
 }  // namespace quillmarch::cli
 

@@ -632,18 +632,10 @@ int RunWith(const Options& options, const RaceCatalog& catalog, std::FILE* in,
   return kExitFailure;
 }
 
-// Loads the races of --races and of the user's folder into `catalog`, and
-// reports the files at fault: kExitUsage when a file of --races, or the
-// file of the race asked for, is bad. The folder's other faults are
+// Reports the race files at fault: kExitUsage when a file of --races, or
+// the file of the race asked for, is bad. The folder's other faults are
 // warnings, and the run goes on without their races.
-int LoadRacesFor(const Options& options, RaceCatalog& catalog, std::FILE* err) {
-  const bool names_a_race =
-      !(options.mode == Options::Mode::kList ||
-        (options.mode == Options::Mode::kTables && options.all_races));
-  const RaceFaults faults = LoadRaces(
-      options.race_paths, UserRaceFolder(), catalog,
-      names_a_race ? std::optional<std::string_view>(options.race_name)
-                   : std::nullopt);
+int ReportRaceFaults(const RaceFaults& faults, std::FILE* err) {
   for (const RaceFault& fault : faults.given) ReportError(err, fault.message);
   for (const RaceFault& fault : faults.asked) ReportError(err, fault.message);
   if (!faults.given.empty() || !faults.asked.empty()) return kExitUsage;
@@ -672,7 +664,19 @@ int Run(const Options& options, const RaceCatalog& catalog, std::FILE* in,
 int RunCommandLine(int argc, const char* const* argv, std::FILE* in,
                    std::FILE* out, std::FILE* err) {
   try {
-    const CommandLine command_line = ParseCommandLine(argc, argv);
+    RaceSource races(UserRaceFolder());
+    const CommandLine command_line = ParseCommandLine(argc, argv, races);
+    if (command_line.options || command_line.races_first) {
+      // --list and --tables all name no race that the command line looked
+      // up: their races are loaded now, every one.
+      if (!races.loaded() && command_line.options) {
+        races.Load(command_line.options->race_paths);
+      }
+      if (const int status = ReportRaceFaults(races.faults(), err);
+          status != kExitOk) {
+        return status;
+      }
+    }
     if (!command_line.error.empty()) {
       ReportError(err, command_line.error);
       return command_line.exit_code;
@@ -682,18 +686,8 @@ int RunCommandLine(int argc, const char* const* argv, std::FILE* in,
       buffer.Append(command_line.output);
       return FinishOutput(buffer, err, command_line.exit_code);
     }
-    Options options = *command_line.options;
-    RaceCatalog catalog;
-    if (const int status = LoadRacesFor(options, catalog, err);
-        status != kExitOk) {
-      return status;
-    }
-    try {
-      ResolveRace(options, catalog);
-    } catch (const UsageError& e) {
-      ReportError(err, WithTryHelp(e.what()));
-      return kExitUsage;
-    }
+    const Options& options = *command_line.options;
+    const RaceCatalog& catalog = races.catalog();
     return Run(options, catalog, in, out, err);
   } catch (const std::bad_alloc&) {
     // No allocation on the way out: the message is a fixed text.

@@ -206,7 +206,7 @@ std::string Sheet(val js_paths, const std::string& name) {
   cli::RaceCatalog catalog;
   cli::LoadRaces(emscripten::vecFromJSArray<std::string>(js_paths),
                  std::nullopt, catalog);
-  const cli::ToolRace* race = catalog.Find(name);
+  const cli::ToolRace* race = cli::FindRace(name, catalog);
   if (race == nullptr) return {};
   const DiceSheet sheet = MakeDiceSheet(*race->description);
   return HtmlSheets(std::span(&sheet, 1));

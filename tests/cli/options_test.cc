@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,9 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         QuotedCase{std::string(39, 'x') + "\t",
                    "'" + std::string(39, 'x') + "...'"}));
 
-CommandLine Parse(std::vector<const char*> args) {
+// The command line read with the built-in races, those of --races and
+// those of `user_folder`; the races its options point to stay.
+CommandLine Parse(std::vector<const char*> args,
+                  std::optional<std::filesystem::path> user_folder = {}) {
+  static std::deque<RaceSource> sources;
   args.insert(args.begin(), "quillmarch-names");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(),
+                          sources.emplace_back(std::move(user_folder)));
 }
 
 TEST(ParseCommandLineTest, ChoosesTheMode) {
@@ -104,6 +112,7 @@ TEST(ParseCommandLineTest, ChoosesTheMode) {
   ASSERT_TRUE(batch.options) << batch.error;
   EXPECT_EQ(batch.options->mode, Options::Mode::kBatch);
   EXPECT_EQ(batch.options->race_name, "ESHK'VAR");
+  EXPECT_EQ(batch.options->race->id(), "eshkvar");
   EXPECT_EQ(batch.options->count, 7u);
   EXPECT_EQ(batch.options->seed, 9u);
   EXPECT_EQ(batch.options->format, Format::kTsv);
@@ -139,35 +148,42 @@ TEST(ParseCommandLineTest, ChoosesTheMode) {
   ASSERT_TRUE(all.options) << all.error;
   EXPECT_EQ(all.options->mode, Options::Mode::kTables);
   EXPECT_TRUE(all.options->all_races);
+  EXPECT_EQ(all.options->race, nullptr);
   EXPECT_EQ(all.options->sheet_format, SheetFormat::kMarkdown);
 
   const CommandLine one = Parse({"--tables", "eshk'var", "-f", "tsv"});
   ASSERT_TRUE(one.options) << one.error;
   EXPECT_FALSE(one.options->all_races);
   EXPECT_EQ(one.options->race_name, "eshk'var");
+  EXPECT_EQ(one.options->race->id(), "eshkvar");
   EXPECT_EQ(one.options->sheet_format, SheetFormat::kTsv);
 }
 
-// The race is found among the built-in races and those of files, by id or
-// title in any case; a unique batch asks for at most every name it has.
+// A program that fills Options itself finds the race as the command line
+// does, by id or title in any case; a unique batch asks for at most every
+// name it has.
 TEST(ResolveRaceTest, FindsTheRaceAndRefusesTooManyUniqueNames) {
   const RaceCatalog catalog;
-  auto resolve = [&](std::vector<const char*> args) {
-    const CommandLine line = Parse(std::move(args));
-    EXPECT_TRUE(line.options) << line.error;
-    Options options = *line.options;
+  auto resolve = [&](Options::Mode mode, const char* race,
+                     std::uint64_t count = 1, bool unique = false) {
+    Options options;
+    options.mode = mode;
+    options.race_name = race;
+    options.all_races = options.race_name == "all";
+    options.count = count;
+    options.unique = unique;
     ResolveRace(options, catalog);
     return options;
   };
-  EXPECT_EQ(resolve({"ESHK'VAR"}).race->id(), "eshkvar");
-  EXPECT_EQ(resolve({"--tables", "Drow"}).race->id(), "drow");
-  EXPECT_EQ(resolve({"--tables", "all"}).race, nullptr);
-  EXPECT_EQ(resolve({"--export", "halfling"}).race->id(), "halfling");
-  EXPECT_NO_THROW(resolve({"eshkvar", "--unique", "-n", "9900"}));
+  using Mode = Options::Mode;
+  EXPECT_EQ(resolve(Mode::kBatch, "ESHK'VAR").race->id(), "eshkvar");
+  EXPECT_EQ(resolve(Mode::kTables, "Drow").race->id(), "drow");
+  EXPECT_EQ(resolve(Mode::kTables, "all").race, nullptr);
+  EXPECT_NO_THROW(resolve(Mode::kBatch, "eshkvar", 9900, true));
   // Without --unique a batch may repeat names and be as long as asked.
-  EXPECT_NO_THROW(resolve({"eshkvar", "-n", "9901"}));
+  EXPECT_NO_THROW(resolve(Mode::kBatch, "eshkvar", 9901));
   try {
-    resolve({"eshkvar", "--unique", "-n", "9901"});
+    resolve(Mode::kBatch, "eshkvar", 9901, true);
     ADD_FAILURE() << "no error";
   } catch (const UsageError& e) {
     EXPECT_STREQ(e.what(),
@@ -175,7 +191,7 @@ TEST(ResolveRaceTest, FindsTheRaceAndRefusesTooManyUniqueNames) {
                  "names there are (--unique)");
   }
   try {
-    resolve({"--export", "elf"});
+    resolve(Mode::kExport, "elf");
     ADD_FAILURE() << "no error";
   } catch (const UsageError& e) {
     EXPECT_EQ(std::string(e.what()), "--export: unknown race 'elf' (choose " +
@@ -183,16 +199,59 @@ TEST(ResolveRaceTest, FindsTheRaceAndRefusesTooManyUniqueNames) {
   }
 }
 
+// The race is looked up as the command line is read, among the races of
+// --races and of the user's folder too, by id or title in any case; the
+// options keep the text as given.
+TEST(ParseCommandLineTest, FindsAFileRaceInAnyCase) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(::testing::TempDir()) / "options-races";
+  fs::create_directories(folder / "user");
+  const auto write = [](const fs::path& file, std::string_view title) {
+    std::ofstream(file) << "title = \"" << title
+                        << "\"\n[[shapes]]\npieces = [{ table = \"t\" }]\n"
+                           "[tables.t]\ndie = 1\nrows = [[1, \"pip\", "
+                           "\"Seed\"]]\n";
+  };
+  write(folder / "user" / "sundrak.toml", "Sun");
+  // Eshk'Var's title on a file's race: a title finds the built-in race
+  // first.
+  write(folder / "kin.toml", "Eshk'Var");
+  const auto race_of = [&](std::vector<const char*> args) -> std::string {
+    const std::string kin = (folder / "kin.toml").string();
+    for (const char* path : {QUILLMARCH_PIPE_QUILL_PATH, kin.c_str()}) {
+      args.push_back("--races");
+      args.push_back(path);
+    }
+    const CommandLine line = Parse(std::move(args), folder / "user");
+    if (!line.options) return line.error;
+    return line.options->race_name + " " +
+           std::string(line.options->race->id()) + " " +
+           line.options->race->source;
+  };
+  const std::string pipe = QUILLMARCH_PIPE_QUILL_PATH;
+  EXPECT_EQ(race_of({"PIPE-QUILL"}), "PIPE-QUILL pipe-quill " + pipe);
+  EXPECT_EQ(race_of({"--tables", "pipe & QUILL"}),
+            "pipe & QUILL pipe-quill " + pipe);
+  EXPECT_EQ(race_of({"--export", "SunDrak"}),
+            "SunDrak sundrak " + (folder / "user" / "sundrak.toml").string());
+  EXPECT_EQ(race_of({"ESHK'VAR"}), "ESHK'VAR eshkvar built in");
+  EXPECT_EQ(race_of({"Pipe-Quil"}),
+            "unknown race 'Pipe-Quil' (did you mean pipe-quill?). Try "
+            "'quillmarch-names --help'.");
+  fs::remove_all(folder);
+}
+
 TEST(ParseCommandLineTest, RacesAddUpAndExportStandsAlone) {
   const CommandLine line =
-      Parse({"--races", "a.toml", "elf", "--races=races", "--races", "b"});
+      Parse({"--races", "a.toml", "--list", "--races=races", "--races", "b"});
   ASSERT_TRUE(line.options) << line.error;
   EXPECT_EQ(line.options->race_paths,
             (std::vector<std::string>{"a.toml", "races", "b"}));
-  EXPECT_EQ(line.options->race_name, "elf");
-  const CommandLine exported = Parse({"--export", "drow", "--races", "x"});
+  const CommandLine exported =
+      Parse({"--export", "pipe-quill", "--races", QUILLMARCH_PIPE_QUILL_PATH});
   ASSERT_TRUE(exported.options) << exported.error;
   EXPECT_EQ(exported.options->mode, Options::Mode::kExport);
+  EXPECT_EQ(exported.options->race->id(), "pipe-quill");
   EXPECT_FALSE(Parse({"--export", "drow", "-n", "2"}).options);
   EXPECT_FALSE(Parse({"--export", "drow", "dragon"}).options);
 }
@@ -260,10 +319,9 @@ TEST(ParseCommandLineTest, ValuesAsTheToolReadsThem) {
 // "--" ends the options: what follows is RACE, or one argument too many,
 // whatever it looks like.
 TEST(ParseCommandLineTest, TwoDashesEndTheOptions) {
-  const CommandLine line = Parse({"-n", "2", "--", "-dragon"});
-  ASSERT_TRUE(line.options) << line.error;
-  EXPECT_EQ(line.options->race_name, "-dragon");
-  EXPECT_EQ(line.options->count, 2u);
+  EXPECT_EQ(Parse({"-n", "2", "--", "-dragon"}).error,
+            "unknown race '-dragon' (did you mean dragon?). Try "
+            "'quillmarch-names --help'.");
 
   EXPECT_EQ(Parse({"dragon", "--", "--seed"}).error,
             "unexpected argument '--seed' (RACE is 'dragon' already). Try "

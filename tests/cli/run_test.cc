@@ -27,7 +27,7 @@ const RaceCatalog& BuiltIn() {
   static const RaceCatalog catalog;
   return catalog;
 }
-const ToolRace* Find(std::string_view id) { return BuiltIn().Find(id); }
+const ToolRace* Find(std::string_view id) { return BuiltIn().WithId(id); }
 
 std::vector<std::string> RunLines(const Options& options,
                                   std::string_view input = {}) {
@@ -243,7 +243,7 @@ TEST(UniqueTest, ARaceWhoseNamesCannotBeCountedGivesUpInsteadOfDrawingForEver) {
   ASSERT_TRUE(loaded) << loaded.error.ToString();
   RaceCatalog catalog;
   catalog.Add(std::move(*loaded.race));
-  const ToolRace* race = catalog.Find("many-a");
+  const ToolRace* race = catalog.WithId("many-a");
   ASSERT_NE(race, nullptr);
   ASSERT_FALSE(NameCount(*race));
 

@@ -617,6 +617,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"gnomish", "--format="}, ": --format needs a value FORMAT."},
         BadCase{{"dragon", "--list"},
                 ": --list cannot be used with RACE 'dragon'. Try"},
+        // Quoted as given, though the race was found.
+        BadCase{{"Dragon", "--list"},
+                ": --list cannot be used with RACE 'Dragon'. Try"},
         BadCase{{"--cou", "2", "dragon"},
                 ": unknown option '--cou' (did you mean --count?). Try"},
         BadCase{{"gnomish", "-x", "dragon"}, ": unknown option '-x'. Try"},
@@ -1377,6 +1380,52 @@ INSTANTIATE_TEST_SUITE_P(
                          ": this is not a folder, where the tool looks for "
                          "your race files\n",
                      true},
+        // Which fault wins when there are several: the command line's own
+        // first, then the race files, then the race asked for.
+        BadFilesCase{"a bad count before a bad --races file",
+                     {{"races/elf.toml", ""}},
+                     {"elf", "--races", "@/races/elf.toml", "--count", "x"},
+                     2,
+                     "quillmarch-names: --count: 'x' is not a whole number "
+                     "of 0 or more. Try 'quillmarch-names --help'.\n",
+                     false},
+        BadFilesCase{"a table format's fault before a bad --races file",
+                     {{"races/elf.toml", ""}},
+                     {"elf", "--races", "@/races/elf.toml", "--format",
+                      "foundry", "--show-rolls"},
+                     2,
+                     "quillmarch-names: --show-rolls cannot be used with "
+                     "--format foundry. Try 'quillmarch-names --help'.\n",
+                     false},
+        BadFilesCase{
+            "an unknown race of --tables after --output",
+            {},
+            {"--tables", "dragn", "--format", "foundry", "--output", "@/out"},
+            2,
+            "quillmarch-names: --tables: unknown race 'dragn' (did "
+            "you mean dragon?). Try 'quillmarch-names --help'.\n",
+            false},
+        BadFilesCase{"the folder's warning before an unknown race",
+                     {{kUserFolder + "elf.toml", ""}},
+                     {"elk"},
+                     2,
+                     "quillmarch-names: warning: skipped a bad race file: @/" +
+                         kUserFolder + "elf.toml: " + kEmpty +
+                         "quillmarch-names: unknown race 'elk' (choose " +
+                         quillmarch::testing::RaceIds() +
+                         "). Try 'quillmarch-names --help'.\n",
+                     false},
+        BadFilesCase{"the folder's warning before too many unique names",
+                     {{kUserFolder + "elf.toml", ""},
+                      {kUserFolder + "p.toml", kGoodRace}},
+                     {"PIP", "--unique", "-n", "3"},
+                     2,
+                     "quillmarch-names: warning: skipped a bad race file: @/" +
+                         kUserFolder + "elf.toml: " + kEmpty +
+                         "quillmarch-names: --count: 3 is more than the 2 "
+                         "different Pip names there are (--unique). Try "
+                         "'quillmarch-names --help'.\n",
+                     false},
         BadFilesCase{"an unknown race names the files' races too",
                      {{"races/pip.toml", kGoodRace}},
                      {"elf", "--races", "@/races"},
