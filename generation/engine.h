@@ -286,6 +286,8 @@ class DirectRolls {
   DirectRolls& operator=(const DirectRolls&) = delete;
 
   QUILLMARCH_INLINE int RollDie(int n) { return engine_.RollDie(n); }
+  // The copy, for rolls made on a copy of it in turn.
+  RandomSource& engine() { return engine_; }
 
  private:
   RandomSource& source_;
@@ -521,7 +523,8 @@ QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
 // description known at run time, or a constant one whose steps are
 // specialised for it.
 template <typename Race, typename Rolls, typename Builder>
-QUILLMARCH_INLINE void Walk(const Race& race, Rolls& rolls, Builder& builder) {
+QUILLMARCH_INLINE void WalkName(const Race& race, Rolls& rolls,
+                                Builder& builder) {
   const RaceDescription& description = race.description();
   const int roll = description.pattern_die != 0
                        ? PatternRoll(rolls, description.pattern_die)
@@ -529,6 +532,20 @@ QUILLMARCH_INLINE void Walk(const Race& race, Rolls& rolls, Builder& builder) {
   race.WalkShape(roll, rolls, builder);
   if (!description.fixed_translation.empty()) {
     builder.SetTranslation(description.fixed_translation);
+  }
+}
+
+template <typename Race, typename Rolls, typename Builder>
+QUILLMARCH_INLINE void Walk(const Race& race, Rolls& rolls, Builder& builder) {
+  if constexpr (std::is_same_v<Rolls, DirectRolls>) {
+    // The engine's state copied in for the name and back after it: a copy
+    // that nothing outside the walk can reach stays in registers through
+    // it, where the batch's state is kept in memory across the calls that
+    // hand its lines on.
+    DirectRolls name_rolls(rolls.engine());
+    WalkName(race, name_rolls, builder);
+  } else {
+    WalkName(race, rolls, builder);
   }
 }
 
