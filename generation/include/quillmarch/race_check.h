@@ -80,42 +80,72 @@ struct RaceFault {
 
 namespace detail {
 
-// Up to 31 different texts that a roll of `table`'s die can give, in the
-// order first rolled, and whether there are more: only a table of fewer
-// texts than a shape's 32 pieces could have them all taken.
-struct FewTexts {
-  std::array<std::string_view, kMaxPieces - 1> texts{};
-  std::size_t count = 0;
-  bool more = false;
+// The different texts that a roll of a table's die can give, in the order
+// first rolled, as a set: open addressing over the texts' hashes, so that
+// many pieces of large tables cost a look-up each. Its storage is allocated
+// and freed within one check, which a constant expression allows.
+class TextSet {
+ public:
+  constexpr TextSet() = default;
+  TextSet(const TextSet&) = delete;
+  TextSet& operator=(const TextSet&) = delete;
+  constexpr ~TextSet() {
+    delete[] slots_;
+    delete[] texts_;
+  }
+
+  constexpr bool built() const { return built_; }
+  constexpr void Build(const RangeTable* table) {
+    built_ = true;
+    if (table == nullptr || table->die() < 1) return;
+    const auto die = static_cast<std::size_t>(table->die());
+    std::size_t size = 2;
+    while (size < 2 * die) size *= 2;
+    mask_ = size - 1;
+    slots_ = new std::size_t[size]{};  // 0 for none, else a text's place + 1
+    texts_ = new std::string_view[die]{};
+    for (int roll = 1; roll <= table->die(); ++roll) {
+      const RangeRow* row = table->RowForRoll(roll);
+      if (row == nullptr) continue;
+      std::size_t& slot = Find(row->text);
+      if (slot == 0) {
+        texts_[count_] = row->text;
+        slot = ++count_;
+      }
+    }
+  }
+
+  constexpr std::size_t count() const { return count_; }
+  constexpr std::string_view operator[](std::size_t i) const {
+    return texts_[i];
+  }
+  constexpr bool Holds(std::string_view text) const {
+    return slots_ != nullptr && Find(text) != 0;
+  }
+
+ private:
+  static constexpr std::size_t Hash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : text) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
+  // The slot that holds `text`, or the empty one where it would go.
+  constexpr std::size_t& Find(std::string_view text) const {
+    std::size_t at = Hash(text) & mask_;
+    while (slots_[at] != 0 && texts_[slots_[at] - 1] != text) {
+      at = (at + 1) & mask_;
+    }
+    return slots_[at];
+  }
+
+  bool built_ = false;
+  std::size_t* slots_ = nullptr;
+  std::string_view* texts_ = nullptr;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
 };
-
-constexpr FewTexts FewTextsGiven(const RangeTable& table) {
-  FewTexts few;
-  for (int roll = 1; roll <= table.die() && !few.more; ++roll) {
-    const RangeRow* row = table.RowForRoll(roll);
-    if (row == nullptr) continue;
-    bool known = false;
-    for (std::size_t t = 0; t < few.count && !known; ++t) {
-      known = few.texts[t] == row->text;
-    }
-    if (known) continue;
-    if (few.count == few.texts.size()) {
-      few.more = true;
-    } else {
-      few.texts[few.count++] = row->text;
-    }
-  }
-  return few;
-}
-
-constexpr bool Gives(const RangeTable* table, std::string_view text) {
-  if (table == nullptr) return false;
-  for (int roll = 1; roll <= table->die(); ++roll) {
-    const RangeRow* row = table->RowForRoll(roll);
-    if (row != nullptr && row->text == text) return true;
-  }
-  return false;
-}
 
 }  // namespace detail
 
@@ -127,30 +157,42 @@ constexpr bool Gives(const RangeTable* table, std::string_view text) {
 //
 // For each piece with a re-draw rule, a matching of the earlier pieces it
 // must differ from to the texts its table gives: one that covers every text
-// means that no draw could end the re-draw. Kept to fixed-size arrays, so
-// that it runs at compile time with every standard library the library is
-// built with, the WebAssembly build's too.
+// means that no draw could end the re-draw. The texts each table gives are
+// worked out once for the shape, since a file's race may have many pieces
+// of large tables.
 inline constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
 constexpr std::size_t FirstStallingPiece(std::span<const Piece> pieces) {
+  // Kept at the first piece of each table.
+  std::array<detail::TextSet, kMaxPieces> sets;
+  const auto texts_of = [&](std::size_t k) -> const detail::TextSet& {
+    std::size_t first = k;
+    for (std::size_t j = 0; j < k; ++j) {
+      if (pieces[j].table == pieces[k].table) {
+        first = j;
+        break;
+      }
+    }
+    if (!sets[first].built()) sets[first].Build(pieces[first].table);
+    return sets[first];
+  };
   for (std::size_t i = 0; i < pieces.size() && i < kMaxPieces; ++i) {
     const std::uint32_t earlier =
         pieces[i].differs_from & ((std::uint32_t{1} << i) - 1);
     if (earlier == 0 || pieces[i].table == nullptr) continue;
-    const detail::FewTexts few = detail::FewTextsGiven(*pieces[i].table);
-    // Fewer earlier pieces than texts can never hold them all.
-    if (few.more ||
-        static_cast<std::size_t>(__builtin_popcount(earlier)) < few.count) {
+    const detail::TextSet& texts = texts_of(i);
+    // Fewer earlier pieces than texts can never hold them all; there are
+    // then at most 31 texts, one bit each.
+    if (static_cast<std::size_t>(__builtin_popcount(earlier)) < texts.count()) {
       continue;
     }
     std::array<std::uint32_t, kMaxPieces> can_hold{};  // per earlier piece
     std::size_t holders = 0;
     for (std::size_t j = 0; j < i; ++j) {
       if (((earlier >> j) & 1u) == 0) continue;
+      const detail::TextSet& theirs = texts_of(j);
       std::uint32_t holds = 0;
-      for (std::size_t t = 0; t < few.count; ++t) {
-        if (detail::Gives(pieces[j].table, few.texts[t])) {
-          holds |= std::uint32_t{1} << t;
-        }
+      for (std::size_t t = 0; t < texts.count(); ++t) {
+        if (theirs.Holds(texts[t])) holds |= std::uint32_t{1} << t;
       }
       can_hold[holders++] = holds;
     }
@@ -159,7 +201,7 @@ constexpr std::size_t FirstStallingPiece(std::span<const Piece> pieces) {
     holder.fill(-1);
     std::uint32_t seen = 0;
     const auto augment = [&](auto& self, std::size_t p) -> bool {
-      for (std::size_t t = 0; t < few.count; ++t) {
+      for (std::size_t t = 0; t < texts.count(); ++t) {
         const std::uint32_t bit = std::uint32_t{1} << t;
         if ((can_hold[p] & bit) == 0 || (seen & bit) != 0) continue;
         seen |= bit;
@@ -175,7 +217,7 @@ constexpr std::size_t FirstStallingPiece(std::span<const Piece> pieces) {
       seen = 0;
       if (augment(augment, p)) ++matched;
     }
-    if (matched == few.count) return i;
+    if (matched == texts.count()) return i;
   }
   return kNoPiece;
 }
