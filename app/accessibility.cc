@@ -344,10 +344,14 @@ class MenuItems {
   mutable QHash<const QAction*, QAccessible::Id> ids_;
 };
 
-class MenuBarInterface : public QAccessibleWidget {
+// The menu bar or a menu, whose children are its actions' items. Qt's
+// childAt() for the menu bar looks for the point in the items' rect(), so
+// it is in the same pixels.
+template <QAccessible::Role kRole>
+class ActionsInterface : public QAccessibleWidget {
  public:
-  explicit MenuBarInterface(QMenuBar* bar)
-      : QAccessibleWidget(bar, QAccessible::MenuBar) {}
+  explicit ActionsInterface(QWidget* widget)
+      : QAccessibleWidget(widget, kRole) {}
 
   int childCount() const override {
     return static_cast<int>(widget()->actions().size());
@@ -358,8 +362,6 @@ class MenuBarInterface : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface* child) const override {
     return MenuItems::IndexOf(widget(), child);
   }
-  // Qt's childAt() looks for the point in the items' rect(), so it is in
-  // the same pixels.
   QRect rect() const override {
     return ToDisplayPixels(*widget(), QAccessibleWidget::rect());
   }
@@ -368,20 +370,12 @@ class MenuBarInterface : public QAccessibleWidget {
   MenuItems items_;
 };
 
-class MenuInterface : public QAccessibleWidget {
- public:
-  explicit MenuInterface(QMenu* menu)
-      : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+using MenuBarInterface = ActionsInterface<QAccessible::MenuBar>;
 
-  int childCount() const override {
-    return static_cast<int>(widget()->actions().size());
-  }
-  QAccessibleInterface* child(int index) const override {
-    return items_.Item(widget(), index);
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    return MenuItems::IndexOf(widget(), child);
-  }
+class MenuInterface : public ActionsInterface<QAccessible::PopupMenu> {
+ public:
+  explicit MenuInterface(QMenu* menu) : ActionsInterface(menu) {}
+
   QAccessibleInterface* childAt(int x, int y) const override {
     const QMenu* menu = static_cast<const QMenu*>(widget());
     QAction* action = menu->actionAt(
@@ -414,12 +408,6 @@ class MenuInterface : public QAccessibleWidget {
     return text.isEmpty() && t == QAccessible::Name ? widget()->windowTitle()
                                                     : text;
   }
-  QRect rect() const override {
-    return ToDisplayPixels(*widget(), QAccessibleWidget::rect());
-  }
-
- private:
-  MenuItems items_;
 };
 
 // The widget whose interface Qt is being asked for from within the factory
