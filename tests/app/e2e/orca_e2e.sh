@@ -104,10 +104,24 @@ CONF
   # says "Copied".
   copied_name=""
   copied_translation=""
-  copy_name() {
+  # Presses KEY and waits SECONDS to hear TEXT, pressing it once more if
+  # Orca says nothing: under load Orca can fail to answer the key in time
+  # (the program logs "keyEventError ... NoReply") and the key is lost.
+  # For keys that may safely be pressed twice.
+  press_to_hear() {  # KEY SECONDS TEXT
     set_mark
-    xdotool key --clearmodifiers alt+l
-    wait_to_hear 10 "Copied"
+    xdotool key --clearmodifiers "$1"
+    wait_until "$2" hears "$3" && return 0
+    echo "Orca said nothing of \"$3\" after $1; pressing it again"
+    press_to_hear_once "$@"
+  }
+  press_to_hear_once() {
+    set_mark
+    xdotool key --clearmodifiers "$1"
+    wait_to_hear "$2" "$3"
+  }
+  copy_name() {
+    press_to_hear alt+l 10 "Copied"
     local clip
     clip=$(timeout 5 xclip -o -selection clipboard) || fail "nothing on the clipboard after Alt+L"
     local re='^(.+): \(Translation - (.+)\)\.$'
