@@ -39,21 +39,12 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kTryHelp = "Try 'quillmarch-names --help'.";
 
-// `text` with its ASCII capitals made small, as races are found in any
-// case.
-std::string Lowered(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 // For the help, the first built-in race's title that is not its id in
 // another case ("Eshk'Var", not "Dragon").
 std::string TitleUnlikeItsId() {
   for (const RaceInfo& race : kRaces) {
-    if (Lowered(race.title()) != race.id()) return std::string(race.title());
+    if (AsciiLowered(race.title()) != race.id())
+      return std::string(race.title());
   }
   return std::string(kRaces.front().title());
 }
@@ -65,12 +56,13 @@ const ToolRace* NearestRace(std::string_view text, const RaceCatalog& catalog) {
   std::vector<std::string> names;
   for (const ToolRace* race : catalog.races()) {
     races.push_back(race);
-    names.push_back(Lowered(race->id()));
+    names.push_back(AsciiLowered(race->id()));
     races.push_back(race);
-    names.push_back(Lowered(race->title()));
+    names.push_back(AsciiLowered(race->title()));
   }
   const std::vector<std::string_view> words(names.begin(), names.end());
-  const std::optional<std::size_t> nearest = NearMiss(Lowered(text), words);
+  const std::optional<std::size_t> nearest =
+      NearMiss(AsciiLowered(text), words);
   return nearest ? races[*nearest] : nullptr;
 }
 
@@ -915,7 +907,7 @@ const ToolRace* FindRace(std::string_view text, const RaceCatalog& catalog) {
     }
   }
   const CLI::CheckedTransformer by_id(
-      ids, [](const std::string& name) { return Lowered(name); });
+      ids, [](const std::string& name) { return AsciiLowered(name); });
   const CLI::CheckedTransformer by_title(
       titles, [](const std::string& name) { return LowerCased(name); });
   for (const CLI::CheckedTransformer* names : {&by_id, &by_title}) {

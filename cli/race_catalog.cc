@@ -61,6 +61,14 @@ std::string RaceCatalog::IdList() const {
   return list;
 }
 
+std::string AsciiLowered(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 std::optional<std::uint64_t> NameCount(const ToolRace& race) {
   if (race.name_count) return *race.name_count;
   // The registry keeps the built-in races' counts.
@@ -101,14 +109,6 @@ std::string IdOf(const fs::path& file) {
   std::string base = file.filename().string();
   if (base.ends_with(".toml")) base.resize(base.size() - 5);
   return base;
-}
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
 }
 
 bool IsMissing(const std::error_code& error) {
@@ -275,7 +275,7 @@ RaceFaults LoadRaces(const std::vector<std::string>& paths,
   }
   if (wanted) {
     // The race asked for by its id is its file's, if the folder has one.
-    const std::string id = AsciiLower(*wanted);
+    const std::string id = AsciiLowered(*wanted);
     if (IsRaceId(id) && !given_files.contains(id)) {
       const fs::path file = folder / (id + ".toml");
       const fs::file_status file_status = fs::symlink_status(file, error);

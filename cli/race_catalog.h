@@ -68,6 +68,10 @@ class RaceCatalog {
   std::deque<ToolRace> races_;
 };
 
+// `text` with its ASCII capitals made small: race ids are ASCII, and a race
+// is found by its id in any case.
+std::string AsciiLowered(std::string_view text);
+
 // How many different names `race` can make, or nothing when that cannot be
 // worked out (DistinctNameCount). Worked out once per race and run.
 std::optional<std::uint64_t> NameCount(const ToolRace& race);
