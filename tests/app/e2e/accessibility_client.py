@@ -136,6 +136,16 @@ def check_near(scale, what, bus, x11):
              (scale, what, bus, x11))
 
 
+def close_box(box, what, message_box):
+    """Presses the message box's button and waits for the box to close."""
+    ok = next((d for d in descendants(box)
+               if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
+    if ok is None:
+        fail("%s has no button" % what)
+    press(ok, "press")
+    wait_for("%s to close" % what, lambda: message_box() is None, 5)
+
+
 def check_menus(process, main, message_box):
     """The Help title opens its menu at a click where the bus puts it, the
     bus puts the menu and its items where X11 shows the menu's window, and
@@ -193,13 +203,7 @@ def check_menus(process, main, message_box):
     texts = [d.name for d in descendants(box)]
     if not any(t.startswith("Once a name has been generated") for t in texts):
         fail("the click on Making a Name showed %r" % texts)
-    ok = next((d for d in descendants(box)
-               if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
-    if ok is None:
-        fail("the Making a Name box has no button")
-    press(ok, "press")
-    wait_for("the Making a Name box to close",
-             lambda: message_box() is None, 5)
+    close_box(box, "the Making a Name box", message_box)
 
 
 def check_place(process, splash, button):
@@ -333,12 +337,7 @@ def run(process, places_only):
     if typed:
         fail("a click on Gnomish made %r while the box was open" % typed)
 
-    ok = next((d for d in descendants(box)
-               if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
-    if ok is None:
-        fail("the box has no button")
-    press(ok, "press")
-    wait_for("the box to close", lambda: message_box() is None, 5)
+    close_box(box, "the Instructions box", message_box)
     # With the box gone the same click makes a name.
     click_gnomish()
     wait_for("a name after the box closed",
