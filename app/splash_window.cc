@@ -18,6 +18,7 @@
 #include "app_info.h"
 #include "artwork.h"
 #include "fonts.h"
+#include "helper_thread.h"
 #include "main_window.h"
 #include "twips.h"
 
@@ -215,7 +216,7 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 std::future<QImage> SplashWindow::RenderLogoAhead(qreal device_pixel_ratio) {
-  return std::async(std::launch::async, [device_pixel_ratio] {
+  return ComputeBesideThisThread([device_pixel_ratio] {
     return artwork::IconImage(kLogoRect.size(), device_pixel_ratio);
   });
 }

@@ -23,6 +23,7 @@
 #include "app_info.h"
 #include "artwork.h"
 #include "command_line.h"
+#include "helper_thread.h"
 #include "main_window.h"
 #include "splash_window.h"
 
@@ -298,10 +299,10 @@ int RunDesktopProgram(int argc, char* argv[]) {
   tried_platforms = PlatformNames(platforms);
 
   // The first text on screen waits for fontconfig to read its
-  // configuration, some 6 ms. It reads it on a thread of its own while the
-  // application connects to the display, which on X11 takes longer, and
-  // the splash is made once it is done.
-  std::jthread font_configuration([] { FcInit(); });
+  // configuration, some 6-9 ms. It reads it on a thread of its own while
+  // the application connects to the display, which on X11 takes longer,
+  // and the windows' text waits for it.
+  std::jthread font_configuration = StartBesideThisThread([] { FcInit(); });
   previous_handler = qInstallMessageHandler(StartupMessageHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous_handler);
@@ -312,10 +313,9 @@ int RunDesktopProgram(int argc, char* argv[]) {
   if (!command_line.no_splash) {
     logo = SplashWindow::RenderLogoAhead(app.devicePixelRatio());
   }
-  font_configuration.join();
   RefuseMaximiseWithoutButton();
-
   InstallAccessibility();
+  font_configuration.join();
   if (command_line.no_splash) {
     MainWindow main_window;
     main_window.show();
