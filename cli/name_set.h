@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -115,19 +116,8 @@ class DrawSet {
     return (count + 63) / 64 * 8;
   }
 
-  // Where `number`'s bit lies, to load ahead of Insert.
-  const void* WordOf(std::uint64_t number) const {
-    return &words_[number >> 6];
-  }
-
-  // Sets `number`'s bit; true when it was clear.
-  bool Insert(std::uint64_t number) {
-    std::uint64_t& word = words_[number >> 6];
-    const std::uint64_t bit = std::uint64_t{1} << (number & 63);
-    const bool added = (word & bit) == 0;
-    word |= bit;
-    return added;
-  }
+  // The bits: number k is bit k % 64 of word k / 64.
+  std::span<std::uint64_t> words() { return {words_, bytes_ / 8}; }
 
  private:
   std::uint64_t* words_;

@@ -65,12 +65,19 @@ struct GiveUp {
   std::uint64_t found = 0;  // when it happened
   std::uint64_t drawn = 0;
 
-  // Counts a draw; true when the batch is to give up.
-  bool Missed(std::uint64_t found_so_far, std::uint64_t drawn_so_far) {
-    if (after == 0 || ++misses < after) return false;
+  // Counts the draws from the batch's `first` to before its `end` as
+  // draws without a new name, after `found_so_far` names; true when the
+  // batch is to give up at one of them.
+  bool Missed(std::uint64_t found_so_far, std::uint64_t first,
+              std::uint64_t end) {
+    if (after == 0) return false;
+    if (misses + (end - first) < after) {
+      misses += end - first;
+      return false;
+    }
     happened = true;
     found = found_so_far;
-    drawn = drawn_so_far;
+    drawn = first + (after - misses);
     return true;
   }
   void Found() { misses = 0; }
@@ -125,14 +132,15 @@ UniqueFilter FilterFor(const UniqueKeying& keying, std::uint64_t count) {
 
 // A unique batch from the library's batch path: takes its blocks of
 // numbered lines, keeps each name the first time it comes, and stops the
-// batch when enough are kept. A line whose draw's number came before is a
-// name made before; a new number is a new name, or, where numbers can
-// share names, is looked up among the names kept. Lines of a format that
+// batch when enough are kept. With the bits of the draws, the library
+// writes the lines of new draws alone (WriteNewNameLines): a new number is
+// a new name, or, where numbers can share names, is looked up among the
+// names kept; without them every name is looked up. Lines of a format that
 // has a batch layout go out as they are; csv lines and a table format's
 // names are made from lines of the name, a tab, the translation and the
 // rolls in brackets (`carrier`).
-// The bits and buckets of a large batch lie far beyond the caches, so those
-// of a block's lines are loaded ahead of their lookups.
+// The buckets of a large batch lie far beyond the caches, so those of a
+// block's names are loaded ahead of their lookups.
 class UniqueSink : public NumberedLineSink {
  public:
   UniqueSink(const ToolRace& race, Format format, const LineLayout& layout,
@@ -154,75 +162,58 @@ class UniqueSink : public NumberedLineSink {
   static constexpr LineLayout kCarrierWithRolls{
       .translation = true, .between = "\t", .rolls = RollList::kLabelled};
 
-  bool Write(std::string_view block,
-             std::span<const NumberedLine> lines) override {
+  // The bits of the draws, for the library to tell new draws by, or
+  // nullptr: every line comes, and its name tells.
+  DrawSet* draws() const { return filter_.draws.get(); }
+
+  bool Write(std::string_view block, std::span<const NumberedLine> lines,
+             std::uint64_t drawn) override {
     const std::size_t n = lines.size();
-    // The lines whose draws are new, in order: every line without bits.
+    // The lines whose names are new, in order: every line, unless the
+    // names are looked up.
     fresh_.resize(n);
     starts_.resize(n);
-    std::size_t fresh = 0;
     std::size_t at = 0;
-    if (filter_.draws) {
-      DrawSet& draws = *filter_.draws;
-      for (std::size_t i = 0; i < std::min(kAhead, n); ++i) {
-        __builtin_prefetch(draws.WordOf(lines[i].draw));
-      }
-      for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-          __builtin_prefetch(draws.WordOf(lines[i + kAhead].draw));
-        }
-        // Without a branch: most draws of a large batch are repeats, at
-        // random.
-        fresh_[fresh] = i;
-        fresh += draws.Insert(lines[i].draw) ? 1 : 0;
-        starts_[i] = at;
-        at += lines[i].size;
-      }
-    } else {
-      for (std::size_t i = 0; i < n; ++i) {
-        fresh_[fresh++] = i;
-        starts_[i] = at;
-        at += lines[i].size;
-      }
+    for (std::size_t i = 0; i < n; ++i) {
+      fresh_[i] = i;
+      starts_[i] = at;
+      at += lines[i].size;
     }
-    if (filter_.names) fresh = LookUpNames(block, lines, fresh);
-    // What the lines before the first new one, and those between two new
-    // ones, are: draws without a new name.
-    std::size_t next = 0;  // the line after the last one taken
+    const std::size_t fresh = filter_.names ? LookUpNames(block, lines, n) : n;
     for (std::size_t k = 0; k < fresh; ++k) {
       const std::size_t i = fresh_[k];
-      if (give_up_.after != 0 && GivesUp(next, i)) {
+      // The draws before it since the last new name gave none.
+      if (GivesUp(lines[i].index)) {
         EmitRun(block);
         return false;
       }
       give_up_.Found();
+      next_ = lines[i].index + 1;
       Take(block, lines[i], i);
-      next = i + 1;
       if (++found_ == count_) {
         EmitRun(block);
         return false;
       }
     }
-    if (give_up_.after != 0 && GivesUp(next, n)) {
+    if (GivesUp(drawn)) {
       EmitRun(block);
       return false;
     }
     EmitRun(block);
-    drawn_ += n;
-    progress_.Update(found_, drawn_);
+    progress_.Update(found_, drawn);
     return !out_.failed();
   }
 
  private:
   static constexpr std::size_t kAhead = 128;
 
-  // Counts the lines from `first` to before `end` as draws without a new
-  // name; true when the batch gives up at one of them.
-  bool GivesUp(std::size_t first, std::size_t end) {
-    for (std::size_t i = first; i < end; ++i) {
-      if (give_up_.Missed(found_, drawn_ + i + 1)) return true;
-    }
-    return false;
+  // Counts the draws from the one after the last new name to before the
+  // batch's draw `end` as draws without a new name; true when the batch
+  // gives up at one of them.
+  bool GivesUp(std::uint64_t end) {
+    const bool gives_up = give_up_.Missed(found_, next_, end);
+    next_ = end;
+    return gives_up;
   }
 
   std::string_view NameOf(std::string_view block, const NumberedLine& line,
@@ -329,7 +320,8 @@ class UniqueSink : public NumberedLineSink {
   GeneratedName name_;
   std::vector<DieRoll> rolls_;
   std::uint64_t found_ = 0;
-  std::uint64_t drawn_ = 0;
+  // The batch's draw after the last one counted, as a new name or not.
+  std::uint64_t next_ = 0;
 };
 
 // Hands the library's blocks of lines to the output buffer.
@@ -375,9 +367,15 @@ void RunBatchIn(const Options& options, const ToolRace& race,
     UniqueSink sink(race, kFormat, layout, count, FilterFor(keying, count), out,
                     progress, give_up, kept);
     // As many draws as it takes: the sink stops the batch.
-    WriteNameLines(*race.description, source,
-                   std::numeric_limits<std::uint64_t>::max(), layout,
-                   keying.numbers ? &*keying.numbers : nullptr, sink);
+    constexpr std::uint64_t kEndless =
+        std::numeric_limits<std::uint64_t>::max();
+    if (DrawSet* draws = sink.draws()) {
+      WriteNewNameLines(*race.description, source, kEndless, layout,
+                        *keying.numbers, draws->words(), sink);
+    } else {
+      WriteNameLines(*race.description, source, kEndless, layout,
+                     keying.numbers ? &*keying.numbers : nullptr, sink);
+    }
     return;
   }
   // Batches in the formats of a line a name that the library's lines can

@@ -175,16 +175,14 @@ std::optional<DrawNumbers> DrawNumbers::Of(const RaceDescription& race) {
   } catch (const CannotCount&) {
     return std::nullopt;
   }
-  if (race.pattern_die == 0) {
-    numbers.shape_of_roll_.assign(1, 0);
-  } else {
-    numbers.shape_of_roll_.assign(
-        static_cast<std::size_t>(race.pattern_die) + 1, 0);
-    for (int roll = 1; roll <= race.pattern_die; ++roll) {
-      numbers.shape_of_roll_[static_cast<std::size_t>(roll)] =
-          static_cast<std::uint32_t>(ShapeForRoll(race, roll) -
-                                     race.shapes.data());
-    }
+  // Roll 0 stands for no pattern roll; a race with a pattern die never
+  // gives it, and its shape there is only a placeholder.
+  numbers.shape_of_roll_.assign(static_cast<std::size_t>(race.pattern_die) + 1,
+                                numbers.shapes_.data());
+  for (int roll = 1; roll <= race.pattern_die; ++roll) {
+    numbers.shape_of_roll_[static_cast<std::size_t>(roll)] =
+        numbers.shapes_.data() +
+        (ShapeForRoll(race, roll) - race.shapes.data());
   }
   return numbers;
 }

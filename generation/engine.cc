@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,20 +45,21 @@ internal::RunTimeRace<kCopies, kCapitals, ShapeFinder> AtRunTime(
 template <internal::Copies kCopies, typename Sink>
 std::uint64_t WriteRunTimeLines(const RaceDescription& race, RollSource& source,
                                 std::uint64_t count, const LineLayout& layout,
-                                const DrawNumbers* numbers, Sink& sink) {
+                                const DrawNumbers* numbers,
+                                std::span<std::uint64_t> seen, Sink& sink) {
   using internal::Capitals;
   const internal::ShapeForRollTable shapes(race);
   const internal::Room room = internal::RoomFor(race);
   if (internal::CapitalsOf(race) == Capitals::kAscii) {
     return internal::WriteLines(
-        race, source, count, layout, numbers, sink, room,
+        race, source, count, layout, numbers, seen, sink, room,
         [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
           internal::Walk(AtRunTime<kCopies, Capitals::kAscii>(race, shapes),
                          rolls, builder);
         });
   }
   return internal::WriteLines(
-      race, source, count, layout, numbers, sink, room,
+      race, source, count, layout, numbers, seen, sink, room,
       [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
         internal::Walk(AtRunTime<kCopies, Capitals::kAny>(race, shapes), rolls,
                        builder);
@@ -126,33 +130,55 @@ void GenerateName(const RaceDescription& race, RollSource& source,
   out.translation.assign(buffer.data() + room.name, builder.translation_size());
 }
 
+namespace {
+
+// Every draw's line into either kind of sink; with `seen`, into a numbered
+// one, the new draws' lines alone.
+template <typename Sink>
+std::uint64_t WriteAnyLines(const RaceDescription& race, RollSource& source,
+                            std::uint64_t count, const LineLayout& layout,
+                            const DrawNumbers* numbers,
+                            std::span<std::uint64_t> seen, Sink& sink) {
+  if (const BuiltInSteps* steps = StepsFor(race)) {
+    if constexpr (std::is_same_v<Sink, NumberedLineSink>) {
+      return steps->write_numbered_lines(source, count, layout, numbers, seen,
+                                         sink);
+    } else {
+      return steps->write_lines(source, count, layout, sink);
+    }
+  }
+  if (internal::AllPiecesFitBlocks(race)) {
+    return WriteRunTimeLines<internal::Copies::kBlocks>(
+        race, source, count, layout, numbers, seen, sink);
+  }
+  return WriteRunTimeLines<internal::Copies::kExact>(
+      race, source, count, layout, numbers, seen, sink);
+}
+
+}  // namespace
+
 std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
                              std::uint64_t count, const LineLayout& layout,
                              LineSink& sink) {
-  if (const BuiltInSteps* steps = StepsFor(race)) {
-    return steps->write_lines(source, count, layout, sink);
-  }
-  if (internal::AllPiecesFitBlocks(race)) {
-    return WriteRunTimeLines<internal::Copies::kBlocks>(race, source, count,
-                                                        layout, nullptr, sink);
-  }
-  return WriteRunTimeLines<internal::Copies::kExact>(race, source, count,
-                                                     layout, nullptr, sink);
+  return WriteAnyLines(race, source, count, layout, nullptr, {}, sink);
 }
 
 std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
                              std::uint64_t count, const LineLayout& layout,
                              const DrawNumbers* numbers,
                              NumberedLineSink& sink) {
-  if (const BuiltInSteps* steps = StepsFor(race)) {
-    return steps->write_numbered_lines(source, count, layout, numbers, sink);
+  return WriteAnyLines(race, source, count, layout, numbers, {}, sink);
+}
+
+std::uint64_t WriteNewNameLines(const RaceDescription& race, RollSource& source,
+                                std::uint64_t count, const LineLayout& layout,
+                                const DrawNumbers& numbers,
+                                std::span<std::uint64_t> seen,
+                                NumberedLineSink& sink) {
+  if (seen.size() < (numbers.count() + 63) / 64) {
+    throw std::invalid_argument("WriteNewNameLines: fewer bits than draws");
   }
-  if (internal::AllPiecesFitBlocks(race)) {
-    return WriteRunTimeLines<internal::Copies::kBlocks>(race, source, count,
-                                                        layout, numbers, sink);
-  }
-  return WriteRunTimeLines<internal::Copies::kExact>(race, source, count,
-                                                     layout, numbers, sink);
+  return WriteAnyLines(race, source, count, layout, &numbers, seen, sink);
 }
 
 std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,

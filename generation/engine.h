@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -273,6 +274,19 @@ class NameBuilder {
   std::string_view escaped_translation_;
 };
 
+// A builder that writes nothing: the walk still rolls every piece, finds
+// its text and re-draws it as the rules say, for the rolls and the number
+// of a draw whose name is not wanted yet.
+class SilentBuilder {
+ public:
+  using Pick = quillmarch::Pick;
+
+  template <bool kBlocks, Capitals kCapitals>
+  QUILLMARCH_INLINE void Add(const Pick& /*pick*/, const Piece& /*piece*/) {}
+  void SetEscapedTranslation(std::string_view /*escaped*/) {}
+  void SetTranslation(std::string_view /*translation*/) {}
+};
+
 // A RandomSource's own rolls, made on a copy of its engine without the
 // virtual call: every roll is then inlined, the engine's state can stay in
 // registers, and a roll is always on its die. The source gets the engine's
@@ -334,53 +348,102 @@ class KeptRolls {
 
 // Whether a source's rolls are known to lie on their die.
 template <typename Rolls>
-inline constexpr bool kTrustedRolls =
-    std::is_same_v<Rolls, DirectRolls> ||
-    std::is_same_v<Rolls, KeptRolls<DirectRolls>>;
+inline constexpr bool kTrustedRolls = std::is_same_v<Rolls, DirectRolls>;
 
-// A source's rolls, with the number of each name's draw: the walk only
-// notes each piece's last roll, its re-draws done, and the number is worked
-// out when the name ends, from the shape the pattern roll gave and each
-// piece's digit, so that the walk's loop holds no more than it did. Without
-// a numbering every draw is 0.
+template <typename Inner>
+inline constexpr bool kTrustedRolls<KeptRolls<Inner>> = kTrustedRolls<Inner>;
+
+// Every roll of a few names, one after another, for walking them again.
+class RollNotes {
+ public:
+  RollNotes() : rolls_(256) {}
+
+  QUILLMARCH_INLINE void Add(int roll) {
+    if (size_ == rolls_.size()) Grow();
+    rolls_[size_++] = roll;
+  }
+  void Clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  const int* data() const { return rolls_.data(); }
+
+ private:
+  QUILLMARCH_NOINLINE void Grow() { rolls_.resize(2 * rolls_.size()); }
+
+  std::vector<int> rolls_;
+  std::size_t size_ = 0;
+};
+
+// The rolls a walk noted, given again in order: rolls of the same walk,
+// made before on the same dice, so on their die.
+class ReplayedRolls {
+ public:
+  explicit ReplayedRolls(const int* rolls) : next_(rolls) {}
+  QUILLMARCH_INLINE int RollDie(int /*n*/) { return *next_++; }
+
+ private:
+  const int* next_;
+};
+
+template <>
+inline constexpr bool kTrustedRolls<ReplayedRolls> = true;
+
+// A source's rolls, with the number of each name's draw: the walk notes
+// each roll as the latest of its piece, and as the next piece starts adds
+// the digit of the text that roll gave to the number, from the shape the
+// pattern roll gave. Where the pieces are unrolled their places are
+// constant: no loop over the pieces at the end of a name, whose count
+// changes from name to name. Without a numbering every draw is 0. Every
+// roll is noted in `notes` as well, for the name to be walked again.
 template <typename Inner>
 class NumberedRolls {
  public:
-  NumberedRolls(Inner& inner, const DrawNumbers* numbers)
-      : inner_(inner), numbers_(numbers) {}
+  NumberedRolls(Inner& inner, const DrawNumbers* numbers, RollNotes& notes)
+      : inner_(inner), numbers_(numbers), notes_(notes) {}
 
   // Before each name.
   QUILLMARCH_INLINE void Start() {
     at_ = 0;
-    last_[0] = 0;  // the "pattern roll" of a race without a pattern die
+    last_ = 0;  // the "pattern roll" of a race without a pattern die
   }
-  // Rolls for a piece follow; the pattern roll (nullptr) goes to last_[0].
+  // Rolls for a piece follow (nullptr: the pattern roll): the roll before
+  // ended the piece before, or gave the shape.
   QUILLMARCH_INLINE void Drawing(const Piece* piece) {
-    if (piece != nullptr) ++at_;
+    if (piece == nullptr || numbers_ == nullptr) return;
+    if (at_ == 0) {
+      const DrawNumbers::ShapeDigits& shape = numbers_->shape_of_roll(last_);
+      number_ = shape.first;
+      pieces_ = shape.pieces;
+    } else {
+      number_ += DigitOf(at_ - 1);
+    }
+    ++at_;
   }
   QUILLMARCH_INLINE int RollDie(int n) {
     const int roll = inner_.RollDie(n);
-    last_[at_] = roll;
+    last_ = roll;
+    notes_.Add(roll);
     return roll;
   }
   // The number of the name just walked.
-  std::uint64_t Finish() const {
+  QUILLMARCH_INLINE std::uint64_t Finish() const {
     if (numbers_ == nullptr) return 0;
-    const DrawNumbers::PieceDigit* pieces = numbers_->pieces_of_roll(last_[0]);
-    std::uint64_t number = numbers_->first_of_roll(last_[0]);
-    for (std::size_t i = 1; i <= at_; ++i) {
-      const DrawNumbers::PieceDigit& piece = pieces[i - 1];
-      number += std::uint64_t{piece.digit_of_roll[last_[i]]} * piece.weight;
-    }
-    return number;
+    return number_ + DigitOf(at_ - 1);
   }
 
  private:
+  // What piece i's latest roll adds to the number.
+  QUILLMARCH_INLINE std::uint64_t DigitOf(std::size_t i) const {
+    const DrawNumbers::PieceDigit& piece = pieces_[i];
+    return std::uint64_t{piece.digit_of_roll[last_]} * piece.weight;
+  }
+
   Inner& inner_;
   const DrawNumbers* numbers_;
+  RollNotes& notes_;
   std::size_t at_ = 0;
-  // The pattern roll, then each piece's last roll.
-  int last_[kMaxPieces + 1];
+  int last_ = 0;
+  std::uint64_t number_ = 0;
+  const DrawNumbers::PieceDigit* pieces_ = nullptr;
 };
 
 template <typename Inner>
@@ -776,22 +839,34 @@ class LineBlock {
   bool Add(std::size_t size, const NumberedLine& line) {
     if (numbered_size_ == numbered_.size()) GrowNumbered();
     numbered_[numbered_size_++] = line;
+    drawn_ = line.index + 1;
     return Add(size);
+  }
+  // For a numbered sink: `drawn` draws are made, the lines added so far
+  // among them. Their count goes to the sink with the lines, and at least
+  // every kDrawsAHand draws, lines or none, so that the sink can tell how
+  // far the batch is where few draws give a line. False when the sink
+  // stopped the batch.
+  static constexpr std::uint64_t kDrawsAHand = std::uint64_t{1} << 16;
+  bool Drew(std::uint64_t drawn) {
+    drawn_ = drawn;
+    return drawn_ - handed_drawn_ < kDrawsAHand || Hand();
   }
   // Hands what is gathered to the sink. False when it stopped the batch.
   // The block counts as handed over before the sink sees it, so that a
   // sink that throws is never given the same lines twice.
   bool Hand() {
-    if (size_ == 0) return true;
+    if (size_ == 0 && drawn_ == handed_drawn_) return true;
     const std::string_view lines(data_.get(), size_);
     const std::uint64_t count = lines_;
     size_ = 0;
     lines_ = 0;
+    handed_drawn_ = drawn_;
     if (numbered_sink_ != nullptr) {
       const std::span<const NumberedLine> numbered(numbered_.data(),
                                                    numbered_size_);
       numbered_size_ = 0;
-      if (!numbered_sink_->Write(lines, numbered)) return false;
+      if (!numbered_sink_->Write(lines, numbered, drawn_)) return false;
     } else if (!sink_->Write(lines)) {
       return false;
     }
@@ -816,6 +891,10 @@ class LineBlock {
   std::size_t size_ = 0;
   std::uint64_t lines_ = 0;  // lines gathered since the last hand-over
   std::uint64_t taken_ = 0;  // lines the sink took
+  // For a numbered sink: the draws made, and those made at the last
+  // hand-over.
+  std::uint64_t drawn_ = 0;
+  std::uint64_t handed_drawn_ = 0;
 };
 
 // The most bytes one roll takes in a roll list: ,{"die":1000,"roll":1000}.
@@ -892,55 +971,188 @@ struct LinePlan {
   std::string_view escaped_translation;
 };
 
-// One line per name in the plan's layout: the name written in place after
-// the line's start; with kTranslation, the translation built beside it and
-// copied in; with kKept, the rolls the source kept.
+// The sizes of a line WriteLine wrote, and of its name and translation.
+struct WrittenLine {
+  std::size_t size;
+  std::size_t name_size;
+  std::size_t translation_size;
+};
+
+// One name's line at the block's end in the plan's layout: the name written
+// in place after the line's start; with kTranslation, the translation built
+// beside it and copied in; with kKept, the rolls the source kept.
+template <bool kTranslation, bool kEscaped, bool kKept, typename Rolls,
+          typename Steps>
+QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
+                                        LineBlock& block, char* translation,
+                                        const LinePlan& plan, Steps& steps) {
+  using Builder = NameBuilder<kTranslation, kEscaped>;
+  const LineLayout& layout = plan.layout;
+  if constexpr (kKept) kept.Clear();
+  char* line = block.end();
+  char* const name = WriteText(layout.start, line);
+  Builder builder(name, translation);
+  if constexpr (kEscaped) {
+    builder.SetEscapedTranslation(plan.escaped_translation);
+  }
+  steps(rolls, builder);
+  char* end = name + builder.name_size();
+  if constexpr (kTranslation) {
+    end = WriteText(layout.between, end);
+    end = WriteText(std::string_view(translation, builder.translation_size()),
+                    end);
+    end = WriteText(layout.after, end);
+  }
+  if constexpr (kKept) {
+    const std::ptrdiff_t written = end - line;
+    end = block.Reserve(end,
+                        kept.size() * kRollBytes + 16 + layout.end.size() + 1);
+    line = end - written;
+    end = WriteRolls(layout.rolls, kept, end);
+  }
+  end = WriteText(layout.end, end);
+  *end++ = '\n';
+  return {static_cast<std::size_t>(end - line), builder.name_size(),
+          builder.translation_size()};
+}
+
+// One line per name, as WriteLine writes it.
 template <bool kTranslation, bool kEscaped, bool kKept, typename Rolls,
           typename Steps>
 void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
                     LineBlock& block, char* translation, const LinePlan& plan,
                     Steps steps) {
-  using Builder = NameBuilder<kTranslation, kEscaped>;
-  constexpr bool kNumbered = requires { rolls.Finish(); };
-  const LineLayout& layout = plan.layout;
   for (std::uint64_t i = 0; i < count; ++i) {
-    if constexpr (kKept) kept.Clear();
-    if constexpr (kNumbered) rolls.Start();
-    char* line = block.end();
-    char* const name = WriteText(layout.start, line);
-    Builder builder(name, translation);
-    if constexpr (kEscaped) {
-      builder.SetEscapedTranslation(plan.escaped_translation);
+    const WrittenLine line = WriteLine<kTranslation, kEscaped, kKept>(
+        rolls, kept, block, translation, plan, steps);
+    if (!block.Add(line.size)) return;
+  }
+}
+
+// Draws walked without their names, a chunk at a time: the number of
+// each and every roll it took.
+struct DrawChunk {
+  static constexpr std::size_t kSize = 32;
+
+  std::uint64_t first = 0;  // the batch's index of its first draw
+  std::size_t size = 0;
+  std::uint64_t numbers[kSize];
+  std::size_t notes_at[kSize];  // where each draw's rolls start in notes
+  RollNotes notes;
+};
+
+// Walks up to DrawChunk::kSize draws from `first` on, but no more than
+// `count` in all, without writing their names; loads the bit of each
+// draw's number in `seen`, if any, to be tested once the next chunk is
+// walked. A source that throws leaves the draws before it in the chunk.
+template <typename Rolls, typename Steps>
+QUILLMARCH_NOINLINE void WalkChunk(Rolls& rolls, const DrawNumbers* numbers,
+                                   std::span<const std::uint64_t> seen,
+                                   std::uint64_t first, std::uint64_t count,
+                                   DrawChunk& chunk, Steps& steps) {
+  chunk.first = first;
+  chunk.size = 0;
+  chunk.notes.Clear();
+  const auto n = static_cast<std::size_t>(
+      std::min<std::uint64_t>(DrawChunk::kSize, count - first));
+  const auto walk = [&](auto& name_rolls) QUILLMARCH_LAMBDA_INLINE {
+    NumberedRolls<std::remove_reference_t<decltype(name_rolls)>> noted(
+        name_rolls, numbers, chunk.notes);
+    noted.Start();
+    SilentBuilder builder;
+    steps(noted, builder);
+    return noted.Finish();
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    chunk.notes_at[k] = chunk.notes.size();
+    std::uint64_t number;
+    if constexpr (std::is_same_v<Rolls, DirectRolls>) {
+      // The engine's state copied in for the name, as Walk does.
+      DirectRolls name_rolls(rolls.engine());
+      number = walk(name_rolls);
+    } else {
+      number = walk(rolls);
     }
-    steps(rolls, builder);
-    char* end = name + builder.name_size();
-    if constexpr (kTranslation) {
-      end = WriteText(layout.between, end);
-      end = WriteText(std::string_view(translation, builder.translation_size()),
-                      end);
-      end = WriteText(layout.after, end);
+    if (!seen.empty()) {
+      __builtin_prefetch(&seen[static_cast<std::size_t>(number >> 6)]);
     }
+    chunk.numbers[k] = number;
+    chunk.size = k + 1;
+  }
+}
+
+// Tests the chunk's draws in order against `seen` (with no bits, every
+// draw is new), and writes the line of each new one, walking it again over
+// its noted rolls: the same rolls, so the same name as a walk that wrote
+// it the first time. False when the sink stopped the batch.
+template <bool kTranslation, bool kEscaped, bool kKept, typename Steps>
+bool WriteNewOfChunk(const DrawChunk& chunk, std::span<std::uint64_t> seen,
+                     RollRecord& kept, LineBlock& block, char* translation,
+                     const LinePlan& plan, Steps& steps) {
+  for (std::size_t k = 0; k < chunk.size; ++k) {
+    const std::uint64_t number = chunk.numbers[k];
+    if (!seen.empty()) {
+      std::uint64_t& word = seen[static_cast<std::size_t>(number >> 6)];
+      const std::uint64_t bit = std::uint64_t{1} << (number & 63);
+      if ((word & bit) != 0) continue;
+      word |= bit;
+    }
+    ReplayedRolls replay(chunk.notes.data() + chunk.notes_at[k]);
+    WrittenLine line;
     if constexpr (kKept) {
-      const std::ptrdiff_t written = end - line;
-      end = block.Reserve(
-          end, kept.size() * kRollBytes + 16 + layout.end.size() + 1);
-      line = end - written;
-      end = WriteRolls(layout.rolls, kept, end);
+      KeptRolls<ReplayedRolls> keeping(replay, kept);
+      line = WriteLine<kTranslation, kEscaped, true>(keeping, kept, block,
+                                                     translation, plan, steps);
+    } else {
+      line = WriteLine<kTranslation, kEscaped, false>(replay, kept, block,
+                                                      translation, plan, steps);
     }
-    end = WriteText(layout.end, end);
-    *end++ = '\n';
-    const auto size = static_cast<std::size_t>(end - line);
-    if constexpr (kNumbered) {
-      if (!block.Add(
-              size, {rolls.Finish(), static_cast<std::uint32_t>(size),
-                     static_cast<std::uint32_t>(builder.name_size()),
-                     static_cast<std::uint32_t>(builder.translation_size())})) {
-        return;
-      }
-    } else if (!block.Add(size)) {
-      return;
+    if (!block.Add(
+            line.size,
+            {number, chunk.first + k, static_cast<std::uint32_t>(line.size),
+             static_cast<std::uint32_t>(line.name_size),
+             static_cast<std::uint32_t>(line.translation_size)})) {
+      return false;
     }
   }
+  return block.Drew(chunk.first + chunk.size);
+}
+
+// The lines of the new draws alone, each numbered: a draw whose number's
+// bit in `seen` is set is a repeat and writes nothing; a new one sets its
+// bit. Each draw is walked first without its name, and each new one again
+// for its line. A chunk's bits are tested once the next chunk is walked,
+// so each one has been loaded by then. With no bits every draw is new:
+// every draw's line, numbered.
+template <bool kTranslation, bool kEscaped, bool kKept, typename Rolls,
+          typename Steps>
+void WriteNewLinesWith(Rolls& rolls, const DrawNumbers* numbers,
+                       std::span<std::uint64_t> seen, RollRecord& kept,
+                       std::uint64_t count, LineBlock& block, char* translation,
+                       const LinePlan& plan, Steps steps) {
+  DrawChunk chunks[2];
+  DrawChunk* walked = &chunks[0];
+  DrawChunk* next = &chunks[1];
+  const auto write = [&](const DrawChunk& chunk) {
+    return WriteNewOfChunk<kTranslation, kEscaped, kKept>(
+        chunk, seen, kept, block, translation, plan, steps);
+  };
+  std::uint64_t first = 0;
+  walked->size = 0;
+  while (first < count) {
+    try {
+      WalkChunk(rolls, numbers, seen, first, count, *next, steps);
+    } catch (...) {
+      // The draws before the failed roll count, unless the batch would have
+      // stopped before it.
+      if (write(*walked) && write(*next)) throw;
+      return;
+    }
+    if (!write(*walked)) return;
+    first += next->size;
+    std::swap(walked, next);
+  }
+  write(*walked);
 }
 
 // The layouts of the two plain formats.
@@ -952,11 +1164,13 @@ inline const LineLayout& LayoutOf(LineFormat format) {
 }
 
 // Into a LineSink, or into a NumberedLineSink with each draw numbered by
-// `numbers`.
+// `numbers`: every draw's line, or with `seen` not empty (and `numbers`
+// given) the lines of the new draws alone.
 template <typename Sink, typename Steps>
 std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
                          std::uint64_t count, const LineLayout& layout,
-                         const DrawNumbers* numbers, Sink& sink, Room room,
+                         const DrawNumbers* numbers,
+                         std::span<std::uint64_t> seen, Sink& sink, Room room,
                          Steps steps) {
   std::string escaped_translation;
   if (layout.json_escaped) {
@@ -970,24 +1184,27 @@ std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
   const std::unique_ptr<char[]> translation(new char[room.translation]);
   RollRecord kept;
   const bool keep = layout.rolls != RollList::kNone;
-  const auto write_with =
-      [&]<bool kTranslation, bool kEscaped, bool kKept>(auto& rolls) {
-        if constexpr (std::is_same_v<Sink, NumberedLineSink>) {
-          NumberedRolls<std::remove_reference_t<decltype(rolls)>> numbered(
-              rolls, numbers);
-          WriteLinesWith<kTranslation, kEscaped, kKept>(
-              numbered, kept, count, block, translation.get(), plan, steps);
-        } else {
-          WriteLinesWith<kTranslation, kEscaped, kKept>(
-              rolls, kept, count, block, translation.get(), plan, steps);
-        }
-      };
   const auto write = [&]<bool kTranslation, bool kEscaped>(auto& rolls) {
-    if (keep) {
-      KeptRolls<std::remove_reference_t<decltype(rolls)>> keeping(rolls, kept);
-      write_with.template operator()<kTranslation, kEscaped, true>(keeping);
+    using Rolls = std::remove_reference_t<decltype(rolls)>;
+    if constexpr (std::is_same_v<Sink, NumberedLineSink>) {
+      // A numbered batch walks each draw without its name first; the rolls
+      // are kept as the new draws' names are walked again.
+      if (keep) {
+        WriteNewLinesWith<kTranslation, kEscaped, true>(
+            rolls, numbers, seen, kept, count, block, translation.get(), plan,
+            steps);
+      } else {
+        WriteNewLinesWith<kTranslation, kEscaped, false>(
+            rolls, numbers, seen, kept, count, block, translation.get(), plan,
+            steps);
+      }
+    } else if (keep) {
+      KeptRolls<Rolls> keeping(rolls, kept);
+      WriteLinesWith<kTranslation, kEscaped, true>(
+          keeping, kept, count, block, translation.get(), plan, steps);
     } else {
-      write_with.template operator()<kTranslation, kEscaped, false>(rolls);
+      WriteLinesWith<kTranslation, kEscaped, false>(
+          rolls, kept, count, block, translation.get(), plan, steps);
     }
   };
   try {
@@ -1033,8 +1250,10 @@ GeneratedName GenerateCompiled(RollSource& source) {
 template <const RaceDescription& kRace, typename Sink>
 std::uint64_t WriteCompiledLines(RollSource& source, std::uint64_t count,
                                  const LineLayout& layout,
-                                 const DrawNumbers* numbers, Sink& sink) {
-  return WriteLines(kRace, source, count, layout, numbers, sink, RoomFor(kRace),
+                                 const DrawNumbers* numbers,
+                                 std::span<std::uint64_t> seen, Sink& sink) {
+  return WriteLines(kRace, source, count, layout, numbers, seen, sink,
+                    RoomFor(kRace),
                     [](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
                       Walk(CompiledRace<kRace>(), rolls, builder);
                     });
@@ -1043,7 +1262,7 @@ std::uint64_t WriteCompiledLines(RollSource& source, std::uint64_t count,
 template <const RaceDescription& kRace>
 std::uint64_t WriteLinesCompiled(RollSource& source, std::uint64_t count,
                                  const LineLayout& layout, LineSink& sink) {
-  return WriteCompiledLines<kRace>(source, count, layout, nullptr, sink);
+  return WriteCompiledLines<kRace>(source, count, layout, nullptr, {}, sink);
 }
 
 }  // namespace quillmarch::internal
@@ -1057,6 +1276,7 @@ struct BuiltInSteps {
                                LineSink&);
   std::uint64_t (*write_numbered_lines)(RollSource&, std::uint64_t,
                                         const LineLayout&, const DrawNumbers*,
+                                        std::span<std::uint64_t>,
                                         NumberedLineSink&);
 };
 

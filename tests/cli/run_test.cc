@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/name_set.h"
 #include "cli/options.h"
 #include "cli/race_catalog.h"
 #include "quillmarch/race_files.h"
@@ -227,13 +229,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, UniqueFormatsTest,
                            return std::string(c.param.race);
                          });
 
-// A race whose names cannot be counted: one word of 27 pieces "a" or "aa",
-// too many spellings to count, though they spell only 28 names, and the
-// longest and shortest of them about once in 2^27 names.
-TEST(UniqueTest, ARaceWhoseNamesCannotBeCountedGivesUpInsteadOfDrawingForEver) {
+// A race whose names cannot be counted: one word of `pieces` pieces "a" or
+// "aa", too many spellings to count, though they spell only pieces + 1
+// names, and the longest and shortest of them about once in 2^pieces
+// names. Of 27 pieces a unique batch keeps its names alone; of 25 the bits
+// of its draws, 4 MiB, tell repeated draws first.
+class GiveUpTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(GiveUpTest,
+       ARaceWhoseNamesCannotBeCountedGivesUpInsteadOfDrawingForEver) {
+  const int pieces = GetParam();
   std::string text = "title = \"Many a\"\n[[shapes]]\npieces = [\n";
   text += "  { table = \"a\" },\n";
-  for (int i = 1; i < 27; ++i) {
+  for (int i = 1; i < pieces; ++i) {
     text += "  { table = \"a\", join = \"continue\" },\n";
   }
   text +=
@@ -246,34 +254,70 @@ TEST(UniqueTest, ARaceWhoseNamesCannotBeCountedGivesUpInsteadOfDrawingForEver) {
   const ToolRace* race = catalog.WithId("many-a");
   ASSERT_NE(race, nullptr);
   ASSERT_FALSE(NameCount(*race));
+  const auto names = static_cast<std::uint64_t>(pieces + 1);
+  EXPECT_EQ(KeyingFor(*race->description, std::nullopt, names).keys,
+            pieces == 25 ? UniqueKeys::kDrawsAndNames : UniqueKeys::kNames);
 
+  constexpr std::uint64_t kAfter = 20000;
   for (const bool show_rolls : {false, true}) {
     SCOPED_TRACE(show_rolls);
-    Options options = Batch(race, 28, 1, Format::kName);
+    Options options = Batch(race, names, 1, Format::kName);
     options.unique = true;
     options.show_rolls = show_rolls;
-    options.give_up_after = 100000;
+    options.give_up_after = kAfter;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(cli::Run(options, catalog, stdin, out, err), 2);
     const std::string message = ReadAll(err);
     EXPECT_EQ(message.rfind("quillmarch-names: --unique: ", 0), 0u) << message;
     EXPECT_NE(message.find(" without a new one; "), std::string::npos);
-    EXPECT_TRUE(message.ends_with("so ask for fewer than 28\n")) << message;
+    EXPECT_TRUE(message.ends_with("so ask for fewer than " +
+                                  std::to_string(names) + "\n"))
+        << message;
+    unsigned long long found = 0;
+    unsigned long long drawn = 0;
+    ASSERT_EQ(std::sscanf(message.c_str(),
+                          "quillmarch-names: --unique: %llu different names "
+                          "turned up in %llu draws",
+                          &found, &drawn),
+              2)
+        << message;
     // The names found stay printed, each once.
     std::istringstream lines(ReadAll(out));
-    std::set<std::string> names;
+    std::set<std::string> printed;
     std::size_t count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
-      names.insert(line.substr(0, line.find(' ')));
+      printed.insert(line.substr(0, line.find(' ')));
     }
     EXPECT_GE(count, 15u);
-    EXPECT_LT(count, 28u);
-    EXPECT_EQ(names.size(), count);
+    EXPECT_LT(count, names);
+    EXPECT_EQ(printed.size(), count);
+    EXPECT_EQ(found, count);
     std::fclose(out);
     std::fclose(err);
+
+    // The plain batch of as many draws: the found names in them, the last
+    // new one just before the last kAfter draws.
+    Options plain = Batch(race, drawn, 1, Format::kName);
+    std::FILE* plain_out = std::tmpfile();
+    std::FILE* plain_err = std::tmpfile();
+    ASSERT_EQ(cli::Run(plain, catalog, stdin, plain_out, plain_err), 0);
+    std::istringstream plain_lines(ReadAll(plain_out));
+    std::set<std::string> seen;
+    std::uint64_t last_new = 0;
+    std::uint64_t i = 0;
+    for (std::string line; std::getline(plain_lines, line); ++i) {
+      if (seen.insert(line).second) last_new = i;
+    }
+    EXPECT_EQ(i, drawn);
+    EXPECT_EQ(seen, printed);
+    EXPECT_EQ(last_new + 1 + kAfter, drawn);
+    std::fclose(plain_out);
+    std::fclose(plain_err);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, GiveUpTest, ::testing::Values(27, 25));
 
 }  // namespace
 }  // namespace quillmarch::cli

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +26,21 @@
 namespace quillmarch {
 namespace {
 
-// Every block and its numbered lines, as they come.
+// Every block and its numbered lines, as they come, and the draws made at
+// each block; stops the batch once it has `stop_after` lines.
 class NumberedCollector : public NumberedLineSink {
  public:
-  bool Write(std::string_view block,
-             std::span<const NumberedLine> lines) override {
+  bool Write(std::string_view block, std::span<const NumberedLine> lines,
+             std::uint64_t drawn_so_far) override {
     text += block;
     numbered.insert(numbered.end(), lines.begin(), lines.end());
-    return true;
+    drawn.push_back(drawn_so_far);
+    return numbered.size() < stop_after;
   }
   std::string text;
   std::vector<NumberedLine> numbered;
+  std::vector<std::uint64_t> drawn;
+  std::size_t stop_after = static_cast<std::size_t>(-1);
 };
 
 class PlainCollector : public LineSink {
@@ -159,6 +165,190 @@ TEST(DrawNumbersTest, TwoSpellingsOfOneNameAreTwoNumbers) {
   const std::map<std::string, std::set<std::uint64_t>> expected{
       {"Ab", {0}}, {"Abb", {1, 2}}, {"Abbb", {3}}};
   EXPECT_EQ(numbers_of, expected);
+}
+
+// A source that throws at its roll `fail_at` (the first is 0).
+class FailingSource final : public RollSource {
+ public:
+  explicit FailingSource(std::uint64_t fail_at) : fail_at_(fail_at) {}
+  int RollDie(int n) override {
+    if (rolled_++ == fail_at_) throw std::runtime_error("dice lost");
+    return inner_.RollDie(n);
+  }
+
+ private:
+  RandomSource inner_{11};
+  std::uint64_t fail_at_;
+  std::uint64_t rolled_ = 0;
+};
+
+// The bits of every number of `numbers`, all clear.
+std::vector<std::uint64_t> BitsFor(const DrawNumbers& numbers) {
+  return std::vector<std::uint64_t>((numbers.count() + 63) / 64, 0);
+}
+
+// The lines of the draws whose numbers come for the first time, from a
+// batch of every draw: what a batch of the new draws alone must give.
+NumberedCollector FirstTimes(const NumberedCollector& every) {
+  NumberedCollector first;
+  std::set<std::uint64_t> seen;
+  std::size_t at = 0;
+  for (const NumberedLine& line : every.numbered) {
+    if (seen.insert(line.draw).second) {
+      first.text += every.text.substr(at, line.size);
+      first.numbered.push_back(line);
+    }
+    at += line.size;
+  }
+  return first;
+}
+
+bool SameLines(const std::vector<NumberedLine>& a,
+               const std::vector<NumberedLine>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const NumberedLine& x, const NumberedLine& y) {
+                      return x.draw == y.draw && x.index == y.index &&
+                             x.size == y.size && x.name_size == y.name_size &&
+                             x.translation_size == y.translation_size;
+                    });
+}
+
+// A batch of the new draws alone is the batch of every draw with each
+// number's repeats left out, line for line and number for number, by both
+// of the engine's paths and in layouts that write the rolls (the new
+// draws' names are walked again) and escape the texts; the sink learns of
+// every draw made by the end.
+TEST_P(DrawNumbersTest, NewDrawsAloneAreTheFirstTimesOfEachNumber) {
+  const RaceInfo& info = InfoFor(*ParseRace(GetParam().race));
+  const std::optional<DrawNumbers> numbers =
+      DrawNumbers::Of(info.description());
+  ASSERT_TRUE(numbers);
+  const LineLayout layouts[] = {
+      {},
+      {.translation = true, .between = "\t", .rolls = RollList::kLabelled},
+      {.start = "{\"name\":\"",
+       .translation = true,
+       .between = "\",\"translation\":\"",
+       .after = "\"",
+       .rolls = RollList::kJson,
+       .end = "}",
+       .json_escaped = true}};
+  for (const testing::EnginePath path : testing::kEnginePaths) {
+    SCOPED_TRACE(testing::Label(path));
+    const RaceDescription copy = testing::RunTimeCopy(info);
+    const RaceDescription& race =
+        path == testing::EnginePath::kBuiltIn ? info.description() : copy;
+    for (const LineLayout& layout : layouts) {
+      SCOPED_TRACE(layout.start.empty() ? "plain" : "json");
+      constexpr std::uint64_t kCount = 30'000;
+      RandomSource every_source(5);
+      NumberedCollector every;
+      WriteNameLines(race, every_source, kCount, layout, &*numbers, every);
+      const NumberedCollector expected = FirstTimes(every);
+      ASSERT_GT(expected.numbered.size(), 0u);
+
+      std::vector<std::uint64_t> bits = BitsFor(*numbers);
+      RandomSource source(5);
+      NumberedCollector fresh;
+      EXPECT_EQ(WriteNewNameLines(race, source, kCount, layout, *numbers, bits,
+                                  fresh),
+                expected.numbered.size());
+      ASSERT_EQ(fresh.text, expected.text);
+      ASSERT_TRUE(SameLines(fresh.numbered, expected.numbered));
+      ASSERT_FALSE(fresh.drawn.empty());
+      EXPECT_EQ(fresh.drawn.back(), kCount);
+      EXPECT_TRUE(std::is_sorted(fresh.drawn.begin(), fresh.drawn.end()));
+    }
+  }
+}
+
+// Where no draw is new no line comes, but the sink still hears of the
+// draws every 65,536 of them, and can stop the batch: it would otherwise
+// not know how far the batch is, nor be asked.
+TEST(DrawNumbersTest, ABatchOfRepeatsStillTellsTheSinkOfItsDraws) {
+  const RaceDescription& race = InfoFor(Race::kHalfling).description();
+  const std::optional<DrawNumbers> numbers = DrawNumbers::Of(race);
+  ASSERT_TRUE(numbers);
+  std::vector<std::uint64_t> bits(BitsFor(*numbers).size(), ~std::uint64_t{0});
+  RandomSource source(1);
+  NumberedCollector sink;
+  EXPECT_EQ(WriteNewNameLines(race, source, 200'000, LineLayout{}, *numbers,
+                              bits, sink),
+            0u);
+  EXPECT_TRUE(sink.numbered.empty());
+  EXPECT_EQ(sink.drawn,
+            (std::vector<std::uint64_t>{65'536, 131'072, 196'608, 200'000}));
+
+  sink.drawn.clear();
+  sink.stop_after = 0;
+  EXPECT_EQ(WriteNewNameLines(race, source, 200'000, LineLayout{}, *numbers,
+                              bits, sink),
+            0u);
+  EXPECT_EQ(sink.drawn, std::vector<std::uint64_t>{65'536});
+
+  std::vector<std::uint64_t> short_bits(bits.size() - 1);
+  EXPECT_THROW(WriteNewNameLines(race, source, 1, LineLayout{}, *numbers,
+                                 short_bits, sink),
+               std::invalid_argument);
+}
+
+// The sink stopping the batch takes the lines it was given and no more;
+// a source that fails ends the batch with its exception, the lines of the
+// draws before the failed roll written (those walked ahead of it too).
+TEST(DrawNumbersTest, NewDrawsStopWithTheSinkAndFailWithTheSource) {
+  const RaceDescription& race = InfoFor(Race::kDrow).description();
+  const std::optional<DrawNumbers> numbers = DrawNumbers::Of(race);
+  ASSERT_TRUE(numbers);
+  const LineLayout layout{.translation = true, .between = "\t"};
+  RandomSource every_source(11);
+  NumberedCollector every;
+  WriteNameLines(race, every_source, 5'000, layout, &*numbers, every);
+  const NumberedCollector first_times = FirstTimes(every);
+
+  // A sink stopping the batch at its first block, of a batch that would
+  // have been longer, and of one that ends on its count mid-chunk.
+  for (const std::uint64_t count : {std::uint64_t{5'000}, std::uint64_t{77}}) {
+    std::vector<std::uint64_t> bits = BitsFor(*numbers);
+    RandomSource source(11);
+    NumberedCollector stopping;
+    stopping.stop_after = 1;
+    WriteNewNameLines(race, source, count, layout, *numbers, bits, stopping);
+    ASSERT_EQ(stopping.drawn.size(), 1u);
+    ASSERT_FALSE(stopping.numbered.empty());
+    EXPECT_LE(stopping.numbered.back().index, count - 1);
+    EXPECT_TRUE(first_times.text.starts_with(stopping.text));
+  }
+
+  // The first lines' rolls, and a failure at a roll in the middle of a
+  // name: every draw before that name's line is there, and none after.
+  RandomSource rolls_source(11);
+  NumberedCollector rolls;
+  WriteNameLines(race, rolls_source, 200,
+                 LineLayout{.rolls = RollList::kTabbed}, &*numbers, rolls);
+  std::uint64_t fail_at = 0;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < 150; ++i) {
+    const NumberedLine& line = rolls.numbered[i];
+    const std::string_view text =
+        std::string_view(rolls.text).substr(at, line.size);
+    const std::string_view list = text.substr(text.rfind('\t'));
+    fail_at += static_cast<std::uint64_t>(
+        std::count(list.begin(), list.end(), ',') + 1);
+    at += line.size;
+  }
+  ++fail_at;  // the second roll of draw 150
+  std::vector<std::uint64_t> bits = BitsFor(*numbers);
+  FailingSource failing(fail_at);
+  NumberedCollector failed;
+  EXPECT_THROW(
+      WriteNewNameLines(race, failing, 5'000, layout, *numbers, bits, failed),
+      std::runtime_error);
+  NumberedCollector expected_every;
+  RandomSource again(11);
+  WriteNameLines(race, again, 150, layout, &*numbers, expected_every);
+  const NumberedCollector expected = FirstTimes(expected_every);
+  EXPECT_EQ(failed.text, expected.text);
+  EXPECT_TRUE(SameLines(failed.numbered, expected.numbered));
 }
 
 // A re-draw rule against a piece of another table that shares texts with

@@ -48,24 +48,18 @@ class DrawNumbers {
     const std::uint32_t* digit_of_roll;
     std::uint64_t weight;
   };
-  // What the engine reads while it walks: the first number of the shape
-  // that a pattern roll gives (of the race's one shape, for a race without
-  // a pattern die), and that shape's pieces, in draw order.
-  std::uint64_t first_of_roll(int pattern_roll) const {
-    return shapes_[shape_of_roll_[static_cast<std::size_t>(pattern_roll)]]
-        .first;
-  }
-  const PieceDigit* pieces_of_roll(int pattern_roll) const {
-    return shapes_[shape_of_roll_[static_cast<std::size_t>(pattern_roll)]]
-        .pieces;
-  }
-
- private:
+  // A shape's numbers: its first, and its pieces' digits in draw order.
   struct ShapeDigits {
     std::uint64_t first;
     const PieceDigit* pieces;
   };
+  // What the engine reads while it walks: the shape that a pattern roll
+  // gives (the race's one shape, for a race without a pattern die, at 0).
+  const ShapeDigits& shape_of_roll(int pattern_roll) const {
+    return *shape_of_roll_[static_cast<std::size_t>(pattern_roll)];
+  }
 
+ private:
   DrawNumbers() = default;
 
   std::uint64_t count_ = 0;
@@ -74,7 +68,7 @@ class DrawNumbers {
   std::vector<PieceDigit> pieces_;
   std::vector<ShapeDigits> shapes_;
   // Pattern roll to shape; one entry, for roll 0, without a pattern die.
-  std::vector<std::uint32_t> shape_of_roll_;
+  std::vector<const ShapeDigits*> shape_of_roll_;
 };
 
 // How many different numbers the draws of `race` can really come to: only

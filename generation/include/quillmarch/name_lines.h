@@ -73,25 +73,30 @@ class LineSink {
 };
 
 // A line of a numbered batch: the number of its name's draw
-// (draw_numbers.h), the line's bytes with its newline, and the bytes of its
-// name and translation as the line writes them (the name right after the
-// layout's start, the translation after the name and the layout's
-// `between`).
+// (draw_numbers.h), the draw's place in the batch (the first is 0), the
+// line's bytes with its newline, and the bytes of its name and translation
+// as the line writes them (the name right after the layout's start, the
+// translation after the name and the layout's `between`).
 struct NumberedLine {
   std::uint64_t draw;
+  std::uint64_t index;
   std::uint32_t size;
   std::uint32_t name_size;
   std::uint32_t translation_size;
 };
 
 // Where a numbered batch puts its lines: a block of whole lines, as a
-// LineSink takes them, with one NumberedLine for each, in order.
+// LineSink takes them, with one NumberedLine for each, in order, and the
+// number of draws the batch has made so far, those of the lines among
+// them. A batch that writes only some draws' lines hands a block, empty or
+// not, at least every 65,536 draws.
 class NumberedLineSink {
  public:
   virtual ~NumberedLineSink() = default;
   // Returns false to stop the batch.
   virtual bool Write(std::string_view block,
-                     std::span<const NumberedLine> lines) = 0;
+                     std::span<const NumberedLine> lines,
+                     std::uint64_t drawn) = 0;
 };
 
 class DrawNumbers;  // draw_numbers.h
@@ -118,6 +123,19 @@ std::uint64_t WriteNameLines(const RaceDescription& race, RollSource& source,
                              std::uint64_t count, const LineLayout& layout,
                              const DrawNumbers* numbers,
                              NumberedLineSink& sink);
+
+// The lines of the same batch whose draws are new: `seen` holds a bit for
+// each of the numbers of `numbers` (number k is bit k % 64 of word k / 64);
+// a draw whose bit is set writes nothing, a new one sets its bit and writes
+// its line, the same line as above. Much faster where most draws are
+// repeats, as a repeat's name is never written. Up to 64 draws past the
+// last one the sink takes may have been rolled from `source` when the sink
+// stops the batch. Throws std::invalid_argument when `seen` is too short.
+std::uint64_t WriteNewNameLines(const RaceDescription& race, RollSource& source,
+                                std::uint64_t count, const LineLayout& layout,
+                                const DrawNumbers& numbers,
+                                std::span<std::uint64_t> seen,
+                                NumberedLineSink& sink);
 
 }  // namespace quillmarch
 
