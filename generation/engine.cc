@@ -35,11 +35,16 @@ const BuiltInSteps* StepsFor(const RaceDescription& race) {
 // A race known at run time, its shapes found by `shapes`.
 template <internal::Copies kCopies = internal::Copies::kAsTableAllows,
           internal::Capitals kCapitals = internal::Capitals::kAny,
+          internal::RunTimeTraits kTraits = internal::RunTimeTraits{},
           typename ShapeFinder>
-internal::RunTimeRace<kCopies, kCapitals, ShapeFinder> AtRunTime(
+internal::RunTimeRace<kCopies, kCapitals, ShapeFinder, kTraits> AtRunTime(
     const RaceDescription& race, const ShapeFinder& shapes) {
-  return internal::RunTimeRace<kCopies, kCapitals, ShapeFinder>(race, shapes);
+  return internal::RunTimeRace<kCopies, kCapitals, ShapeFinder, kTraits>(
+      race, shapes);
 }
+
+// What a race file's race most often is (RunTimeTraits).
+constexpr internal::RunTimeTraits kCommon{true, true};
 
 // A run-time batch of copies kCopies, its capitals checked once.
 template <internal::Copies kCopies, typename Sink>
@@ -51,6 +56,20 @@ std::uint64_t WriteRunTimeLines(const RaceDescription& race, RollSource& source,
   const internal::ShapeForRollTable shapes(race);
   const internal::Room room = internal::RoomFor(race);
   if (internal::CapitalsOf(race) == Capitals::kAscii) {
+    // The common race, whose texts fit blocks, whose tables cover every
+    // roll and whose re-draws compare by address, is walked knowing it.
+    if constexpr (kCopies == internal::Copies::kBlocks) {
+      if (internal::TraitsOf(race) == kCommon) {
+        return internal::WriteLines(
+            race, source, count, layout, numbers, seen, sink, room,
+            [&race, &shapes](auto& rolls, auto& builder)
+                QUILLMARCH_LAMBDA_INLINE {
+                  internal::Walk(AtRunTime<kCopies, Capitals::kAscii, kCommon>(
+                                     race, shapes),
+                                 rolls, builder);
+                });
+      }
+    }
     return internal::WriteLines(
         race, source, count, layout, numbers, seen, sink, room,
         [&race, &shapes](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {

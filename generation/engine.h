@@ -5,7 +5,8 @@
 // picks the shape, each piece is drawn by DrawPiece under the one re-draw
 // rule (RepeatsEarlier) and written by the NameBuilder. A description known
 // only at run time is walked with its pieces unrolled for shapes of up to
-// four pieces and in a loop for longer ones (RunTimeRace). A
+// four pieces and in a loop for longer ones (RunTimeRace), a batch knowing
+// what it found of the race once (RunTimeTraits). A
 // built-in race's description is a constant, and Compile<kRace>() makes the
 // same walk for it with every shape and piece unrolled and each piece's
 // table, copies and re-draw mask constant (CompiledRace); the description
@@ -461,12 +462,19 @@ decltype(auto) WithRolls(RollSource& source, Run run) {
   return run(source);
 }
 
-// Whether two picks' texts are the same text. Where a table stores equal
-// texts once, the same text is the same characters: comparing where they
-// are stored spares comparing them in every re-draw check.
-QUILLMARCH_INLINE bool SameText(const RangeTable* a, const RangeTable* b,
-                                std::string_view x, std::string_view y) {
-  if (a == b && a->texts_stored_once()) return x.data() == y.data();
+// Whether a pick from table `a` and one from table `b` hold the same text
+// exactly when they point at the same characters: where one table stores
+// equal texts once, comparing where they are stored spares comparing them
+// in every re-draw check.
+constexpr bool ComparedByAddress(const RangeTable* a, const RangeTable* b) {
+  return a == b && a->texts_stored_once();
+}
+
+// Whether two picks' texts are the same text, compared by where they are
+// stored when ComparedByAddress holds of their tables.
+QUILLMARCH_INLINE bool SameText(bool by_address, std::string_view x,
+                                std::string_view y) {
+  if (by_address) return x.data() == y.data();
   if (x.size() != y.size()) return false;
   // Byte by byte rather than by a call to memcmp, which would cost the
   // loop of pieces the registers the call takes.
@@ -519,7 +527,8 @@ class RememberedTexts {
 };
 
 // The earlier pieces of a shape that a piece must differ from, as a mask
-// known at run time. Any(same) asks `same(j)` of each of them.
+// known at run time. Any(same) asks `same(j)` of each of them; ByAddress
+// says how piece j's text is compared with the piece's.
 struct EarlierPieces {
   std::uint32_t mask;
 
@@ -529,6 +538,19 @@ struct EarlierPieces {
       if (same(static_cast<std::size_t>(__builtin_ctz(m)))) return true;
     }
     return false;
+  }
+  QUILLMARCH_INLINE static bool ByAddress(const RangeTable* a,
+                                          const RangeTable* b) {
+    return ComparedByAddress(a, b);
+  }
+};
+
+// The same, in a race whose every re-draw compares a piece with pieces of
+// its own table, one that stores equal texts once: by address.
+struct EarlierPiecesByAddress : EarlierPieces {
+  QUILLMARCH_INLINE static bool ByAddress(const RangeTable*,
+                                          const RangeTable*) {
+    return true;
   }
 };
 
@@ -544,6 +566,9 @@ struct ConstantEarlierPieces {
     }
     (std::make_index_sequence<std::bit_width(kMask)>{});
   }
+  static constexpr bool ByAddress(const RangeTable* a, const RangeTable* b) {
+    return ComparedByAddress(a, b);
+  }
 };
 
 // The re-draw rule: whether `text`, drawn for `piece` of `pieces`, repeats
@@ -557,15 +582,17 @@ QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
                                       const Texts& texts,
                                       std::string_view text) {
   return earlier.Any([&](std::size_t j) QUILLMARCH_LAMBDA_INLINE {
-    return SameText(piece.table, pieces[j].table, text, texts[j]);
+    return SameText(earlier.ByAddress(piece.table, pieces[j].table), text,
+                    texts[j]);
   });
 }
 
 // Draws piece `i` of `pieces` into the pick, again while it repeats an
 // earlier piece that it must differ from, remembers its text in texts[i]
-// and writes it.
-template <bool kBlocks, Capitals kCapitals, typename Earlier, typename Rolls,
-          typename Builder, typename Texts>
+// and writes it. kCovered: the piece's table covers every roll, so that no
+// draw keeps the pick of the piece before.
+template <bool kBlocks, Capitals kCapitals, bool kCovered, typename Earlier,
+          typename Rolls, typename Builder, typename Texts>
 QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
                                  const Piece& piece, const Earlier& earlier,
                                  Rolls& rolls, Builder& builder,
@@ -574,7 +601,7 @@ QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
   // names the draw in its messages) is told before the piece's first roll.
   if constexpr (requires { rolls.Drawing(&piece); }) rolls.Drawing(&piece);
   do {
-    piece.table->template Lookup<kTrustedRolls<Rolls>>(rolls, pick);
+    piece.table->template Lookup<kTrustedRolls<Rolls>, kCovered>(rolls, pick);
   } while (RepeatsEarlier(piece, earlier, pieces, texts, pick.text));
   texts.Set(i, pick.text);
   builder.template Add<kBlocks, kCapitals>(pick, piece);
@@ -647,9 +674,42 @@ inline bool AllPiecesFitBlocks(const RaceDescription& race) {
   return true;
 }
 
+// What a batch finds once of a race known at run time, so that its walk
+// tests none of it for each name, as the constant description's walk
+// tests none of it at all.
+struct RunTimeTraits {
+  // Every re-draw compares pieces of one table that stores equal texts
+  // once: by address alone, without the texts' sizes.
+  bool by_address = false;
+  // Every table gives a row for every roll: no draw keeps the pick of the
+  // piece before.
+  bool covers_every_roll = false;
+
+  friend constexpr bool operator==(RunTimeTraits, RunTimeTraits) = default;
+};
+
+inline RunTimeTraits TraitsOf(const RaceDescription& race) {
+  RunTimeTraits traits{true, true};
+  for (const Shape& shape : race.shapes) {
+    for (std::size_t i = 0; i < shape.pieces.size(); ++i) {
+      const Piece& piece = shape.pieces[i];
+      traits.covers_every_roll =
+          traits.covers_every_roll && piece.table->CoversEveryRoll();
+      for (std::uint32_t m = piece.differs_from; m != 0; m &= m - 1) {
+        const auto j = static_cast<std::size_t>(__builtin_ctz(m));
+        traits.by_address =
+            traits.by_address && j < i &&
+            ComparedByAddress(piece.table, shape.pieces[j].table);
+      }
+    }
+  }
+  return traits;
+}
+
 // A description known at run time: its pieces in a loop.
 // `shape_for_roll(p)` gives the shape of a pattern roll p, on the die.
-template <Copies kCopies, Capitals kCapitals, typename ShapeFinder>
+template <Copies kCopies, Capitals kCapitals, typename ShapeFinder,
+          RunTimeTraits kTraits = RunTimeTraits{}>
 class RunTimeRace {
  public:
   RunTimeRace(const RaceDescription& race, const ShapeFinder& shape_for_roll)
@@ -690,15 +750,17 @@ class RunTimeRace {
     const Piece& piece = pieces[i];
     // Only pieces before this one, as the description's check makes sure:
     // with the place constant, the compiler sees that too.
-    const EarlierPieces earlier{piece.differs_from &
-                                ((std::uint32_t{1} << i) - 1)};
+    using Earlier = std::conditional_t<kTraits.by_address,
+                                       EarlierPiecesByAddress, EarlierPieces>;
+    const Earlier earlier{
+        EarlierPieces{piece.differs_from & ((std::uint32_t{1} << i) - 1)}};
     if (kCopies == Copies::kBlocks ||
         (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
-      DrawPiece<true, kCapitals>(pieces, i, piece, earlier, rolls, builder,
-                                 pick, texts);
+      DrawPiece<true, kCapitals, kTraits.covers_every_roll>(
+          pieces, i, piece, earlier, rolls, builder, pick, texts);
     } else {
-      DrawPiece<false, kCapitals>(pieces, i, piece, earlier, rolls, builder,
-                                  pick, texts);
+      DrawPiece<false, kCapitals, kTraits.covers_every_roll>(
+          pieces, i, piece, earlier, rolls, builder, pick, texts);
     }
   }
 
@@ -779,7 +841,8 @@ class CompiledRace {
                                        typename Builder::Pick& pick,
                                        Texts& texts) {
       static constexpr Piece kThis = kPieces[kPiece];
-      DrawPiece<kThis.table->fits_blocks(), CapitalsOf(kThis)>(
+      DrawPiece<kThis.table->fits_blocks(), CapitalsOf(kThis),
+                kThis.table->CoversEveryRoll()>(
           kPieces, kPiece, kThis, ConstantEarlierPieces<kThis.differs_from>{},
           rolls, builder, pick, texts);
     }

@@ -16,6 +16,7 @@
 #include "quillmarch/races.h"
 #include "quillmarch/recording_source.h"
 #include "tests/support/engine_path.h"
+#include "tests/support/made_up_race.h"
 #include "tests/support/test_names.h"
 
 namespace quillmarch {
@@ -131,6 +132,84 @@ INSTANTIATE_TEST_SUITE_P(Races, NameLinesTest, ::testing::ValuesIn([] {
                            return cases;
                          }()),
                          testing::ByLabel());
+
+// A batch walks a race known at run time knowing what it found of it once:
+// whether every table covers every roll, and whether every re-draw may
+// compare texts by where they are stored. Races with and without each give
+// the names that the engine gives one at a time, which finds nothing in
+// advance. Small dice, so that every name re-draws often.
+TEST(RunTimeBatchTest, SameNamesAsOneAtATime) {
+  struct Case {
+    std::string_view label;
+    void (*make)(testing::MadeUpRace&);
+  };
+  const Case cases[] = {
+      {"covered, re-drawn by address",
+       [](testing::MadeUpRace& made) {
+         const RangeTable& a = made.Texts({"ka", "ri", "'os"});
+         made.Shape(1, 1, {Piece::Word(a, "a"), Piece::Continue(a, "b")})
+             .Shape(2, 3,
+                    {Piece::Word(a, "a").WithCapital(
+                         Capital::kFirstPastApostrophe),
+                     Piece::Continue(a, "b").DiffersFrom({0}),
+                     Piece::Word(a, "c").DiffersFrom({0, 1}),
+                     Piece::Epithet(a, "d").DiffersFrom({2})});
+       }},
+      {"rolls that no row covers",
+       [](testing::MadeUpRace& made) {
+         const RangeTable& a = made.Texts({"ka", "ri", "os"});
+         const RangeTable& gaps =
+             made.Rows(4, {{1, 1, "ka", "m"}, {3, 3, "ul", "n"}});
+         made.Shape(1, 3,
+                    {Piece::Word(a, "a"), Piece::Continue(gaps, "b"),
+                     Piece::Continue(gaps, "c").DiffersFrom({1}),
+                     Piece::Word(gaps, "d").WithCapital(Capital::kAsStored)});
+       }},
+      {"re-drawn against another table",
+       [](testing::MadeUpRace& made) {
+         const RangeTable& a = made.Texts({"ka", "ri"});
+         const RangeTable& b = made.Texts({"ri", "ka", "os"});
+         made.Shape(
+             1, 3,
+             {Piece::Word(a, "a"), Piece::Continue(b, "b").DiffersFrom({0}),
+              Piece::Word(b, "c").DiffersFrom({0, 1})});
+       }},
+      {"one text under two meanings",
+       [](testing::MadeUpRace& made) {
+         const RangeTable& a = made.Rows(
+             3, {{1, 1, "ka", "m"}, {2, 2, "ka", "n"}, {3, 3, "ri", "o"}});
+         made.Shape(
+             1, 3,
+             {Piece::Word(a, "a"), Piece::Continue(a, "b").DiffersFrom({0})});
+       }},
+  };
+  constexpr std::uint64_t kNames = 2000;
+  for (const Case& c : cases) {
+    testing::MadeUpRace made;
+    c.make(made);
+    // Not checked: the check would refuse the gaps, which the engine
+    // walks all the same.
+    const RaceDescription& race = made.Finish(3);
+    for (const LineFormat format :
+         {LineFormat::kName, LineFormat::kNameTabTranslation}) {
+      RandomSource expected_source(7);
+      std::string expected;
+      GeneratedName name;
+      for (std::uint64_t i = 0; i < kNames; ++i) {
+        GenerateName(race, expected_source, name);
+        expected += name.name;
+        if (format == LineFormat::kNameTabTranslation) {
+          expected += '\t' + name.translation;
+        }
+        expected += '\n';
+      }
+      RandomSource source(7);
+      CollectingSink sink;
+      WriteNameLines(race, source, kNames, format, sink);
+      EXPECT_EQ(sink.text, expected) << c.label;
+    }
+  }
+}
 
 TEST(NameLinesStopTest, RefusedBlockEndsTheBatch) {
   RandomSource source(5);

@@ -173,7 +173,9 @@ class RangeTable {
   // trusted to stay in range throws RollOutOfRange. A pick with a `gloss`
   // takes where the row's gloss starts too, and one with `escaped` its
   // JSON-escaped gloss and the sizes of its escaped text and meaning.
-  template <bool kTrusted = false, typename Source, typename PickType>
+  // kCovered: the caller knows that the table covers every roll.
+  template <bool kTrusted = false, bool kCovered = false, typename Source,
+            typename PickType>
   QUILLMARCH_INLINE void Lookup(Source& source, PickType& pick) const {
     const int roll = source.RollDie(die_);
     if constexpr (!kTrusted) {
@@ -182,7 +184,7 @@ class RangeTable {
       }
     }
     const RollEntry found = storage_.rolls[roll];
-    if (!found.covered()) return;
+    if (!kCovered && !found.covered()) return;
     const char* const gloss = storage_.glosses + found.gloss_at();
     // The gloss is ". text = meaning".
     const char* const text = gloss + 2;
