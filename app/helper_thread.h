@@ -46,11 +46,11 @@ auto ComputeBesideThisThread(Work work)
           promise.set_exception(std::current_exception());
         }
       });
-  return std::async(std::launch::deferred,
-                    [thread = std::move(thread),
-                     result = std::move(result)]() mutable {
-                      return result.get();
-                    });
+  return std::async(
+      std::launch::deferred,
+      [thread = std::move(thread), result = std::move(result)]() mutable {
+        return result.get();
+      });
 }
 
 }  // namespace quillmarch

@@ -1,5 +1,7 @@
 // The start-up's helper threads: off the starting thread's processor, and
 // a computed result that waits for its thread.
+#include "helper_thread.h"
+
 #include <pthread.h>
 #include <sched.h>
 
@@ -8,8 +10,6 @@
 #include <chrono>
 #include <stdexcept>
 #include <vector>
-
-#include "helper_thread.h"
 
 using quillmarch::ComputeBesideThisThread;
 using quillmarch::StartBesideThisThread;
@@ -91,9 +91,8 @@ class HelperThreadTest : public QObject {
   // dropped unread waits for its work rather than leave it running.
   void ComputedResultOwnsItsThread() {
     QCOMPARE(ComputeBesideThisThread([] { return 42; }).get(), 42);
-    auto failed = ComputeBesideThisThread([]() -> int {
-      throw std::runtime_error("no logo");
-    });
+    auto failed = ComputeBesideThisThread(
+        []() -> int { throw std::runtime_error("no logo"); });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, failed.get());
 
     std::atomic<bool> done{false};
