@@ -12,8 +12,11 @@
 //
 // It runs the program's own start-up (RunDesktopProgram) and finds the
 // windows and buttons by their object names, so nothing in the program is
-// changed for it; it quits once all is measured. scripts/bench runs it under
-// the offscreen platform and reads its peak memory with /usr/bin/time.
+// changed for it; it quits once all is measured, or with
+// QUILLMARCH_BENCH_SPLASH_ONLY=1 in the environment once the splash is
+// shown, as the yardstick window quits at its first frame. scripts/bench
+// runs it under the offscreen platform and reads its peak memory with
+// /usr/bin/time.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -125,6 +128,11 @@ void Install() {
       [](QWidget* splash) {
         std::printf("splash_ms %.3f\n",
                     quillmarch::bench::MillisecondsSinceStart());
+        if (qEnvironmentVariableIntValue("QUILLMARCH_BENCH_SPLASH_ONLY") == 1) {
+          std::fflush(stdout);
+          QCoreApplication::exit(0);
+          return;
+        }
         auto* frame = splash->findChild<QWidget*>("Frame1");
         if (frame == nullptr) {
           std::printf("missing_frame Frame1\n");
