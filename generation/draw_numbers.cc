@@ -187,6 +187,20 @@ std::optional<DrawNumbers> DrawNumbers::Of(const RaceDescription& race) {
   return numbers;
 }
 
+const DrawNumbers& DrawNumbers::None() {
+  static const DrawNumbers none = [] {
+    DrawNumbers numbers;
+    numbers.count_ = 1;
+    numbers.digits_.emplace_back(std::size_t{RangeTable::kMaxDie} + 1, 0);
+    numbers.pieces_.assign(kMaxPieces, {numbers.digits_[0].data(), 0});
+    numbers.shapes_.push_back({0, numbers.pieces_.data()});
+    numbers.shape_of_roll_.assign(std::size_t{RangeTable::kMaxDie} + 1,
+                                  numbers.shapes_.data());
+    return numbers;
+  }();
+  return none;
+}
+
 std::optional<std::uint64_t> ReachableDrawCount(const RaceDescription& race) {
   if (!DrawNumbers::Of(race)) return std::nullopt;
   // Equal texts numbered alike across tables, as the rules compare texts.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -160,8 +161,11 @@ std::uint64_t WriteAnyLines(const RaceDescription& race, RollSource& source,
                             std::span<std::uint64_t> seen, Sink& sink) {
   if (const BuiltInSteps* steps = StepsFor(race)) {
     if constexpr (std::is_same_v<Sink, NumberedLineSink>) {
-      return steps->write_numbered_lines(source, count, layout, numbers, seen,
-                                         sink);
+      // The built-in steps number the library's own engine's draws only.
+      if (typeid(source) == typeid(RandomSource)) {
+        return steps->write_numbered_lines(source, count, layout, numbers, seen,
+                                           sink);
+      }
     } else {
       return steps->write_lines(source, count, layout, sink);
     }

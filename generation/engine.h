@@ -355,21 +355,28 @@ template <typename Inner>
 inline constexpr bool kTrustedRolls<KeptRolls<Inner>> = kTrustedRolls<Inner>;
 
 // Every roll of a few names, one after another, for walking them again.
+// A walk notes its rolls at a cursor of its own, kept in a register, and
+// sets the end when its name is done.
 class RollNotes {
  public:
   RollNotes() : rolls_(256) {}
 
-  QUILLMARCH_INLINE void Add(int roll) {
-    if (size_ == rolls_.size()) Grow();
-    rolls_[size_++] = roll;
-  }
-  void Clear() { size_ = 0; }
   std::size_t size() const { return size_; }
   const int* data() const { return rolls_.data(); }
+  int* end() { return rolls_.data() + size_; }
+  int* room_end() { return rolls_.data() + rolls_.size(); }
+  void Clear() { size_ = 0; }
+  void SetEnd(const int* end) {
+    size_ = static_cast<std::size_t>(end - rolls_.data());
+  }
+  // Twice the room, the rolls up to `end` kept; returns where `end` is now.
+  QUILLMARCH_NOINLINE int* Grown(const int* end) {
+    SetEnd(end);
+    rolls_.resize(2 * rolls_.size());
+    return this->end();
+  }
 
  private:
-  QUILLMARCH_NOINLINE void Grow() { rolls_.resize(2 * rolls_.size()); }
-
   std::vector<int> rolls_;
   std::size_t size_ = 0;
 };
@@ -388,67 +395,66 @@ class ReplayedRolls {
 template <>
 inline constexpr bool kTrustedRolls<ReplayedRolls> = true;
 
-// A source's rolls, with the number of each name's draw: the walk notes
-// each roll as the latest of its piece, and as the next piece starts adds
-// the digit of the text that roll gave to the number, from the shape the
-// pattern roll gave. Where the pieces are unrolled their places are
+// A source's rolls, with the number of one name's draw: the walk tells it
+// the pattern roll, which gives the shape and its first number, and the
+// piece that each roll ends, and the digit of the text that roll gave is
+// added to the number. Where the pieces are unrolled their places are
 // constant: no loop over the pieces at the end of a name, whose count
-// changes from name to name. Without a numbering every draw is 0. Every
-// roll is noted in `notes` as well, for the name to be walked again.
-template <typename Inner>
+// changes from name to name. With kNoted every roll is noted in `notes` as
+// well, for the name to be walked again; Finish ends the notes of the name.
+template <typename Inner, bool kNoted>
 class NumberedRolls {
  public:
-  NumberedRolls(Inner& inner, const DrawNumbers* numbers, RollNotes& notes)
-      : inner_(inner), numbers_(numbers), notes_(notes) {}
+  // `numbers`: the race's numbering, or DrawNumbers::None(). `notes`: not
+  // used without kNoted.
+  NumberedRolls(Inner& inner, const DrawNumbers& numbers, RollNotes& notes)
+      : inner_(inner),
+        numbers_(numbers),
+        notes_(notes),
+        at_(kNoted ? notes.end() : nullptr),
+        room_end_(kNoted ? notes.room_end() : nullptr) {}
 
-  // Before each name.
-  QUILLMARCH_INLINE void Start() {
-    at_ = 0;
-    last_ = 0;  // the "pattern roll" of a race without a pattern die
-  }
-  // Rolls for a piece follow (nullptr: the pattern roll): the roll before
-  // ended the piece before, or gave the shape.
-  QUILLMARCH_INLINE void Drawing(const Piece* piece) {
-    if (piece == nullptr || numbers_ == nullptr) return;
-    if (at_ == 0) {
-      const DrawNumbers::ShapeDigits& shape = numbers_->shape_of_roll(last_);
-      number_ = shape.first;
-      pieces_ = shape.pieces;
-    } else {
-      number_ += DigitOf(at_ - 1);
-    }
-    ++at_;
+  QUILLMARCH_INLINE void Shaped(int pattern_roll) {
+    const DrawNumbers::ShapeDigits& shape =
+        numbers_.shape_of_roll(pattern_roll);
+    number_ = shape.first;
+    pieces_ = shape.pieces;
   }
   QUILLMARCH_INLINE int RollDie(int n) {
     const int roll = inner_.RollDie(n);
+    if constexpr (kNoted) {
+      if (at_ == room_end_) {
+        at_ = notes_.Grown(at_);
+        room_end_ = notes_.room_end();
+      }
+      *at_++ = roll;
+    }
     last_ = roll;
-    notes_.Add(roll);
     return roll;
   }
+  QUILLMARCH_INLINE void Drew(std::size_t piece) {
+    number_ += std::uint64_t{pieces_[piece].digit_of_roll[last_]} *
+               pieces_[piece].weight;
+  }
   // The number of the name just walked.
-  QUILLMARCH_INLINE std::uint64_t Finish() const {
-    if (numbers_ == nullptr) return 0;
-    return number_ + DigitOf(at_ - 1);
+  QUILLMARCH_INLINE std::uint64_t Finish() {
+    if constexpr (kNoted) notes_.SetEnd(at_);
+    return number_;
   }
 
  private:
-  // What piece i's latest roll adds to the number.
-  QUILLMARCH_INLINE std::uint64_t DigitOf(std::size_t i) const {
-    const DrawNumbers::PieceDigit& piece = pieces_[i];
-    return std::uint64_t{piece.digit_of_roll[last_]} * piece.weight;
-  }
-
   Inner& inner_;
-  const DrawNumbers* numbers_;
+  const DrawNumbers& numbers_;
   RollNotes& notes_;
-  std::size_t at_ = 0;
+  int* at_;
+  int* room_end_;
   int last_ = 0;
   std::uint64_t number_ = 0;
   const DrawNumbers::PieceDigit* pieces_ = nullptr;
 };
 
-template <typename Inner>
-inline constexpr bool kTrustedRolls<NumberedRolls<Inner>> =
+template <typename Inner, bool kNoted>
+inline constexpr bool kTrustedRolls<NumberedRolls<Inner, kNoted>> =
     kTrustedRolls<Inner>;
 
 // Runs `run` on the source's rolls: on DirectRolls when the source is a
@@ -603,6 +609,8 @@ QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
   do {
     piece.table->template Lookup<kTrustedRolls<Rolls>, kCovered>(rolls, pick);
   } while (RepeatsEarlier(piece, earlier, pieces, texts, pick.text));
+  // One that numbers the draw is told that the last roll ended piece i.
+  if constexpr (requires { rolls.Drew(i); }) rolls.Drew(i);
   texts.Set(i, pick.text);
   builder.template Add<kBlocks, kCapitals>(pick, piece);
 }
@@ -619,6 +627,8 @@ QUILLMARCH_INLINE void WalkName(const Race& race, Rolls& rolls,
   const int roll = description.pattern_die != 0
                        ? PatternRoll(rolls, description.pattern_die)
                        : 0;
+  // A source that numbers the draw is told the pattern roll (0: none).
+  if constexpr (requires { rolls.Shaped(roll); }) rolls.Shaped(roll);
   race.WalkShape(roll, rolls, builder);
   if (!description.fixed_translation.empty()) {
     builder.SetTranslation(description.fixed_translation);
@@ -1093,13 +1103,16 @@ void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
 }
 
 // Draws walked without their names, a chunk at a time: the number of
-// each and every roll it took.
+// each, and what its rolls came from: the engine's state at its start, for
+// the library's own engine, whose rolls follow from it, or else every roll
+// it took.
 struct DrawChunk {
   static constexpr std::size_t kSize = 32;
 
   std::uint64_t first = 0;  // the batch's index of its first draw
   std::size_t size = 0;
   std::uint64_t numbers[kSize];
+  RandomSource starts[kSize];
   std::size_t notes_at[kSize];  // where each draw's rolls start in notes
   RollNotes notes;
 };
@@ -1114,41 +1127,52 @@ QUILLMARCH_NOINLINE void WalkChunk(Rolls& rolls, const DrawNumbers* numbers,
                                    std::uint64_t first, std::uint64_t count,
                                    DrawChunk& chunk, Steps& steps) {
   chunk.first = first;
-  chunk.size = 0;
   chunk.notes.Clear();
   const auto n = static_cast<std::size_t>(
       std::min<std::uint64_t>(DrawChunk::kSize, count - first));
+  const DrawNumbers& numbering =
+      numbers != nullptr ? *numbers : DrawNumbers::None();
+  constexpr bool kFromStarts = std::is_same_v<Rolls, DirectRolls>;
   const auto walk = [&](auto& name_rolls) QUILLMARCH_LAMBDA_INLINE {
-    NumberedRolls<std::remove_reference_t<decltype(name_rolls)>> noted(
-        name_rolls, numbers, chunk.notes);
-    noted.Start();
+    NumberedRolls<std::remove_reference_t<decltype(name_rolls)>,
+                  !std::is_same_v<Rolls, DirectRolls>>
+        numbered(name_rolls, numbering, chunk.notes);
     SilentBuilder builder;
-    steps(noted, builder);
-    return noted.Finish();
+    steps(numbered, builder);
+    return numbered.Finish();
   };
-  for (std::size_t k = 0; k < n; ++k) {
-    chunk.notes_at[k] = chunk.notes.size();
-    std::uint64_t number;
-    if constexpr (std::is_same_v<Rolls, DirectRolls>) {
-      // The engine's state copied in for the name, as Walk does.
-      DirectRolls name_rolls(rolls.engine());
-      number = walk(name_rolls);
-    } else {
-      number = walk(rolls);
+  std::size_t k = 0;
+  try {
+    for (; k < n; ++k) {
+      std::uint64_t number;
+      if constexpr (kFromStarts) {
+        chunk.starts[k] = rolls.engine();
+        // The engine's state copied in for the name, as Walk does.
+        DirectRolls name_rolls(rolls.engine());
+        number = walk(name_rolls);
+      } else {
+        chunk.notes_at[k] = chunk.notes.size();
+        number = walk(rolls);
+      }
+      if (!seen.empty()) {
+        __builtin_prefetch(&seen[static_cast<std::size_t>(number >> 6)]);
+      }
+      chunk.numbers[k] = number;
     }
-    if (!seen.empty()) {
-      __builtin_prefetch(&seen[static_cast<std::size_t>(number >> 6)]);
-    }
-    chunk.numbers[k] = number;
-    chunk.size = k + 1;
+  } catch (...) {
+    chunk.size = k;
+    throw;
   }
+  chunk.size = n;
 }
 
 // Tests the chunk's draws in order against `seen` (with no bits, every
-// draw is new), and writes the line of each new one, walking it again over
-// its noted rolls: the same rolls, so the same name as a walk that wrote
-// it the first time. False when the sink stopped the batch.
-template <bool kTranslation, bool kEscaped, bool kKept, typename Steps>
+// draw is new), and writes the line of each new one, walking it again on
+// the same rolls: from the engine's state at its start (kFromStarts) or
+// over its noted rolls, so the same name as a walk that wrote it the first
+// time. False when the sink stopped the batch.
+template <bool kTranslation, bool kEscaped, bool kKept, bool kFromStarts,
+          typename Steps>
 bool WriteNewOfChunk(const DrawChunk& chunk, std::span<std::uint64_t> seen,
                      RollRecord& kept, LineBlock& block, char* translation,
                      const LinePlan& plan, Steps& steps) {
@@ -1160,15 +1184,25 @@ bool WriteNewOfChunk(const DrawChunk& chunk, std::span<std::uint64_t> seen,
       if ((word & bit) != 0) continue;
       word |= bit;
     }
-    ReplayedRolls replay(chunk.notes.data() + chunk.notes_at[k]);
+    const auto write = [&](auto& replay) {
+      if constexpr (kKept) {
+        KeptRolls<std::remove_reference_t<decltype(replay)>> keeping(replay,
+                                                                     kept);
+        return WriteLine<kTranslation, kEscaped, true>(
+            keeping, kept, block, translation, plan, steps);
+      } else {
+        return WriteLine<kTranslation, kEscaped, false>(
+            replay, kept, block, translation, plan, steps);
+      }
+    };
     WrittenLine line;
-    if constexpr (kKept) {
-      KeptRolls<ReplayedRolls> keeping(replay, kept);
-      line = WriteLine<kTranslation, kEscaped, true>(keeping, kept, block,
-                                                     translation, plan, steps);
+    if constexpr (kFromStarts) {
+      RandomSource start = chunk.starts[k];
+      DirectRolls replay(start);
+      line = write(replay);
     } else {
-      line = WriteLine<kTranslation, kEscaped, false>(replay, kept, block,
-                                                      translation, plan, steps);
+      ReplayedRolls replay(chunk.notes.data() + chunk.notes_at[k]);
+      line = write(replay);
     }
     if (!block.Add(
             line.size,
@@ -1197,7 +1231,8 @@ void WriteNewLinesWith(Rolls& rolls, const DrawNumbers* numbers,
   DrawChunk* walked = &chunks[0];
   DrawChunk* next = &chunks[1];
   const auto write = [&](const DrawChunk& chunk) {
-    return WriteNewOfChunk<kTranslation, kEscaped, kKept>(
+    return WriteNewOfChunk<kTranslation, kEscaped, kKept,
+                           std::is_same_v<Rolls, DirectRolls>>(
         chunk, seen, kept, block, translation, plan, steps);
   };
   std::uint64_t first = 0;
@@ -1228,8 +1263,9 @@ inline const LineLayout& LayoutOf(LineFormat format) {
 
 // Into a LineSink, or into a NumberedLineSink with each draw numbered by
 // `numbers`: every draw's line, or with `seen` not empty (and `numbers`
-// given) the lines of the new draws alone.
-template <typename Sink, typename Steps>
+// given) the lines of the new draws alone. Without kAnySource the source
+// must be a RandomSource.
+template <typename Sink, typename Steps, bool kAnySource = true>
 std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
                          std::uint64_t count, const LineLayout& layout,
                          const DrawNumbers* numbers,
@@ -1270,16 +1306,22 @@ std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
           rolls, kept, count, block, translation.get(), plan, steps);
     }
   };
+  const auto run = [&](auto& rolls) {
+    if (!layout.translation) {
+      write.template operator()<false, false>(rolls);
+    } else if (layout.json_escaped) {
+      write.template operator()<true, true>(rolls);
+    } else {
+      write.template operator()<true, false>(rolls);
+    }
+  };
   try {
-    WithRolls(source, [&](auto& rolls) {
-      if (!layout.translation) {
-        write.template operator()<false, false>(rolls);
-      } else if (layout.json_escaped) {
-        write.template operator()<true, true>(rolls);
-      } else {
-        write.template operator()<true, false>(rolls);
-      }
-    });
+    if constexpr (kAnySource) {
+      WithRolls(source, run);
+    } else {
+      DirectRolls rolls(static_cast<RandomSource&>(source));
+      run(rolls);
+    }
   } catch (...) {
     // The names made before the failed roll still go out.
     block.Hand();
@@ -1310,16 +1352,19 @@ GeneratedName GenerateCompiled(RollSource& source) {
   return result;
 }
 
+// A numbered batch's source must be a RandomSource: other sources take the
+// run-time walk, which spares each race a second numbered walk.
 template <const RaceDescription& kRace, typename Sink>
 std::uint64_t WriteCompiledLines(RollSource& source, std::uint64_t count,
                                  const LineLayout& layout,
                                  const DrawNumbers* numbers,
                                  std::span<std::uint64_t> seen, Sink& sink) {
-  return WriteLines(kRace, source, count, layout, numbers, seen, sink,
-                    RoomFor(kRace),
-                    [](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
-                      Walk(CompiledRace<kRace>(), rolls, builder);
-                    });
+  const auto steps = [](auto& rolls, auto& builder) QUILLMARCH_LAMBDA_INLINE {
+    Walk(CompiledRace<kRace>(), rolls, builder);
+  };
+  return WriteLines<Sink, decltype(steps),
+                    !std::is_same_v<Sink, NumberedLineSink>>(
+      kRace, source, count, layout, numbers, seen, sink, RoomFor(kRace), steps);
 }
 
 template <const RaceDescription& kRace>
@@ -1337,6 +1382,7 @@ struct BuiltInSteps {
   void (*generate)(RollSource&, GeneratedName&);
   std::uint64_t (*write_lines)(RollSource&, std::uint64_t, const LineLayout&,
                                LineSink&);
+  // For a RandomSource alone.
   std::uint64_t (*write_numbered_lines)(RollSource&, std::uint64_t,
                                         const LineLayout&, const DrawNumbers*,
                                         std::span<std::uint64_t>,

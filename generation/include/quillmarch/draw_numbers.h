@@ -38,6 +38,9 @@ class DrawNumbers {
   DrawNumbers(const DrawNumbers&) = delete;
   DrawNumbers& operator=(const DrawNumbers&) = delete;
 
+  // A numbering of every draw of any race as 0.
+  static const DrawNumbers& None();
+
   // Every draw's number is below this.
   std::uint64_t count() const { return count_; }
 
