@@ -117,7 +117,7 @@ void GenerateName(const RaceDescription& race, RollSource& source,
     internal::NameBuilder<true> builder(name, translation);
     internal::Walk(AtRunTime(race, shapes), rolls, builder);
     out.name.assign(name, builder.name_size());
-    out.translation.assign(translation, builder.translation_size());
+    out.translation.assign(builder.translation());
   });
 }
 
@@ -147,7 +147,7 @@ void GenerateName(const RaceDescription& race, RollSource& source,
   const auto shapes = [&race](int roll) { return ShapeForRoll(race, roll); };
   internal::Walk(AtRunTime(race, shapes), rolls, builder);
   out.name.assign(buffer.data(), builder.name_size());
-  out.translation.assign(buffer.data() + room.name, builder.translation_size());
+  out.translation.assign(builder.translation());
 }
 
 namespace {

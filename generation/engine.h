@@ -142,9 +142,14 @@ class NameBuilder {
   std::size_t name_size() const {
     return static_cast<std::size_t>(name_ - name_start_);
   }
-  std::size_t translation_size() const {
-    return static_cast<std::size_t>(translation_ - translation_start_);
+  // The translation: the glosses written, or the race's fixed translation,
+  // which stays where it is rather than being copied in for every name.
+  std::string_view translation() const {
+    if (!fixed_translation_.empty()) return fixed_translation_;
+    return {translation_start_,
+            static_cast<std::size_t>(translation_ - translation_start_)};
   }
+  std::size_t translation_size() const { return translation().size(); }
 
   // Writes the pick's text into the name as the piece says and, when the
   // piece is glossed, its gloss into the translation.
@@ -201,18 +206,15 @@ class NameBuilder {
   }
 
   // With kEscaped, the escaped form of the race's fixed translation, which
-  // SetTranslation then writes instead of the text it is given.
+  // SetTranslation then takes instead of the text it is given.
   void SetEscapedTranslation(std::string_view escaped) {
     escaped_translation_ = escaped;
   }
 
-  // The whole translation, one fixed text.
+  // The whole translation, one fixed text, which must outlive the builder.
   void SetTranslation(std::string_view translation) {
     if constexpr (kEscaped) translation = escaped_translation_;
-    if constexpr (kTranslation) {
-      std::memcpy(translation_start_, translation.data(), translation.size());
-      translation_ = translation_start_ + translation.size();
-    }
+    if constexpr (kTranslation) fixed_translation_ = translation;
   }
 
  private:
@@ -273,6 +275,7 @@ class NameBuilder {
   // Whether the translation holds a gloss: the next one follows ". ".
   bool has_gloss_ = false;
   std::string_view escaped_translation_;
+  std::string_view fixed_translation_;
 };
 
 // A builder that writes nothing: the walk still rolls every piece, finds
@@ -1042,6 +1045,10 @@ inline char* WriteRolls(RollList list, const RollRecord& rolls, char* at) {
 struct LinePlan {
   const LineLayout& layout;
   std::string_view escaped_translation;
+  // For a race whose translation is fixed, what follows every name up to
+  // its rolls (the text between, the translation and the text after), made
+  // once for the batch and written with one copy; otherwise empty.
+  std::string_view fixed_tail;
 };
 
 // The sizes of a line WriteLine wrote, and of its name and translation.
@@ -1071,10 +1078,13 @@ QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
   steps(rolls, builder);
   char* end = name + builder.name_size();
   if constexpr (kTranslation) {
-    end = WriteText(layout.between, end);
-    end = WriteText(std::string_view(translation, builder.translation_size()),
-                    end);
-    end = WriteText(layout.after, end);
+    if (!plan.fixed_tail.empty()) {
+      end = WriteText(plan.fixed_tail, end);
+    } else {
+      end = WriteText(layout.between, end);
+      end = WriteText(builder.translation(), end);
+      end = WriteText(layout.after, end);
+    }
   }
   if constexpr (kKept) {
     const std::ptrdiff_t written = end - line;
@@ -1276,7 +1286,15 @@ std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
     escaped_translation.resize(JsonEscapedSize(race.fixed_translation));
     WriteJsonEscaped(race.fixed_translation, escaped_translation.data());
   }
-  const LinePlan plan{layout, escaped_translation};
+  std::string fixed_tail;
+  if (layout.translation && !race.fixed_translation.empty()) {
+    fixed_tail.append(layout.between);
+    fixed_tail.append(layout.json_escaped
+                          ? std::string_view(escaped_translation)
+                          : race.fixed_translation);
+    fixed_tail.append(layout.after);
+  }
+  const LinePlan plan{layout, escaped_translation, fixed_tail};
   LineBlock block(sink, layout.start.size() + room.name +
                             layout.between.size() + room.translation +
                             layout.after.size() + layout.end.size() + 1);
@@ -1340,7 +1358,7 @@ void GenerateCompiled(RollSource& source, GeneratedName& out) {
     NameBuilder<true> builder(name, translation);
     Walk(CompiledRace<kRace>(), rolls, builder);
     out.name.assign(name, builder.name_size());
-    out.translation.assign(translation, builder.translation_size());
+    out.translation.assign(builder.translation());
   });
 }
 
