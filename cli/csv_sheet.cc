@@ -25,17 +25,19 @@ void AppendRecord(std::string& out,
 
 }  // namespace
 
-std::string CsvField(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(field);
-  }
-  std::string quoted = "\"";
+bool CsvNeedsQuotes(std::string_view field) {
+  // Byte by byte: find_first_of looks each byte up in the set with a call
+  // of memchr, which took a batch of names most of its time.
   for (const char c : field) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
   }
-  quoted += '"';
-  return quoted;
+  return false;
+}
+
+std::string CsvField(std::string_view field) {
+  std::string csv;
+  PutCsvField(field, [&csv](std::string_view run) { csv += run; });
+  return csv;
 }
 
 std::string CsvSheets(std::span<const DiceSheet> sheets) {

@@ -45,6 +45,11 @@ bool OutputBuffer::Flush() {
 
 namespace {
 
+// `field` as CsvField gives it, written in place.
+void AppendCsvField(OutputBuffer& out, std::string_view field) {
+  PutCsvField(field, [&out](std::string_view run) { out.Append(run); });
+}
+
 void AppendNumber(OutputBuffer& out, int n) {
   char digits[16];
   const auto result = std::to_chars(digits, digits + sizeof digits, n);
@@ -114,11 +119,11 @@ void AppendLine(OutputBuffer& out, Format format, std::string_view race_id,
       return;
     }
     case Format::kCsv:
-      out.Append(CsvField(race_id));
+      AppendCsvField(out, race_id);
       out.Put(',');
-      out.Append(CsvField(name.name));
+      AppendCsvField(out, name.name);
       out.Put(',');
-      out.Append(CsvField(name.translation));
+      AppendCsvField(out, name.translation);
       if (rolls) {
         // Blanks, which need no quotes, and --rolls takes them back.
         out.Put(',');

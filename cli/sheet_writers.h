@@ -20,8 +20,26 @@ struct SheetFile {
   std::string text;
 };
 
-// `field` as an RFC 4180 field: in double quotes, its quotes doubled, when
-// it holds a comma, a quote, a carriage return or a line feed.
+// Whether a CSV field must be quoted: it holds a comma, a quote, a
+// carriage return or a line feed.
+bool CsvNeedsQuotes(std::string_view field);
+
+// Hands `field` as an RFC 4180 field to `put`, a run of text at a time: in
+// double quotes, its quotes doubled, when it needs them.
+template <typename Put>
+void PutCsvField(std::string_view field, Put put) {
+  if (!CsvNeedsQuotes(field)) return put(field);
+  put("\"");
+  for (std::size_t quote; (quote = field.find('"')) != field.npos;) {
+    put(field.substr(0, quote + 1));
+    put("\"");
+    field.remove_prefix(quote + 1);
+  }
+  put(field);
+  put("\"");
+}
+
+// The same, as a string of its own.
 std::string CsvField(std::string_view field);
 
 // A header "table,die,from,to,text,meaning", then a record for each span
