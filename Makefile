@@ -91,13 +91,17 @@ web:
 	@cmake --build --preset web
 	@echo "build/web/app/web/quillmarch.html: $$(wc -c <build/web/app/web/quillmarch.html) bytes"
 
+# New files count before they are added: a file formatted only once it
+# is tracked would land unformatted.
 format:
 	@$(SETUP) format
-	@git ls-files -z '*.cc' '*.h' | xargs -0 clang-format -i
+	@git ls-files -z --cached --others --exclude-standard '*.cc' '*.h' | \
+	  xargs -0 clang-format -i
 
 format-check:
 	@$(SETUP) format
-	@git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run -Werror
+	@git ls-files -z --cached --others --exclude-standard '*.cc' '*.h' | \
+	  xargs -0 clang-format --dry-run -Werror
 
 clean:
 	@rm -rf build
