@@ -118,22 +118,20 @@ void AppendLine(OutputBuffer& out, Format format, std::string_view race_id,
       out.Put('\n');
       return;
     }
-    case Format::kCsv:
-      AppendCsvField(out, race_id);
-      out.Put(',');
-      AppendCsvField(out, name.name);
-      out.Put(',');
-      AppendCsvField(out, name.translation);
+    case Format::kCsv: {
+      std::string tabbed;
       if (rolls) {
-        // Blanks, which need no quotes, and --rolls takes them back.
-        out.Put(',');
         for (std::size_t i = 0; i < rolls->size(); ++i) {
-          if (i > 0) out.Put(' ');
-          AppendNumber(out, (*rolls)[i].roll);
+          if (i > 0) tabbed += ',';
+          tabbed += std::to_string((*rolls)[i].roll);
         }
       }
-      out.Append("\r\n");
+      CsvRows(out, race_id, rolls != nullptr)
+          .Take({.name = name.name,
+                 .translation = name.translation,
+                 .rolls = tabbed});
       return;
+    }
     case Format::kFoundry:
     case Format::kObsidian:
     case Format::kHtml:
@@ -180,6 +178,22 @@ BatchLayout::BatchLayout(Format format, std::string_view race_id,
       break;
   }
   throw std::invalid_argument("the format has no batch layout");
+}
+
+CsvRows::CsvRows(OutputBuffer& out, std::string_view race_id, bool rolls)
+    : out_(out), race_field_(CsvField(race_id) + ','), rolls_(rolls) {}
+
+void CsvRows::Take(const NameRow& row) {
+  out_.Append(race_field_);
+  AppendCsvField(out_, row.name);
+  out_.Put(',');
+  AppendCsvField(out_, row.translation);
+  if (rolls_) {
+    // Blanks, which need no quotes, and --rolls takes them back.
+    out_.Put(',');
+    for (const char c : row.rolls) out_.Put(c == ',' ? ' ' : c);
+  }
+  out_.Append("\r\n");
 }
 
 void AppendHeader(OutputBuffer& out, Format format, bool rolls) {

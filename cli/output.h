@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/name_rows.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/recording_source.h"
@@ -118,6 +119,19 @@ void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
 //   csv         a fourth field, "20 3 16"
 void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name, std::span<const DieRoll> rolls);
+
+// Writes rows as csv records after AppendHeader's: the race's id, the name,
+// the translation and, when `rolls`, the rolls with blanks between them.
+class CsvRows : public NameRowSink {
+ public:
+  CsvRows(OutputBuffer& out, std::string_view race_id, bool rolls);
+  void Take(const NameRow& row) override;
+
+ private:
+  OutputBuffer& out_;
+  std::string race_field_;  // the race's id as a field, and its comma
+  bool rolls_;
+};
 
 }  // namespace quillmarch::cli
 

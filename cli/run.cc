@@ -18,6 +18,7 @@
 
 #include "cli/dice_sheet.h"
 #include "cli/line_reader.h"
+#include "cli/name_rows.h"
 #include "cli/name_set.h"
 #include "cli/output.h"
 #include "cli/progress.h"
@@ -83,35 +84,6 @@ struct GiveUp {
   void Found() { misses = 0; }
 };
 
-// One generator call and one line per name into the output buffer, with no
-// allocation once the name's buffers have grown, for the formats whose
-// lines the library's batch path does not write (csv) and the table
-// formats; every other batch, and every unique batch, takes the batch path
-// (RunBatchIn). With kShowRolls the rolls go through a recording source
-// whose buffer is reused.
-template <Format kFormat, bool kShowRolls>
-void GenerateBatch(const ToolRace& race, std::uint64_t count,
-                   std::uint64_t seed, OutputBuffer& out,
-                   std::vector<GeneratedName>* kept) {
-  const RaceDescription& description = *race.description;
-  RandomSource seeded(seed);
-  RecordingSource recording(seeded);
-  RollSource& source = kShowRolls ? static_cast<RollSource&>(recording)
-                                  : static_cast<RollSource&>(seeded);
-  GeneratedName name;
-  for (std::uint64_t i = 0; i < count && !out.failed(); ++i) {
-    if constexpr (kShowRolls) recording.Clear();
-    GenerateName(description, source, name);
-    if constexpr (IsTableFormat(kFormat)) {
-      kept->push_back(name);
-    } else if constexpr (kShowRolls) {
-      AppendName(out, kFormat, race.id(), name, recording.rolls());
-    } else {
-      AppendName(out, kFormat, race.id(), name);
-    }
-  }
-}
-
 // What a unique batch looks up: a bit for each draw's number, the names
 // kept, or both.
 struct UniqueFilter {
@@ -136,31 +108,23 @@ UniqueFilter FilterFor(const UniqueKeying& keying, std::uint64_t count) {
 // writes the lines of new draws alone (WriteNewNameLines): a new number is
 // a new name, or, where numbers can share names, is looked up among the
 // names kept; without them every name is looked up. Lines of a format that
-// has a batch layout go out as they are; csv lines and a table format's
-// names are made from lines of the name, a tab, the translation and the
-// rolls in brackets (`carrier`).
+// has a batch layout go out as they are; the other formats take rows cut
+// out of tsv lines (name_rows.h).
 // The buckets of a large batch lie far beyond the caches, so those of a
 // block's names are loaded ahead of their lookups.
 class UniqueSink : public NumberedLineSink {
  public:
-  UniqueSink(const ToolRace& race, Format format, const LineLayout& layout,
-             std::uint64_t count, UniqueFilter filter, OutputBuffer& out,
-             Progress& progress, GiveUp& give_up,
-             std::vector<GeneratedName>* kept)
-      : race_(race),
-        format_(format),
+  UniqueSink(Format format, const LineLayout& layout, std::uint64_t count,
+             UniqueFilter filter, OutputBuffer& out, Progress& progress,
+             GiveUp& give_up, NameRowSink* rows)
+      : format_(format),
         layout_(layout),
         count_(count),
         filter_(std::move(filter)),
         out_(out),
         progress_(progress),
         give_up_(give_up),
-        kept_(kept) {}
-
-  // The lines other formats are made from.
-  static constexpr LineLayout kCarrier{.translation = true, .between = "\t"};
-  static constexpr LineLayout kCarrierWithRolls{
-      .translation = true, .between = "\t", .rolls = RollList::kLabelled};
+        rows_(rows) {}
 
   // The bits of the draws, for the library to tell new draws by, or
   // nullptr: every line comes, and its name tells.
@@ -250,7 +214,7 @@ class UniqueSink : public NumberedLineSink {
   }
 
   // Keeps line i: lines of the batch's own format go out in runs of
-  // lines side by side; the others are made from the carrier.
+  // lines side by side; the others go to the rows as rows.
   void Take(std::string_view block, const NumberedLine& line, std::size_t i) {
     if (HasBatchLayout(format_)) {
       if (run_start_ + run_size_ != starts_[i]) {
@@ -260,37 +224,8 @@ class UniqueSink : public NumberedLineSink {
       run_size_ += line.size;
       return;
     }
-    const std::string_view text = block.substr(starts_[i], line.size - 1);
-    name_.name.assign(text.substr(0, line.name_size));
-    const std::size_t translation_at = line.name_size + 1;
-    name_.translation.assign(
-        text.substr(translation_at, line.translation_size));
-    if (IsTableFormat(format_)) {
-      kept_->push_back(name_);
-    } else if (layout_.rolls == RollList::kLabelled) {
-      ReadRolls(text.substr(translation_at + line.translation_size));
-      AppendName(out_, format_, race_.id(), name_, rolls_);
-    } else {
-      AppendName(out_, format_, race_.id(), name_);
-    }
-  }
-
-  // The rolls of " [d20 15, d100 53]".
-  void ReadRolls(std::string_view list) {
-    rolls_.clear();
-    for (std::size_t at = 3; at < list.size(); at += 3) {  // past " [d"
-      DieRoll roll{};
-      at = ReadNumber(list, at, roll.die) + 1;  // past the blank
-      at = ReadNumber(list, at, roll.roll);     // at ", d" or "]"
-      rolls_.push_back(roll);
-    }
-  }
-  static std::size_t ReadNumber(std::string_view text, std::size_t at, int& n) {
-    n = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-      n = n * 10 + (text[at++] - '0');
-    }
-    return at;
+    rows_->Take(RowOf(block.substr(starts_[i], line.size - 1), line.name_size,
+                      line.translation_size));
   }
 
   // Writes the lines taken side by side since the last run, and starts
@@ -301,7 +236,6 @@ class UniqueSink : public NumberedLineSink {
     run_size_ = 0;
   }
 
-  const ToolRace& race_;
   Format format_;
   const LineLayout& layout_;
   std::uint64_t count_;
@@ -309,7 +243,7 @@ class UniqueSink : public NumberedLineSink {
   OutputBuffer& out_;
   Progress& progress_;
   GiveUp& give_up_;
-  std::vector<GeneratedName>* kept_;
+  NameRowSink* rows_;
   // Of the block: the lines whose names are new so far, where each line
   // starts, and the hashes of names to look up.
   std::vector<std::size_t> fresh_;
@@ -317,11 +251,38 @@ class UniqueSink : public NumberedLineSink {
   std::vector<std::uint64_t> hashes_;
   std::size_t run_start_ = 0;
   std::size_t run_size_ = 0;
-  GeneratedName name_;
-  std::vector<DieRoll> rolls_;
   std::uint64_t found_ = 0;
   // The batch's draw after the last one counted, as a new name or not.
   std::uint64_t next_ = 0;
+};
+
+// A table format's rows, kept as names for its one table.
+class KeptRows : public NameRowSink {
+ public:
+  explicit KeptRows(std::vector<GeneratedName>& kept) : kept_(kept) {}
+  void Take(const NameRow& row) override {
+    kept_.push_back({std::string(row.name), std::string(row.translation)});
+  }
+
+ private:
+  std::vector<GeneratedName>& kept_;
+};
+
+// The library's blocks of lines in RowLineLayout(rolls), as rows into a
+// sink; stops the batch once the output has failed.
+class RowLineSink : public LineSink {
+ public:
+  RowLineSink(bool rolls, NameRowSink& rows, const OutputBuffer& out)
+      : rolls_(rolls), rows_(rows), out_(out) {}
+  bool Write(std::string_view block) override {
+    SplitRows(block, rolls_, rows_);
+    return !out_.failed();
+  }
+
+ private:
+  bool rolls_;
+  NameRowSink& rows_;
+  const OutputBuffer& out_;
 };
 
 // Hands the library's blocks of lines to the output buffer.
@@ -340,7 +301,7 @@ class OutputSink : public LineSink {
 template <Format kFormat>
 void RunBatchIn(const Options& options, const ToolRace& race,
                 std::uint64_t seed, OutputBuffer& out, std::FILE* err,
-                GiveUp& give_up, std::vector<GeneratedName>* kept) {
+                GiveUp& give_up, NameRowSink* rows) {
   const std::uint64_t count = options.count;
   if (options.unique) {
     // Asked for more different names than there are, the batch would never
@@ -359,13 +320,11 @@ void RunBatchIn(const Options& options, const ToolRace& race,
       own.emplace(kFormat, race.id(), options.show_rolls);
     }
     const LineLayout& layout =
-        own ? own->layout()
-            : (options.show_rolls ? UniqueSink::kCarrierWithRolls
-                                  : UniqueSink::kCarrier);
+        own ? own->layout() : RowLineLayout(options.show_rolls);
     const UniqueKeying keying = KeyingFor(*race.description, names, count);
     RandomSource source(seed);
-    UniqueSink sink(race, kFormat, layout, count, FilterFor(keying, count), out,
-                    progress, give_up, kept);
+    UniqueSink sink(kFormat, layout, count, FilterFor(keying, count), out,
+                    progress, give_up, rows);
     // As many draws as it takes: the sink stops the batch.
     constexpr std::uint64_t kEndless =
         std::numeric_limits<std::uint64_t>::max();
@@ -385,10 +344,12 @@ void RunBatchIn(const Options& options, const ToolRace& race,
     OutputSink sink(out);
     const BatchLayout layout(kFormat, race.id(), options.show_rolls);
     WriteNameLines(*race.description, source, count, layout.layout(), sink);
-  } else if (options.show_rolls) {
-    GenerateBatch<kFormat, true>(race, count, seed, out, kept);
   } else {
-    GenerateBatch<kFormat, false>(race, count, seed, out, kept);
+    // The other formats take the same batch's names as rows.
+    RandomSource source(seed);
+    RowLineSink lines(options.show_rolls, *rows, out);
+    WriteNameLines(*race.description, source, count,
+                   RowLineLayout(options.show_rolls), lines);
   }
 }
 
@@ -428,33 +389,38 @@ int RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
   GiveUp give_up;
   // A table format's names, kept for its one table.
   std::vector<GeneratedName> kept;
+  KeptRows kept_rows(kept);
+  CsvRows csv_rows(out, race.id(), options.show_rolls);
+  NameRowSink* const rows = options.format == Format::kCsv
+                                ? static_cast<NameRowSink*>(&csv_rows)
+                                : &kept_rows;
   AppendHeader(out, options.format, options.show_rolls);
   switch (options.format) {
     case Format::kText:
-      RunBatchIn<Format::kText>(options, race, seed, out, err, give_up, &kept);
+      RunBatchIn<Format::kText>(options, race, seed, out, err, give_up, rows);
       break;
     case Format::kName:
-      RunBatchIn<Format::kName>(options, race, seed, out, err, give_up, &kept);
+      RunBatchIn<Format::kName>(options, race, seed, out, err, give_up, rows);
       break;
     case Format::kTsv:
-      RunBatchIn<Format::kTsv>(options, race, seed, out, err, give_up, &kept);
+      RunBatchIn<Format::kTsv>(options, race, seed, out, err, give_up, rows);
       break;
     case Format::kJson:
-      RunBatchIn<Format::kJson>(options, race, seed, out, err, give_up, &kept);
+      RunBatchIn<Format::kJson>(options, race, seed, out, err, give_up, rows);
       break;
     case Format::kCsv:
-      RunBatchIn<Format::kCsv>(options, race, seed, out, err, give_up, &kept);
+      RunBatchIn<Format::kCsv>(options, race, seed, out, err, give_up, rows);
       break;
     case Format::kFoundry:
       RunBatchIn<Format::kFoundry>(options, race, seed, out, err, give_up,
-                                   &kept);
+                                   rows);
       break;
     case Format::kObsidian:
       RunBatchIn<Format::kObsidian>(options, race, seed, out, err, give_up,
-                                    &kept);
+                                    rows);
       break;
     case Format::kHtml:
-      RunBatchIn<Format::kHtml>(options, race, seed, out, err, give_up, &kept);
+      RunBatchIn<Format::kHtml>(options, race, seed, out, err, give_up, rows);
       break;
   }
   if (IsTableFormat(options.format)) {

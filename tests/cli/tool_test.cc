@@ -835,6 +835,72 @@ TEST(TableFormatsTest, ASeedGivesTheSameNamesInEveryFormat) {
                               "\r\n");
 }
 
+// A field as RFC 4180 writes it, the plain way: in quotes, its quotes
+// doubled, when it holds a comma, a quote or a line break.
+std::string CsvFieldOf(std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == field.npos) return std::string(field);
+  std::string quoted = "\"";
+  for (const char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+// A csv batch is the tsv batch of the same seed, each line a record: the
+// race's id, the name and the translation as fields, and the rolls with
+// blanks for commas, CRLF after each, plain and unique, over many blocks
+// of output. Dragon's translations all hold commas, Pipe & Quill's texts
+// quotes.
+TEST(CsvBatchTest, IsTheTsvBatchAsRecords) {
+  const struct {
+    std::vector<std::string> args;
+    std::string id;
+    int unique_count;
+  } cases[] = {
+      {{"dragon"}, "dragon", 3000},
+      {{"pipe-quill", "--races", QUILLMARCH_PIPE_QUILL_PATH}, "pipe-quill", 16},
+  };
+  for (const auto& c : cases) {
+    for (const bool unique : {false, true}) {
+      for (const bool rolls : {false, true}) {
+        std::vector<std::string> args = c.args;
+        const std::string count =
+            std::to_string(unique ? c.unique_count : 3000);
+        for (const char* arg : {"--seed", "31"}) args.push_back(arg);
+        args.push_back("-n");
+        args.push_back(count);
+        if (unique) args.push_back("--unique");
+        if (rolls) args.push_back("--show-rolls");
+        SCOPED_TRACE(c.id + (unique ? " unique" : "") +
+                     (rolls ? " with rolls" : ""));
+        args.push_back("-f");
+        args.push_back("tsv");
+        const Result tsv = RunTool(args);
+        ASSERT_EQ(tsv.status, 0) << tsv.err;
+        args.back() = "csv";
+        const Result csv = RunTool(args);
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        std::string expected = rolls ? "race,name,translation,rolls\r\n"
+                                     : "race,name,translation\r\n";
+        for (const std::string& line : Lines(tsv.out)) {
+          const std::size_t tab = line.find('\t');
+          const std::size_t second = line.find('\t', tab + 1);
+          expected += CsvFieldOf(c.id) + ',' + CsvFieldOf(line.substr(0, tab)) +
+                      ',' + CsvFieldOf(line.substr(tab + 1, second - tab - 1));
+          if (rolls) {
+            std::string list = line.substr(second + 1);
+            std::replace(list.begin(), list.end(), ',', ' ');
+            expected += ',' + list;
+          }
+          expected += "\r\n";
+        }
+        EXPECT_EQ(csv.out, expected);
+      }
+    }
+  }
+}
+
 // --output writes a file a table and prints their paths; a file that is
 // there stops the run before anything is written, unless --force.
 TEST(TableFormatsTest, OutputWritesAFileATableAndReplacesOnlyWithForce) {
