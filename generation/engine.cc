@@ -45,7 +45,7 @@ internal::RunTimeRace<kCopies, kCapitals, ShapeFinder, kTraits> AtRunTime(
 }
 
 // What a race file's race most often is (RunTimeTraits).
-constexpr internal::RunTimeTraits kCommon{true, true};
+constexpr internal::RunTimeTraits kCommon{true, true, true};
 
 // A run-time batch of copies kCopies, its capitals checked once.
 template <internal::Copies kCopies, typename Sink>

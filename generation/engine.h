@@ -87,6 +87,13 @@ constexpr Capitals CapitalsOf(const RaceDescription& race) {
   return Capitals::kAscii;
 }
 
+// Where a piece stands in its name, when the walk knows it: a race whose
+// every draw gives a text that holds something, and a letter where its
+// piece's capital goes, has text before every piece but its first, so that
+// no piece tests what was written before it. kUnknown: the builder keeps
+// track, as any race needs.
+enum class Placed { kUnknown, kFirst, kLater };
+
 // The bytes a name and its translation can take, with room for the
 // fixed-size copies' tails.
 struct Room {
@@ -153,7 +160,7 @@ class NameBuilder {
 
   // Writes the pick's text into the name as the piece says and, when the
   // piece is glossed, its gloss into the translation.
-  template <bool kBlocks, Capitals kCapitals>
+  template <bool kBlocks, Capitals kCapitals, Placed kPlaced = Placed::kUnknown>
   QUILLMARCH_INLINE void Add(const Pick& pick, const Piece& piece) {
     const char* from;
     std::size_t text_size;
@@ -171,10 +178,13 @@ class NameBuilder {
     // mispredict: the comma is always stored and only kept for an epithet,
     // the text written after it otherwise.
     const bool epithet = piece.join == Join::kEpithet;
-    const bool blank = epithet || (piece.join == Join::kWord && has_text_);
+    const bool has_text =
+        kPlaced == Placed::kUnknown ? has_text_ : kPlaced == Placed::kLater;
+    const bool blank = epithet || (piece.join == Join::kWord && has_text);
     *name_ = ',';
     name_ += epithet;
-    char* const text = AddText<kBlocks>(pick, from, text_size, blank);
+    char* const text = AddText<kBlocks, kPlaced == Placed::kUnknown>(
+        pick, from, text_size, blank);
     char* const written =
         piece.glossed ? AddGloss<kBlocks>(from, text_size, meaning_size) : text;
     if (piece.capital == Capital::kAsStored) return;
@@ -182,7 +192,7 @@ class NameBuilder {
     // characters before it (none, or an apostrophe) need no escape, and one
     // that does begins with a backslash, which has no capital either.
     const std::size_t at = CapitalAt(piece.capital, pick.text);
-    if (at < pick.text.size()) {
+    if (kPlaced != Placed::kUnknown || at < pick.text.size()) {
       if constexpr (kCapitals == Capitals::kAny) {
         if (static_cast<unsigned char>(text[at]) >= 0x80) {
           // The rest of the text, and in the translation its meaning, move
@@ -219,8 +229,9 @@ class NameBuilder {
 
  private:
   // The gloss is ". text = meaning"; from its second byte it reads
-  // " text", from its third "text". Returns where the text went.
-  template <bool kBlocks>
+  // " text", from its third "text". Returns where the text went. kTracked:
+  // notes whether the name holds text now.
+  template <bool kBlocks, bool kTracked>
   QUILLMARCH_INLINE char* AddText(const Pick& pick, const char* gloss,
                                   std::size_t text_size, bool blank) {
     const std::size_t lead = blank ? 1 : 0;
@@ -235,7 +246,7 @@ class NameBuilder {
                   text_size);
     }
     name_ = text + text_size;
-    has_text_ |= !pick.text.empty();
+    if constexpr (kTracked) has_text_ |= !pick.text.empty();
     return text;
   }
 
@@ -285,7 +296,7 @@ class SilentBuilder {
  public:
   using Pick = quillmarch::Pick;
 
-  template <bool kBlocks, Capitals kCapitals>
+  template <bool kBlocks, Capitals kCapitals, Placed kPlaced = Placed::kUnknown>
   QUILLMARCH_INLINE void Add(const Pick& /*pick*/, const Piece& /*piece*/) {}
   void SetEscapedTranslation(std::string_view /*escaped*/) {}
   void SetTranslation(std::string_view /*translation*/) {}
@@ -599,9 +610,11 @@ QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
 // Draws piece `i` of `pieces` into the pick, again while it repeats an
 // earlier piece that it must differ from, remembers its text in texts[i]
 // and writes it. kCovered: the piece's table covers every roll, so that no
-// draw keeps the pick of the piece before.
-template <bool kBlocks, Capitals kCapitals, bool kCovered, typename Earlier,
-          typename Rolls, typename Builder, typename Texts>
+// draw keeps the pick of the piece before. kPlaced: where the piece stands,
+// when the walk knows it.
+template <bool kBlocks, Capitals kCapitals, bool kCovered,
+          Placed kPlaced = Placed::kUnknown, typename Earlier, typename Rolls,
+          typename Builder, typename Texts>
 QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
                                  const Piece& piece, const Earlier& earlier,
                                  Rolls& rolls, Builder& builder,
@@ -615,7 +628,7 @@ QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
   // One that numbers the draw is told that the last roll ended piece i.
   if constexpr (requires { rolls.Drew(i); }) rolls.Drew(i);
   texts.Set(i, pick.text);
-  builder.template Add<kBlocks, kCapitals>(pick, piece);
+  builder.template Add<kBlocks, kCapitals, kPlaced>(pick, piece);
 }
 
 // The walk of one name: the pattern roll, when the race has a pattern die,
@@ -697,17 +710,26 @@ struct RunTimeTraits {
   // Every table gives a row for every roll: no draw keeps the pick of the
   // piece before.
   bool covers_every_roll = false;
+  // Besides, every text holds something, and a letter where its piece's
+  // capital goes: a name has text before every piece but its first.
+  bool full_texts = false;
 
   friend constexpr bool operator==(RunTimeTraits, RunTimeTraits) = default;
 };
 
 inline RunTimeTraits TraitsOf(const RaceDescription& race) {
-  RunTimeTraits traits{true, true};
+  RunTimeTraits traits{true, true, true};
   for (const Shape& shape : race.shapes) {
     for (std::size_t i = 0; i < shape.pieces.size(); ++i) {
       const Piece& piece = shape.pieces[i];
       traits.covers_every_roll =
           traits.covers_every_roll && piece.table->CoversEveryRoll();
+      for (const RangeRow& row : piece.table->rows()) {
+        const std::size_t at = CapitalAt(piece.capital, row.text);
+        traits.full_texts =
+            traits.full_texts && !row.text.empty() &&
+            (at == std::string_view::npos || at < row.text.size());
+      }
       for (std::uint32_t m = piece.differs_from; m != 0; m &= m - 1) {
         const auto j = static_cast<std::size_t>(__builtin_ctz(m));
         traits.by_address =
@@ -716,6 +738,8 @@ inline RunTimeTraits TraitsOf(const RaceDescription& race) {
       }
     }
   }
+  // A roll that no row covers keeps the pick before, which may be empty.
+  traits.full_texts = traits.full_texts && traits.covers_every_roll;
   return traits;
 }
 
@@ -754,7 +778,9 @@ class RunTimeRace {
   }
 
  private:
-  template <typename Rolls, typename Builder, typename Texts>
+  // Piece i; kAt is i where the pieces are unrolled, kAnyPlace in the loop.
+  static constexpr std::size_t kAnyPlace = static_cast<std::size_t>(-1);
+  template <std::size_t kAt, typename Rolls, typename Builder, typename Texts>
   QUILLMARCH_INLINE static void DrawAt(std::span<const Piece> pieces,
                                        std::size_t i, Rolls& rolls,
                                        Builder& builder,
@@ -767,12 +793,16 @@ class RunTimeRace {
                                        EarlierPiecesByAddress, EarlierPieces>;
     const Earlier earlier{
         EarlierPieces{piece.differs_from & ((std::uint32_t{1} << i) - 1)}};
+    constexpr Placed kPlaced = kAt == kAnyPlace || !kTraits.full_texts
+                                   ? Placed::kUnknown
+                               : kAt == 0 ? Placed::kFirst
+                                          : Placed::kLater;
     if (kCopies == Copies::kBlocks ||
         (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
-      DrawPiece<true, kCapitals, kTraits.covers_every_roll>(
+      DrawPiece<true, kCapitals, kTraits.covers_every_roll, kPlaced>(
           pieces, i, piece, earlier, rolls, builder, pick, texts);
     } else {
-      DrawPiece<false, kCapitals, kTraits.covers_every_roll>(
+      DrawPiece<false, kCapitals, kTraits.covers_every_roll, kPlaced>(
           pieces, i, piece, earlier, rolls, builder, pick, texts);
     }
   }
@@ -788,12 +818,12 @@ class RunTimeRace {
     RememberedTexts<kCount == 0 ? kMaxPieces : kCount> texts;
     if constexpr (kCount == 0) {
       for (std::size_t i = 0; i < pieces.size(); ++i) {
-        DrawAt(pieces, i, rolls, builder, pick, texts);
+        DrawAt<kAnyPlace>(pieces, i, rolls, builder, pick, texts);
       }
     } else {
       [&]<std::size_t... I>(std::index_sequence<I...>)
           QUILLMARCH_LAMBDA_INLINE {
-        (DrawAt(pieces, I, rolls, builder, pick, texts), ...);
+        (DrawAt<I>(pieces, I, rolls, builder, pick, texts), ...);
       }
       (std::make_index_sequence<kCount>{});
     }

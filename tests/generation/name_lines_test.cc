@@ -134,8 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Races, NameLinesTest, ::testing::ValuesIn([] {
                          testing::ByLabel());
 
 // A batch walks a race known at run time knowing what it found of it once:
-// whether every table covers every roll, and whether every re-draw may
-// compare texts by where they are stored. Races with and without each give
+// whether every table covers every roll, whether every re-draw may compare
+// texts by where they are stored, and whether every text holds something
+// (so that a word after the first piece always follows a blank). Races
+// with and without each give
 // the names that the engine gives one at a time, which finds nothing in
 // advance. Small dice, so that every name re-draws often.
 TEST(RunTimeBatchTest, SameNamesAsOneAtATime) {
@@ -173,6 +175,13 @@ TEST(RunTimeBatchTest, SameNamesAsOneAtATime) {
              1, 3,
              {Piece::Word(a, "a"), Piece::Continue(b, "b").DiffersFrom({0}),
               Piece::Word(b, "c").DiffersFrom({0, 1})});
+       }},
+      {"a text that holds nothing",
+       [](testing::MadeUpRace& made) {
+         const RangeTable& a = made.Texts({"", "ri", "os"});
+         made.Shape(1, 3,
+                    {Piece::Word(a, "a"), Piece::Word(a, "b").DiffersFrom({0}),
+                     Piece::Continue(a, "c")});
        }},
       {"one text under two meanings",
        [](testing::MadeUpRace& made) {
