@@ -1,11 +1,14 @@
 #include "cli/dice_sheet.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli/name_table.h"
 #include "cli/usage_error.h"
 #include "quillmarch/dice_sheet.h"
 #include "quillmarch/race.h"
@@ -215,17 +218,12 @@ std::vector<SheetFile> RenderDiceSheetFiles(
 
 SheetFile RenderNameTable(const RaceDescription& race,
                           std::span<const GeneratedName> names, Format format) {
-  const SheetTable table = MakeNameTable(race, names);
-  switch (format) {
-    case Format::kFoundry:
-      return {table.id + ".json", FoundryNames(table, race.id)};
-    case Format::kObsidian:
-      return {table.id + ".md", ObsidianNames(table)};
-    case Format::kHtml:
-      return {table.id + ".html", HtmlNames(table)};
-    default:
-      throw std::invalid_argument("a line format has no table of names");
+  const std::unique_ptr<NameTable> table =
+      MakeNameTable(race, format, std::nullopt, nullptr);
+  for (const GeneratedName& name : names) {
+    table->Add(name.name, name.translation);
   }
+  return table->Document();
 }
 
 }  // namespace quillmarch::cli

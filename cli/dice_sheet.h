@@ -42,8 +42,9 @@ std::vector<SheetFile> RenderDiceSheetFiles(
     std::span<const RaceDescription* const> races, SheetFormat format);
 
 // A batch's names (Format::kFoundry, kObsidian or kHtml) as the one table
-// of the format; the name file for --output (foundry) is the table's id
-// and ".json".
+// of the format (NameTable, name_table.h, writes one as the names come);
+// the name of its file for --output is the table's id and the format's
+// extension.
 SheetFile RenderNameTable(const RaceDescription& race,
                           std::span<const GeneratedName> names, Format format);
 

@@ -2,15 +2,20 @@
 // takes them: one document a file, its results' ranges the rolls a lookup
 // gives each row.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "cli/name_table.h"
 #include "cli/sheet_writers.h"
 #include "quillmarch/dice_sheet.h"
+#include "quillmarch/internal/table_layout.h"
 #include "quillmarch/sheet_html.h"
 
 namespace quillmarch::cli {
@@ -120,13 +125,85 @@ std::vector<SheetFile> FoundrySheetFiles(std::span<const DiceSheet> sheets) {
   return files;
 }
 
-std::string FoundryNames(const SheetTable& names, std::string_view race_id) {
-  return FoundryTable(
-      names,
-      "<p>" + std::to_string(names.rows.size()) + " " +
-          HtmlEscaped(names.title) +
-          ", each with its translation, made by <code>quillmarch-names " +
-          HtmlEscaped(race_id) + "</code>.</p>");
+namespace {
+
+// `text` as the contents of a JSON string, handed to `put` a run at a time:
+// escaped as the library's JSON lines are, which is as the JSON writer of
+// the documents above escapes (a quotation mark, a backslash and the
+// control characters), so that a table written a row at a time reads the
+// same as one made whole.
+template <typename Put>
+void PutJsonEscaped(std::string_view text, Put put) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    put(text.substr(run, i - run));
+    char escape[6];
+    put(std::string_view(escape, internal::EscapeJsonByte(text[i], escape)));
+    run = i + 1;
+  }
+  put(text.substr(run));
+}
+
+// The document of FoundryTable, as its JSON writer lays it out (two blanks
+// an indent), written a result at a time.
+class FoundryNames final : public NameTable {
+ public:
+  FoundryNames(NameTableTitle title, std::optional<std::uint64_t> rows,
+               OutputBuffer* out)
+      : NameTable(std::move(title), rows, out) {}
+
+  void Add(std::string_view name, std::string_view translation) override {
+    // A byte becomes at most "&quot;" or "\u001f".
+    char* to =
+        Room(192 + 2 * kMostRollSize + 6 * (name.size() + translation.size()));
+    const PutAt put{to};
+    put(rows() == 0 ? "\n" : ",\n");
+    put("    {\n      \"type\": \"text\",\n      \"name\": \"");
+    PutJsonEscaped(name, put);
+    put("\",\n      \"description\": \"");
+    // Foundry shows a result's description as HTML.
+    PutHtmlEscaped(translation,
+                   [&put](std::string_view run) { PutJsonEscaped(run, put); });
+    put("\",\n      \"range\": [\n        ");
+    to = WriteRoll(to, rows() + 1);
+    put(",\n        ");
+    to = WriteRoll(to, rows() + 1);
+    put("\n      ],\n      \"weight\": 1,\n      \"drawn\": false\n    }");
+    Wrote(to);
+  }
+
+ private:
+  std::string Head(std::uint64_t rows) const override {
+    std::string head;
+    const auto append = [&head](std::string_view text) { head += text; };
+    head += "{\n  \"name\": \"";
+    PutJsonEscaped(title().title, append);
+    head += "\",\n  \"description\": \"";
+    PutJsonEscaped("<p>" + std::to_string(rows) + " " +
+                       HtmlEscaped(title().title) +
+                       ", each with its translation, made by "
+                       "<code>quillmarch-names " +
+                       HtmlEscaped(title().race_id) + "</code>.</p>",
+                   append);
+    head += "\",\n  \"formula\": \"1d" + std::to_string(rows) +
+            "\",\n  \"replacement\": true,\n  \"displayRoll\": true,\n"
+            "  \"results\": [";
+    return head;
+  }
+  std::string Tail(std::uint64_t rows) const override {
+    return rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
+  }
+  std::string_view Extension() const override { return ".json"; }
+};
+
+}  // namespace
+
+std::unique_ptr<NameTable> FoundryNameTable(NameTableTitle title,
+                                            std::optional<std::uint64_t> rows,
+                                            OutputBuffer* out) {
+  return std::make_unique<FoundryNames>(std::move(title), rows, out);
 }
 
 }  // namespace quillmarch::cli

@@ -3,36 +3,58 @@
 // rolls ("12-15") that give the row, with a block id after it by which
 // `dice: [[Note^dragon-syllables]]` rolls on it.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "cli/name_table.h"
 #include "cli/sheet_writers.h"
 #include "quillmarch/dice_sheet.h"
 
 namespace quillmarch::cli {
 namespace {
 
-// `text` as the content of a table cell that Obsidian shows as written:
-// the pipe that would end the cell and the signs of Markdown's emphasis,
-// links, tags, math and block ids after a backslash, and so is an "=" next
-// to another, which would begin a highlight.
-std::string Cell(std::string_view text) {
-  std::string cell;
+// The signs a cell writes after a backslash wherever they stand.
+constexpr std::array<bool, 256> kMarkdownSigns = [] {
+  std::array<bool, 256> signs{};
+  for (const char c : std::string_view("\\|*_`[]<>#~^$")) {
+    signs[static_cast<unsigned char>(c)] = true;
+  }
+  return signs;
+}();
+
+// `text` as the content of a table cell that Obsidian shows as written,
+// handed to `put` a run at a time: the pipe that would end the cell and
+// the signs of Markdown's emphasis, links, tags, math and block ids after
+// a backslash, and so is an "=" next to another, which would begin a
+// highlight.
+template <typename Put>
+void PutCell(std::string_view text, Put put) {
+  std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const bool highlight =
-        c == '=' && ((i > 0 && text[i - 1] == '=') ||
-                     (i + 1 < text.size() && text[i + 1] == '='));
-    if (highlight ||
-        std::string_view("\\|*_`[]<>#~^$").find(c) != std::string_view::npos) {
-      cell += '\\';
-    }
-    cell += c;
+    const bool escaped = c == '='
+                             ? (i > 0 && text[i - 1] == '=') ||
+                                   (i + 1 < text.size() && text[i + 1] == '=')
+                             : kMarkdownSigns[static_cast<unsigned char>(c)];
+    if (!escaped) continue;
+    put(text.substr(run, i - run));
+    put("\\");
+    run = i;  // the sign itself starts the next run
   }
+  put(text.substr(run));
+}
+
+std::string Cell(std::string_view text) {
+  std::string cell;
+  PutCell(text, [&cell](std::string_view run) { cell += run; });
   return cell;
 }
 
@@ -108,12 +130,48 @@ std::string ObsidianSheets(std::span<const DiceSheet> sheets) {
   return out;
 }
 
-std::string ObsidianNames(const SheetTable& names) {
-  std::string out;
-  AppendLookupTable(out, names, names.title, [](const SheetRow& row) {
-    return Cell(row.text) + ": (Translation - " + Cell(row.meaning) + ").";
-  });
-  return out;
+namespace {
+
+// ObsidianNames's lookup table, written a row at a time: each cell the
+// name, then its translation as the desktop copies it.
+class ObsidianNames final : public NameTable {
+ public:
+  ObsidianNames(NameTableTitle title, std::optional<std::uint64_t> rows,
+                OutputBuffer* out)
+      : NameTable(std::move(title), rows, out) {}
+
+  void Add(std::string_view name, std::string_view translation) override {
+    // A byte becomes at most two.
+    char* to =
+        Room(64 + kMostRollSize + 2 * (name.size() + translation.size()));
+    const PutAt put{to};
+    put("| ");
+    to = WriteRoll(to, rows() + 1);
+    put(" | ");
+    PutCell(name, put);
+    put(": (Translation - ");
+    PutCell(translation, put);
+    put("). |\n");
+    Wrote(to);
+  }
+
+ private:
+  std::string Head(std::uint64_t rows) const override {
+    return "| dice: 1d" + std::to_string(rows) + " | " + Cell(title().title) +
+           " |\n| --- | --- |\n";
+  }
+  std::string Tail(std::uint64_t) const override {
+    return "\n^" + title().id + "\n";
+  }
+  std::string_view Extension() const override { return ".md"; }
+};
+
+}  // namespace
+
+std::unique_ptr<NameTable> ObsidianNameTable(NameTableTitle title,
+                                             std::optional<std::uint64_t> rows,
+                                             OutputBuffer* out) {
+  return std::make_unique<ObsidianNames>(std::move(title), rows, out);
 }
 
 }  // namespace quillmarch::cli

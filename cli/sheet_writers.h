@@ -55,14 +55,10 @@ std::string FoundryTable(const SheetTable& table, std::string_view description);
 std::string FoundrySheets(std::span<const DiceSheet> sheets);
 // The same documents, one a file named by the table's id.
 std::vector<SheetFile> FoundrySheetFiles(std::span<const DiceSheet> sheets);
-// A batch's table of names as one document.
-std::string FoundryNames(const SheetTable& names, std::string_view race_id);
 
 // A Markdown note of the sheets, each table a Dice Roller lookup table with
 // its block id, "^dragon-syllables", after it.
 std::string ObsidianSheets(std::span<const DiceSheet> sheets);
-// A batch's table of names as one lookup table.
-std::string ObsidianNames(const SheetTable& names);
 
 }  // namespace quillmarch::cli
 

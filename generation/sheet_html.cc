@@ -5,6 +5,7 @@
 #include "quillmarch/sheet_html.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,12 +64,11 @@ void AppendHead(std::string& out, std::string_view title) {
 
 constexpr std::string_view kEnd = "</body>\n</html>\n";
 
-void AppendCell(std::string& out, std::string_view text,
-                std::string_view cls = {}) {
-  out += cls.empty() ? "<td>" : "<td class=\"" + std::string(cls) + "\">";
-  out += HtmlEscaped(text);
-  out += "</td>";
-}
+// Appends to a string, for PutHtmlEscaped and PutHtmlRow.
+struct AppendTo {
+  std::string& out;
+  void operator()(std::string_view text) const { out += text; }
+};
 
 // The rows of a table that fit a page with its heading, on Letter, the
 // shorter paper, at the page's sizes: 249 mm between the margins, 13 mm for
@@ -78,35 +78,50 @@ constexpr std::size_t kRowsOnAPage = 40;
 // A table with its heading, kept together on a page where they fit. One
 // that does not fit starts where it is and goes on over the pages, its
 // header repeated on each: moving it to a page of its own would only leave
-// a page half empty.
-void AppendTable(std::string& out, const SheetTable& table,
-                 std::string_view heading, std::string_view meaning_heading) {
-  const bool meanings = !meaning_heading.empty();
-  out += table.rows.size() <= kRowsOnAPage
-             ? "<section class=\"sheet-table whole\""
-             : "<section class=\"sheet-table\"";
-  out += " id=\"" + table.id + "\">\n";
+// a page half empty. Up to its first row: a table of `rows` rows.
+void AppendTableHead(std::string& out, std::string_view id, std::uint64_t die,
+                     std::string_view holds, std::uint64_t rows,
+                     std::string_view heading,
+                     std::string_view meaning_heading) {
+  out += rows <= kRowsOnAPage ? "<section class=\"sheet-table whole\""
+                              : "<section class=\"sheet-table\"";
+  out += " id=\"";
+  out += id;
+  out += "\">\n";
   if (!heading.empty()) {
     out += "<h2>" + HtmlEscaped(heading) + "</h2>\n";
   }
-  out += "<table>\n<thead><tr><th scope=\"col\">d" + std::to_string(table.die) +
-         "</th><th scope=\"col\">" + HtmlEscaped(table.holds) + "</th>";
-  if (meanings) {
+  out += "<table>\n<thead><tr><th scope=\"col\">d" + std::to_string(die) +
+         "</th><th scope=\"col\">" + HtmlEscaped(holds) + "</th>";
+  if (!meaning_heading.empty()) {
     out += "<th scope=\"col\">" + HtmlEscaped(meaning_heading) + "</th>";
   }
   out += "</tr></thead>\n<tbody>\n";
+}
+
+constexpr std::string_view kTableTail = "</tbody>\n</table>\n</section>\n";
+// A name page ends its table, its race's section and the page.
+static_assert(kHtmlNamesTail.starts_with(kTableTail) &&
+              kHtmlNamesTail.ends_with(kEnd) &&
+              kHtmlNamesTail.size() ==
+                  kTableTail.size() + std::string_view("</section>\n").size() +
+                      kEnd.size());
+
+void AppendTable(std::string& out, const SheetTable& table,
+                 std::string_view heading, std::string_view meaning_heading) {
+  const bool meanings = !meaning_heading.empty();
+  AppendTableHead(out, table.id, static_cast<std::uint64_t>(table.die),
+                  table.holds, table.rows.size(), heading, meaning_heading);
   for (const SheetRow& row : table.rows) {
-    out += "<tr>";
     if (row.rolls.empty()) {
-      AppendCell(out, "none", "roll none");
+      PutHtmlRow("roll none", "none", row.text, meanings, row.meaning,
+                 AppendTo{out});
     } else {
-      AppendCell(out, RollsText(row.rolls), "roll");
+      PutHtmlRow("roll", RollsText(row.rolls), row.text, meanings, row.meaning,
+                 AppendTo{out});
     }
-    AppendCell(out, row.text);
-    if (meanings) AppendCell(out, row.meaning);
-    out += "</tr>\n";
   }
-  out += "</tbody>\n</table>\n</section>\n";
+  out += kTableTail;
 }
 
 void AppendSheet(std::string& out, const DiceSheet& sheet) {
@@ -144,42 +159,30 @@ std::string HtmlSheets(std::span<const DiceSheet> sheets) {
   return out;
 }
 
-std::string HtmlNames(const SheetTable& names) {
+std::string HtmlNamesHead(std::string_view title, std::string_view id,
+                          std::uint64_t rows) {
   std::string out;
-  AppendHead(out, names.title);
-  out += "<section class=\"race\">\n<h1>" + HtmlEscaped(names.title) +
-         "</h1>\n<p>Roll a d" + std::to_string(names.die) +
+  AppendHead(out, title);
+  out += "<section class=\"race\">\n<h1>" + HtmlEscaped(title) +
+         "</h1>\n<p>Roll a d" + std::to_string(rows) +
          " for a name and its translation:</p>\n";
-  AppendTable(out, names, "", "Translation");
-  out += "</section>\n";
-  out += kEnd;
+  AppendTableHead(out, id, rows, "Name", rows, "", "Translation");
+  return out;
+}
+
+std::string HtmlNames(const SheetTable& names) {
+  std::string out = HtmlNamesHead(names.title, names.id, names.rows.size());
+  for (const SheetRow& row : names.rows) {
+    PutHtmlNameRow(RollsText(row.rolls), row.text, row.meaning, AppendTo{out});
+  }
+  out += kHtmlNamesTail;
   return out;
 }
 
 std::string HtmlEscaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
+  PutHtmlEscaped(text, AppendTo{escaped});
   return escaped;
 }
 
