@@ -15,6 +15,7 @@
 #include "cli/name_table.h"
 #include "cli/sheet_writers.h"
 #include "quillmarch/dice_sheet.h"
+#include "quillmarch/internal/plain_text.h"
 #include "quillmarch/internal/table_layout.h"
 #include "quillmarch/sheet_html.h"
 
@@ -132,12 +133,25 @@ namespace {
 // the documents above escapes (a quotation mark, a backslash and the
 // control characters), so that a table written a row at a time reads the
 // same as one made whole.
+struct JsonEscapes {
+  static constexpr std::string_view kBytes = "\"\\";
+  static constexpr bool kControls = true;
+  static constexpr char kDoubled = 0;
+};
+// What a description's HTML escapes, then its JSON.
+struct HtmlJsonEscapes {
+  static constexpr std::string_view kBytes = "\"\\&<>'";
+  static constexpr bool kControls = true;
+  static constexpr char kDoubled = 0;
+};
+
 template <typename Put>
 void PutJsonEscaped(std::string_view text, Put put) {
+  if (internal::HoldsNone<JsonEscapes>(text)) return put(text);
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    if (!internal::kEscapedBytes<JsonEscapes>[byte]) continue;
     put(text.substr(run, i - run));
     char escape[6];
     put(std::string_view(escape, internal::EscapeJsonByte(text[i], escape)));
@@ -152,24 +166,34 @@ class FoundryNames final : public NameTable {
  public:
   FoundryNames(NameTableTitle title, std::optional<std::uint64_t> rows,
                OutputBuffer* out)
-      : NameTable(std::move(title), rows, out) {}
+      : NameTable(std::move(title), rows, out),
+        name_may_escape_(MayEscape<JsonEscapes>(*this->title().race)),
+        may_escape_(MayEscape<HtmlJsonEscapes>(*this->title().race)),
+        fixed_(Description(this->title().race->fixed_translation)) {}
 
-  void Add(std::string_view name, std::string_view translation) override {
+  void Take(const NameRow& row) override {
+    const std::string_view name = row.name;
+    const std::string_view translation = row.translation;
     // A byte becomes at most "&quot;" or "\u001f".
     char* to =
         Room(192 + 2 * kMostRollSize + 6 * (name.size() + translation.size()));
     const PutAt put{to};
     put(rows() == 0 ? "\n" : ",\n");
     put("    {\n      \"type\": \"text\",\n      \"name\": \"");
-    PutJsonEscaped(name, put);
+    PutText<JsonEscapes>(
+        to, name, name_may_escape_,
+        [](std::string_view text, PutAt at) { PutJsonEscaped(text, at); });
     put("\",\n      \"description\": \"");
-    // Foundry shows a result's description as HTML.
-    PutHtmlEscaped(translation,
-                   [&put](std::string_view run) { PutJsonEscaped(run, put); });
+    if (IsFixed(translation)) {
+      put(fixed_);
+    } else {
+      PutText<HtmlJsonEscapes>(to, translation, may_escape_, PutDescription);
+    }
     put("\",\n      \"range\": [\n        ");
-    to = WriteRoll(to, rows() + 1);
+    const std::string_view roll = NextRoll();
+    put(roll);
     put(",\n        ");
-    to = WriteRoll(to, rows() + 1);
+    put(roll);
     put("\n      ],\n      \"weight\": 1,\n      \"drawn\": false\n    }");
     Wrote(to);
   }
@@ -196,6 +220,24 @@ class FoundryNames final : public NameTable {
     return rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
   }
   std::string_view Extension() const override { return ".json"; }
+
+  // A translation as a result's description: Foundry shows it as HTML.
+  static void PutDescription(std::string_view translation, PutAt at) {
+    PutHtmlEscaped(translation,
+                   [&at](std::string_view run) { PutJsonEscaped(run, at); });
+  }
+  static std::string Description(std::string_view translation) {
+    std::string description(6 * translation.size() + internal::kPlainPadding,
+                            '\0');
+    char* to = description.data();
+    PutDescription(translation, PutAt{to});
+    description.resize(static_cast<std::size_t>(to - description.data()));
+    return description;
+  }
+
+  bool name_may_escape_;
+  bool may_escape_;
+  std::string fixed_;  // the race's fixed translation as a description
 };
 
 }  // namespace

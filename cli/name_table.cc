@@ -1,7 +1,6 @@
 #include "cli/name_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -21,16 +20,26 @@ class HtmlTable final : public NameTable {
  public:
   HtmlTable(NameTableTitle title, std::optional<std::uint64_t> rows,
             OutputBuffer* out)
-      : NameTable(std::move(title), rows, out) {}
+      : NameTable(std::move(title), rows, out),
+        may_escape_(MayEscape<internal::HtmlEscapes>(*this->title().race)),
+        fixed_(HtmlEscaped(this->title().race->fixed_translation)) {}
 
-  void Add(std::string_view name, std::string_view translation) override {
+  void Take(const NameRow& row) override {
+    const std::string_view name = row.name;
+    const std::string_view translation = row.translation;
     // A byte becomes at most "&quot;".
     char* to =
         Room(64 + kMostRollSize + 6 * (name.size() + translation.size()));
-    char roll[kMostRollSize];
-    const std::string_view roll_text(
-        roll, static_cast<std::size_t>(WriteRoll(roll, rows() + 1) - roll));
-    PutHtmlNameRow(roll_text, name, translation, PutAt{to});
+    const auto escape = [](std::string_view text, PutAt at) {
+      PutHtmlEscaped(text, at);
+    };
+    PutHtmlNameRow(
+        NextRoll(), PutAt{to},
+        [&] { PutText<internal::HtmlEscapes>(to, name, may_escape_, escape); },
+        [&] {
+          if (IsFixed(translation)) return PutAt{to}(fixed_);
+          PutText<internal::HtmlEscapes>(to, translation, may_escape_, escape);
+        });
     Wrote(to);
   }
 
@@ -42,13 +51,19 @@ class HtmlTable final : public NameTable {
     return std::string(kHtmlNamesTail);
   }
   std::string_view Extension() const override { return ".html"; }
+
+  bool may_escape_;
+  std::string fixed_;  // the race's fixed translation, escaped
 };
 
 }  // namespace
 
 NameTable::NameTable(NameTableTitle title, std::optional<std::uint64_t> rows,
                      OutputBuffer* out)
-    : title_(std::move(title)), known_rows_(rows), out_(rows ? out : nullptr) {}
+    : title_(std::move(title)),
+      fixed_(title_.race->fixed_translation),
+      known_rows_(rows),
+      out_(rows ? out : nullptr) {}
 
 void NameTable::MakeRoom(std::size_t most) {
   if (out_ != nullptr && size_ != 0) Stream();
@@ -102,7 +117,7 @@ std::unique_ptr<NameTable> MakeNameTable(const RaceDescription& race,
   // The title and id of a table of no names are those of any.
   SheetTable empty = quillmarch::MakeNameTable(race, {});
   NameTableTitle title{std::move(empty.title), std::move(empty.id),
-                       std::string(race.id)};
+                       std::string(race.id), &race};
   switch (format) {
     case Format::kFoundry:
       return FoundryNameTable(std::move(title), rows, out);
@@ -119,10 +134,6 @@ std::unique_ptr<NameTable> HtmlNameTable(NameTableTitle title,
                                          std::optional<std::uint64_t> rows,
                                          OutputBuffer* out) {
   return std::make_unique<HtmlTable>(std::move(title), rows, out);
-}
-
-char* WriteRoll(char* to, std::uint64_t roll) {
-  return std::to_chars(to, to + kMostRollSize, roll).ptr;
 }
 
 }  // namespace quillmarch::cli

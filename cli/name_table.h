@@ -9,7 +9,7 @@
 //
 //   std::unique_ptr<NameTable> table =
 //       MakeNameTable(description, Format::kHtml, count, &out);
-//   for (...) table->Add(name, translation);
+//   for (...) table->Take(row);  // or Add(name, translation)
 //   table->WriteTo(out);
 #ifndef QUILLMARCH_CLI_NAME_TABLE_H_
 #define QUILLMARCH_CLI_NAME_TABLE_H_
@@ -22,28 +22,114 @@
 #include <string>
 #include <string_view>
 
+#include "cli/name_rows.h"
 #include "cli/output.h"
 #include "cli/sheet_writers.h"
+#include "quillmarch/internal/plain_text.h"
 #include "quillmarch/race.h"
+#include "quillmarch/tables.h"
 
 namespace quillmarch::cli {
 
 // What names a table of names: MakeNameTable's title and id, and the
-// race's id.
+// race's id; and the race, which must outlive the table.
 struct NameTableTitle {
   std::string title;  // "Dragon names"
   std::string id;     // "dragon-names"
   std::string race_id;
+  const RaceDescription* race = nullptr;
 };
 
-class NameTable {
+// Hands texts to a row being written at a pointer that has room for them.
+struct PutAt {
+  char*& to;
+  void operator()(std::string_view text) const {
+    std::memcpy(to, text.data(), text.size());
+    to += text.size();
+  }
+};
+
+// Writes `text` at `to` as it is when `plain` finds nothing in it to
+// escape, and otherwise as `escape` hands it out a run at a time. The text
+// is copied first and looked at where it lands, in the row's room, whose
+// padding lets `plain` (internal::HoldsNoneOfPadded) read whole blocks.
+template <typename Plain, typename Escape>
+void PutPlainOr(char*& to, std::string_view text, Plain plain, Escape escape) {
+  std::memcpy(to, text.data(), text.size());
+  if (plain(to, text.size())) {
+    to += text.size();
+    return;
+  }
+  escape(text, PutAt{to});
+}
+
+// Whether a name or a translation of `race` may hold a byte that `Set`
+// escapes (internal/plain_text.h): whether any text or meaning of its
+// tables holds one, or, for a byte escaped in twos, holds it at all. What
+// goes between them (blanks, ", ", ". ", " = ") and capital letters hold
+// none, so a race whose texts hold none has names that need no look. The
+// fixed translation is not looked at: a table escapes it once.
+template <typename Set>
+bool MayEscape(const RaceDescription& race) {
+  const auto holds = [](std::string_view text) {
+    return !internal::HoldsNone<Set>(text) ||
+           (Set::kDoubled != 0 && text.find(Set::kDoubled) != text.npos);
+  };
+  for (const Shape& shape : race.shapes) {
+    for (const Piece& piece : shape.pieces) {
+      for (const RangeRow& row : piece.table->rows()) {
+        if (holds(row.text) || holds(row.meaning)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Writes a row's text at `to`: as it is when the race's texts hold nothing
+// to escape (`may_escape` false) or this one holds nothing, otherwise as
+// `escape` hands it out.
+template <typename Set, typename Escape>
+void PutText(char*& to, std::string_view text, bool may_escape, Escape escape) {
+  if (may_escape) {
+    PutPlainOr(to, text, internal::HoldsNoneOfPadded<Set>, escape);
+  } else {
+    PutAt{to}(text);
+  }
+}
+
+// The most bytes of a roll's number.
+inline constexpr std::size_t kMostRollSize = 20;
+
+// The rolls of the rows one after another, "1", "2", ..., each the last
+// plus one in decimal.
+class RollCounter {
  public:
-  virtual ~NameTable() = default;
+  std::string_view Next() {
+    std::size_t i = kMostRollSize;
+    while (i > first_ && digits_[i - 1] == '9') digits_[--i] = '0';
+    if (i == first_) {
+      digits_[--first_] = '1';
+    } else {
+      ++digits_[i - 1];
+    }
+    return {digits_ + first_, kMostRollSize - first_};
+  }
+
+ private:
+  char digits_[kMostRollSize] = {};
+  std::size_t first_ = kMostRollSize;
+};
+
+// Takes the next name, the row of roll rows() + 1, in Take; its rolls are
+// not shown.
+class NameTable : public NameRowSink {
+ public:
   NameTable(const NameTable&) = delete;
   NameTable& operator=(const NameTable&) = delete;
 
-  // The next name, the row of roll rows() + 1.
-  virtual void Add(std::string_view name, std::string_view translation) = 0;
+  void Add(std::string_view name, std::string_view translation) {
+    Take({.name = name, .translation = translation, .rolls = {}});
+  }
 
   std::uint64_t rows() const { return rows_; }
 
@@ -64,15 +150,24 @@ class NameTable {
 
   const NameTableTitle& title() const { return title_; }
 
-  // Where a row of at most `most` bytes is to be written.
+  // Where the next row, of at most `most` bytes, is to be written, with
+  // internal::kPlainPadding bytes after them that may be read.
   char* Room(std::size_t most) {
-    if (capacity_ - size_ < most) MakeRoom(most);
+    if (capacity_ - size_ < most + internal::kPlainPadding) MakeRoom(most);
     return buffer_.get() + size_;
   }
   // The row written up to `end`.
   void Wrote(const char* end) {
     size_ = static_cast<std::size_t>(end - buffer_.get());
     ++rows_;
+  }
+  // The roll of the row being written.
+  std::string_view NextRoll() { return roll_.Next(); }
+
+  // Whether `translation` is the race's fixed one, whose escaped form a
+  // table makes once.
+  bool IsFixed(std::string_view translation) const {
+    return !fixed_.empty() && translation == fixed_;
   }
 
  private:
@@ -86,6 +181,7 @@ class NameTable {
   void Stream();
 
   NameTableTitle title_;
+  std::string_view fixed_;
   std::optional<std::uint64_t> known_rows_;
   OutputBuffer* out_;
   bool head_written_ = false;
@@ -93,6 +189,7 @@ class NameTable {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::uint64_t rows_ = 0;
+  RollCounter roll_;
 };
 
 // A table of `race`'s names in `format` (one that IsTableFormat). With
@@ -113,21 +210,6 @@ std::unique_ptr<NameTable> ObsidianNameTable(NameTableTitle title,
 std::unique_ptr<NameTable> HtmlNameTable(NameTableTitle title,
                                          std::optional<std::uint64_t> rows,
                                          OutputBuffer* out);
-
-// Hands texts to a row being written at a pointer that has room for them.
-struct PutAt {
-  char*& to;
-  void operator()(std::string_view text) const {
-    std::memcpy(to, text.data(), text.size());
-    to += text.size();
-  }
-};
-
-// Writes roll `roll` in decimal at `to`; returns the end.
-char* WriteRoll(char* to, std::uint64_t roll);
-
-// The most bytes of a roll's number.
-inline constexpr std::size_t kMostRollSize = 20;
 
 }  // namespace quillmarch::cli
 

@@ -17,18 +17,18 @@
 #include "cli/name_table.h"
 #include "cli/sheet_writers.h"
 #include "quillmarch/dice_sheet.h"
+#include "quillmarch/internal/plain_text.h"
 
 namespace quillmarch::cli {
 namespace {
 
-// The signs a cell writes after a backslash wherever they stand.
-constexpr std::array<bool, 256> kMarkdownSigns = [] {
-  std::array<bool, 256> signs{};
-  for (const char c : std::string_view("\\|*_`[]<>#~^$")) {
-    signs[static_cast<unsigned char>(c)] = true;
-  }
-  return signs;
-}();
+// The signs a cell writes after a backslash wherever they stand, and the
+// "=" it writes so when another stands next to it (plain_text.h).
+struct CellEscapes {
+  static constexpr std::string_view kBytes = "\\|*_`[]<>#~^$";
+  static constexpr bool kControls = false;
+  static constexpr char kDoubled = '=';
+};
 
 // `text` as the content of a table cell that Obsidian shows as written,
 // handed to `put` a run at a time: the pipe that would end the cell and
@@ -37,13 +37,16 @@ constexpr std::array<bool, 256> kMarkdownSigns = [] {
 // highlight.
 template <typename Put>
 void PutCell(std::string_view text, Put put) {
+  if (internal::HoldsNone<CellEscapes>(text)) return put(text);
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const bool escaped = c == '='
-                             ? (i > 0 && text[i - 1] == '=') ||
-                                   (i + 1 < text.size() && text[i + 1] == '=')
-                             : kMarkdownSigns[static_cast<unsigned char>(c)];
+    const bool escaped =
+        c == '='
+            ? (i > 0 && text[i - 1] == '=') ||
+                  (i + 1 < text.size() && text[i + 1] == '=')
+            : internal::kEscapedBytes<CellEscapes>[static_cast<unsigned char>(
+                  c)];
     if (!escaped) continue;
     put(text.substr(run, i - run));
     put("\\");
@@ -138,19 +141,30 @@ class ObsidianNames final : public NameTable {
  public:
   ObsidianNames(NameTableTitle title, std::optional<std::uint64_t> rows,
                 OutputBuffer* out)
-      : NameTable(std::move(title), rows, out) {}
+      : NameTable(std::move(title), rows, out),
+        may_escape_(MayEscape<CellEscapes>(*this->title().race)),
+        fixed_(Cell(this->title().race->fixed_translation)) {}
 
-  void Add(std::string_view name, std::string_view translation) override {
+  void Take(const NameRow& row) override {
+    const std::string_view name = row.name;
+    const std::string_view translation = row.translation;
     // A byte becomes at most two.
     char* to =
         Room(64 + kMostRollSize + 2 * (name.size() + translation.size()));
     const PutAt put{to};
     put("| ");
-    to = WriteRoll(to, rows() + 1);
+    put(NextRoll());
     put(" | ");
-    PutCell(name, put);
+    const auto escape = [](std::string_view text, PutAt at) {
+      PutCell(text, at);
+    };
+    PutText<CellEscapes>(to, name, may_escape_, escape);
     put(": (Translation - ");
-    PutCell(translation, put);
+    if (IsFixed(translation)) {
+      put(fixed_);
+    } else {
+      PutText<CellEscapes>(to, translation, may_escape_, escape);
+    }
     put("). |\n");
     Wrote(to);
   }
@@ -164,6 +178,9 @@ class ObsidianNames final : public NameTable {
     return "\n^" + title().id + "\n";
   }
   std::string_view Extension() const override { return ".md"; }
+
+  bool may_escape_;
+  std::string fixed_;  // the race's fixed translation as a cell
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "cli/line_reader.h"
 #include "cli/name_rows.h"
 #include "cli/name_set.h"
+#include "cli/name_table.h"
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "cli/race_catalog.h"
@@ -256,18 +257,6 @@ class UniqueSink : public NumberedLineSink {
   std::uint64_t next_ = 0;
 };
 
-// A table format's rows, kept as names for its one table.
-class KeptRows : public NameRowSink {
- public:
-  explicit KeptRows(std::vector<GeneratedName>& kept) : kept_(kept) {}
-  void Take(const NameRow& row) override {
-    kept_.push_back({std::string(row.name), std::string(row.translation)});
-  }
-
- private:
-  std::vector<GeneratedName>& kept_;
-};
-
 // The library's blocks of lines in RowLineLayout(rolls), as rows into a
 // sink; stops the batch once the output has failed.
 class RowLineSink : public LineSink {
@@ -387,13 +376,19 @@ int RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
     std::fflush(err);
   }
   GiveUp give_up;
-  // A table format's names, kept for its one table.
-  std::vector<GeneratedName> kept;
-  KeptRows kept_rows(kept);
+  // A table format's one table. Its rows go out as they come when their
+  // number is known ahead, which it is but for a unique batch that may
+  // give up; a table for --output is kept for its file.
+  std::unique_ptr<NameTable> table;
+  if (IsTableFormat(options.format)) {
+    std::optional<std::uint64_t> rows;
+    if (!options.unique || NameCount(race)) rows = options.count;
+    table = MakeNameTable(*race.description, options.format, rows,
+                          options.output_dir.empty() ? &out : nullptr);
+  }
   CsvRows csv_rows(out, race.id(), options.show_rolls);
-  NameRowSink* const rows = options.format == Format::kCsv
-                                ? static_cast<NameRowSink*>(&csv_rows)
-                                : &kept_rows;
+  NameRowSink* const rows =
+      table ? static_cast<NameRowSink*>(table.get()) : &csv_rows;
   AppendHeader(out, options.format, options.show_rolls);
   switch (options.format) {
     case Format::kText:
@@ -423,10 +418,11 @@ int RunBatch(const Options& options, OutputBuffer& out, std::FILE* err) {
       RunBatchIn<Format::kHtml>(options, race, seed, out, err, give_up, rows);
       break;
   }
-  if (IsTableFormat(options.format)) {
-    const SheetFile table =
-        RenderNameTable(*race.description, kept, options.format);
-    if (const int status = WriteTables(options, std::span(&table, 1), out, err);
+  if (table && options.output_dir.empty()) {
+    table->WriteTo(out);
+  } else if (table) {
+    const SheetFile file = table->Document();
+    if (const int status = WriteTables(options, std::span(&file, 1), out, err);
         status != kExitOk) {
       return status;
     }

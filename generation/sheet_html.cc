@@ -70,6 +70,13 @@ struct AppendTo {
   void operator()(std::string_view text) const { out += text; }
 };
 
+// Appends `text` escaped, as a cell of PutHtmlRow.
+struct AppendEscaped {
+  std::string& out;
+  std::string_view text;
+  void operator()() const { PutHtmlEscaped(text, AppendTo{out}); }
+};
+
 // The rows of a table that fit a page with its heading, on Letter, the
 // shorter paper, at the page's sizes: 249 mm between the margins, 13 mm for
 // the heading and the header row, 5.6 mm a row of one line.
@@ -113,12 +120,15 @@ void AppendTable(std::string& out, const SheetTable& table,
   AppendTableHead(out, table.id, static_cast<std::uint64_t>(table.die),
                   table.holds, table.rows.size(), heading, meaning_heading);
   for (const SheetRow& row : table.rows) {
-    if (row.rolls.empty()) {
-      PutHtmlRow("roll none", "none", row.text, meanings, row.meaning,
-                 AppendTo{out});
+    const std::string rolls = row.rolls.empty() ? "none" : RollsText(row.rolls);
+    const std::string_view roll_class =
+        row.rolls.empty() ? "roll none" : "roll";
+    const AppendEscaped text{out, row.text};
+    if (meanings) {
+      PutHtmlRow(roll_class, rolls, AppendTo{out}, text,
+                 AppendEscaped{out, row.meaning});
     } else {
-      PutHtmlRow("roll", RollsText(row.rolls), row.text, meanings, row.meaning,
-                 AppendTo{out});
+      PutHtmlRow(roll_class, rolls, AppendTo{out}, text);
     }
   }
   out += kTableTail;
@@ -173,7 +183,9 @@ std::string HtmlNamesHead(std::string_view title, std::string_view id,
 std::string HtmlNames(const SheetTable& names) {
   std::string out = HtmlNamesHead(names.title, names.id, names.rows.size());
   for (const SheetRow& row : names.rows) {
-    PutHtmlNameRow(RollsText(row.rolls), row.text, row.meaning, AppendTo{out});
+    PutHtmlNameRow(RollsText(row.rolls), AppendTo{out},
+                   AppendEscaped{out, row.text},
+                   AppendEscaped{out, row.meaning});
   }
   out += kHtmlNamesTail;
   return out;

@@ -9,6 +9,7 @@
 #ifndef QUILLMARCH_SHEET_HTML_H_
 #define QUILLMARCH_SHEET_HTML_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "quillmarch/dice_sheet.h"
+#include "quillmarch/internal/plain_text.h"
 
 namespace quillmarch {
 
@@ -29,12 +31,14 @@ std::string HtmlNames(const SheetTable& names);
 // The same page in parts, for a batch whose names are written as they
 // come rather than kept: the page before the rows of a table of `rows`
 // names (its title and id as MakeNameTable gives them), the row that roll
-// `roll` gives, and the page after the rows.
+// `roll` gives, handed to `put`, its name and translation written by
+// `name()` and `translation()` as PutHtmlEscaped writes them, and the page
+// after the rows.
 std::string HtmlNamesHead(std::string_view title, std::string_view id,
                           std::uint64_t rows);
-template <typename Put>
-void PutHtmlNameRow(std::string_view roll, std::string_view name,
-                    std::string_view translation, Put put);
+template <typename Put, typename Name, typename Translation>
+void PutHtmlNameRow(std::string_view roll, Put put, Name name,
+                    Translation translation);
 inline constexpr std::string_view kHtmlNamesTail =
     "</tbody>\n</table>\n</section>\n</section>\n</body>\n</html>\n";
 
@@ -44,61 +48,66 @@ std::string HtmlEscaped(std::string_view text);
 
 // The same, handed to `put` a run of text at a time, for a writer that
 // keeps no string of its own.
+namespace internal {
+// The bytes HtmlEscaped writes as references (plain_text.h).
+struct HtmlEscapes {
+  static constexpr std::string_view kBytes = "&<>\"'";
+  static constexpr bool kControls = false;
+  static constexpr char kDoubled = 0;
+};
+}  // namespace internal
+
 template <typename Put>
 void PutHtmlEscaped(std::string_view text, Put put) {
+  if (internal::HoldsNone<internal::HtmlEscapes>(text)) return put(text);
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string_view reference;
-    switch (text[i]) {
-      case '&':
-        reference = "&amp;";
-        break;
-      case '<':
-        reference = "&lt;";
-        break;
-      case '>':
-        reference = "&gt;";
-        break;
-      case '"':
-        reference = "&quot;";
-        break;
-      case '\'':
-        reference = "&#39;";
-        break;
-      default:
-        continue;
+    // A look-up: a switch over the bytes jumps by a table on every blank
+    // and comma.
+    if (!internal::kEscapedBytes<
+            internal::HtmlEscapes>[static_cast<unsigned char>(text[i])]) {
+      continue;
     }
     put(text.substr(run, i - run));
-    put(reference);
+    switch (text[i]) {
+      case '&':
+        put("&amp;");
+        break;
+      case '<':
+        put("&lt;");
+        break;
+      case '>':
+        put("&gt;");
+        break;
+      case '"':
+        put("&quot;");
+        break;
+      default:
+        put("&#39;");
+    }
     run = i + 1;
   }
   put(text.substr(run));
 }
 
 // A row of a sheet's table: its rolls ("12-15", digits and signs that
-// need no escape) in a cell of class `roll_class`, its text, and its
-// meaning when `with_meaning`.
-template <typename Put>
-void PutHtmlRow(std::string_view roll_class, std::string_view rolls,
-                std::string_view text, bool with_meaning,
-                std::string_view meaning, Put put) {
+// need no escape) in a cell of class `roll_class`, then the cells that
+// `cells` write, each after `put` has opened it.
+template <typename Put, typename... Cells>
+void PutHtmlRow(std::string_view roll_class, std::string_view rolls, Put put,
+                Cells... cells) {
   put("<tr><td class=\"");
   put(roll_class);
   put("\">");
   put(rolls);
-  put("</td><td>");
-  PutHtmlEscaped(text, put);
-  if (with_meaning) {
-    put("</td><td>");
-    PutHtmlEscaped(meaning, put);
-  }
+  ((put("</td><td>"), cells()), ...);
   put("</td></tr>\n");
 }
 
-template <typename Put>
-void PutHtmlNameRow(std::string_view roll, std::string_view name,
-                    std::string_view translation, Put put) {
-  PutHtmlRow("roll", roll, name, true, translation, put);
+template <typename Put, typename Name, typename Translation>
+void PutHtmlNameRow(std::string_view roll, Put put, Name name,
+                    Translation translation) {
+  PutHtmlRow("roll", roll, put, name, translation);
 }
 
 }  // namespace quillmarch
