@@ -41,11 +41,38 @@ struct NameTableTitle {
 };
 
 // Hands texts to a row being written at a pointer that has room for them.
+// A row is mostly short texts, a name or a roll, of sizes known only as
+// they come: those are copied in two words that overlap instead of by a
+// call of memcpy, which took longer than the copy.
 struct PutAt {
   char*& to;
   void operator()(std::string_view text) const {
-    std::memcpy(to, text.data(), text.size());
-    to += text.size();
+    const char* from = text.data();
+    const std::size_t size = text.size();
+    if (size > 16) {
+      std::memcpy(to, from, size);
+    } else if (size >= 8) {
+      CopyEnds<std::uint64_t>(from, size);
+    } else if (size >= 4) {
+      CopyEnds<std::uint32_t>(from, size);
+    } else if (size > 0) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
+    to += size;
+  }
+
+ private:
+  // The first and the last sizeof(Word) bytes, which cover `size`.
+  template <typename Word>
+  void CopyEnds(const char* from, std::size_t size) const {
+    Word first;
+    Word last;
+    std::memcpy(&first, from, sizeof(Word));
+    std::memcpy(&last, from + size - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &first, sizeof(Word));
+    std::memcpy(to + size - sizeof(Word), &last, sizeof(Word));
   }
 };
 

@@ -234,11 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, UniqueFormatsTest,
 // names, and the longest and shortest of them about once in 2^pieces
 // names. Of 27 pieces a unique batch keeps its names alone; of 25 the bits
 // of its draws, 4 MiB, tell repeated draws first.
-class GiveUpTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(GiveUpTest,
-       ARaceWhoseNamesCannotBeCountedGivesUpInsteadOfDrawingForEver) {
-  const int pieces = GetParam();
+std::string ManyA(int pieces) {
   std::string text = "title = \"Many a\"\n[[shapes]]\npieces = [\n";
   text += "  { table = \"a\" },\n";
   for (int i = 1; i < pieces; ++i) {
@@ -247,7 +243,15 @@ TEST_P(GiveUpTest,
   text +=
       "]\n[tables.a]\ndie = 2\nrows = [[1, \"a\", \"A\"], [2, \"aa\", "
       "\"Double a\"]]\n";
-  RaceFileResult loaded = LoadRaceText(text, "many-a");
+  return text;
+}
+
+class GiveUpTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(GiveUpTest,
+       ARaceWhoseNamesCannotBeCountedGivesUpInsteadOfDrawingForEver) {
+  const int pieces = GetParam();
+  RaceFileResult loaded = LoadRaceText(ManyA(pieces), "many-a");
   ASSERT_TRUE(loaded) << loaded.error.ToString();
   RaceCatalog catalog;
   catalog.Add(std::move(*loaded.race));
@@ -318,6 +322,51 @@ TEST_P(GiveUpTest,
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, GiveUpTest, ::testing::Values(27, 25));
+
+// A table of names is written once its rows are known: a unique batch
+// that gives up has a table of the names it found, whose die is as large
+// as the rows are many.
+TEST(GiveUpTableTest, TheTableOfTheNamesFoundHasADieOfTheirNumber) {
+  RaceFileResult loaded = LoadRaceText(ManyA(25), "many-a");
+  ASSERT_TRUE(loaded) << loaded.error.ToString();
+  RaceCatalog catalog;
+  catalog.Add(std::move(*loaded.race));
+  const ToolRace* race = catalog.WithId("many-a");
+  ASSERT_NE(race, nullptr);
+  struct TableCase {
+    Format format;
+    std::string_view row;  // what begins each row
+    std::string die;       // where the die is named, before its number
+  };
+  for (const TableCase& c :
+       {TableCase{Format::kFoundry, "\"range\"", "\"formula\": \"1d"},
+        TableCase{Format::kObsidian, ": (Translation - ", "| dice: 1d"},
+        TableCase{Format::kHtml, "<td class=\"roll\">", "Roll a d"}}) {
+    Options options = Batch(race, 40, 1, c.format);
+    options.unique = true;
+    options.give_up_after = 20000;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(cli::Run(options, catalog, stdin, out, err), 2);
+    unsigned long long found = 0;
+    ASSERT_EQ(
+        std::sscanf(ReadAll(err).c_str(),
+                    "quillmarch-names: --unique: %llu different names", &found),
+        1);
+    const std::string table = ReadAll(out);
+    std::size_t rows = 0;
+    for (std::size_t at = table.find(c.row); at != std::string::npos;
+         at = table.find(c.row, at + 1)) {
+      ++rows;
+    }
+    EXPECT_EQ(rows, found) << table;
+    EXPECT_NE(table.find(c.die + std::to_string(found)), std::string::npos)
+        << table;
+    EXPECT_EQ(table.find(c.die + "40"), std::string::npos) << table;
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
 
 }  // namespace
 }  // namespace quillmarch::cli
