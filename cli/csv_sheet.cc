@@ -25,15 +25,6 @@ void AppendRecord(std::string& out,
 
 }  // namespace
 
-bool CsvNeedsQuotes(std::string_view field) {
-  // Byte by byte: find_first_of looks each byte up in the set with a call
-  // of memchr, which took a batch of names most of its time.
-  for (const char c : field) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-  }
-  return false;
-}
-
 std::string CsvField(std::string_view field) {
   std::string csv;
   PutCsvField(field, [&csv](std::string_view run) { csv += run; });

@@ -41,6 +41,10 @@ constexpr const LineLayout& RowLineLayout(bool rolls) {
 // `sink` as a row.
 void SplitRows(std::string_view block, bool rolls, NameRowSink& sink);
 
+// The row of the first line of such lines, into `row`; returns the line's
+// size with its newline.
+std::size_t CutRow(std::string_view lines, bool rolls, NameRow& row);
+
 // The row of one line of such a block, `line` without its newline, whose
 // name and translation are `name_size` and `translation_size` bytes long.
 inline NameRow RowOf(std::string_view line, std::size_t name_size,

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/csv_records.h"
 #include "cli/sheet_writers.h"
 
 namespace quillmarch::cli {
@@ -44,11 +45,6 @@ bool OutputBuffer::Flush() {
 }
 
 namespace {
-
-// `field` as CsvField gives it, written in place.
-void AppendCsvField(OutputBuffer& out, std::string_view field) {
-  PutCsvField(field, [&out](std::string_view run) { out.Append(run); });
-}
 
 void AppendNumber(OutputBuffer& out, int n) {
   char digits[16];
@@ -178,22 +174,6 @@ BatchLayout::BatchLayout(Format format, std::string_view race_id,
       break;
   }
   throw std::invalid_argument("the format has no batch layout");
-}
-
-CsvRows::CsvRows(OutputBuffer& out, std::string_view race_id, bool rolls)
-    : out_(out), race_field_(CsvField(race_id) + ','), rolls_(rolls) {}
-
-void CsvRows::Take(const NameRow& row) {
-  out_.Append(race_field_);
-  AppendCsvField(out_, row.name);
-  out_.Put(',');
-  AppendCsvField(out_, row.translation);
-  if (rolls_) {
-    // Blanks, which need no quotes, and --rolls takes them back.
-    out_.Put(',');
-    for (const char c : row.rolls) out_.Put(c == ',' ? ' ' : c);
-  }
-  out_.Append("\r\n");
 }
 
 void AppendHeader(OutputBuffer& out, Format format, bool rolls) {

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "cli/name_rows.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/recording_source.h"
@@ -60,6 +59,17 @@ class OutputBuffer {
   void Put(char c) {
     if (size_ == kCapacity) Drain();
     data_[size_++] = c;
+  }
+
+  // Room for up to `size` bytes (at most kCapacity) written in place: they
+  // go at the pointer returned, and Commit(end) takes those written up to
+  // `end`.
+  char* Reserve(std::size_t size) {
+    if (size > kCapacity - size_) Drain();
+    return data_.get() + size_;
+  }
+  void Commit(const char* end) {
+    size_ = static_cast<std::size_t>(end - data_.get());
   }
 
   // Writes everything gathered so far and flushes the FILE. False when any
@@ -119,19 +129,6 @@ void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
 //   csv         a fourth field, "20 3 16"
 void AppendName(OutputBuffer& out, Format format, std::string_view race_id,
                 const GeneratedName& name, std::span<const DieRoll> rolls);
-
-// Writes rows as csv records after AppendHeader's: the race's id, the name,
-// the translation and, when `rolls`, the rolls with blanks between them.
-class CsvRows : public NameRowSink {
- public:
-  CsvRows(OutputBuffer& out, std::string_view race_id, bool rolls);
-  void Take(const NameRow& row) override;
-
- private:
-  OutputBuffer& out_;
-  std::string race_field_;  // the race's id as a field, and its comma
-  bool rolls_;
-};
 
 }  // namespace quillmarch::cli
 

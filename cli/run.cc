@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/csv_records.h"
 #include "cli/dice_sheet.h"
 #include "cli/line_reader.h"
 #include "cli/name_rows.h"
@@ -333,6 +334,12 @@ void RunBatchIn(const Options& options, const ToolRace& race,
     OutputSink sink(out);
     const BatchLayout layout(kFormat, race.id(), options.show_rolls);
     WriteNameLines(*race.description, source, count, layout.layout(), sink);
+  } else if constexpr (kFormat == Format::kCsv) {
+    // csv records straight from the same batch's lines.
+    RandomSource source(seed);
+    CsvLines lines(out, race.id(), options.show_rolls);
+    WriteNameLines(*race.description, source, count,
+                   RowLineLayout(options.show_rolls), lines);
   } else {
     // The other formats take the same batch's names as rows.
     RandomSource source(seed);

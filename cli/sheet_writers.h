@@ -5,11 +5,13 @@
 #ifndef QUILLMARCH_CLI_SHEET_WRITERS_H_
 #define QUILLMARCH_CLI_SHEET_WRITERS_H_
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/byte_words.h"
 #include "quillmarch/dice_sheet.h"
 
 namespace quillmarch::cli {
@@ -22,7 +24,21 @@ struct SheetFile {
 
 // Whether a CSV field must be quoted: it holds a comma, a quote, a
 // carriage return or a line feed.
-bool CsvNeedsQuotes(std::string_view field);
+inline bool CsvNeedsQuotes(std::string_view field) {
+  using namespace byte_words;
+  const auto special = [](Bytes bytes) {
+    return Any((bytes == All(',')) | (bytes == All('"')) |
+               (bytes == All('\r')) | (bytes == All('\n')));
+  };
+  const char* const text = field.data();
+  const std::size_t size = field.size();
+  if (size < kWidth) return special(LoadSome(text, size, 'a'));
+  // A vector at a time, the last one overlapping those before.
+  for (std::size_t at = 0; at + kWidth < size; at += kWidth) {
+    if (special(Load(text + at))) return true;
+  }
+  return special(Load(text + size - kWidth));
+}
 
 // Hands `field` as an RFC 4180 field to `put`, a run of text at a time: in
 // double quotes, its quotes doubled, when it needs them.

@@ -1,0 +1,275 @@
+#include "cli/csv_records.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "cli/byte_words.h"
+#include "cli/sheet_writers.h"
+
+namespace quillmarch::cli {
+
+CsvRows::CsvRows(OutputBuffer& out, std::string_view race_id, bool rolls)
+    : out_(out), race_field_(CsvField(race_id) + ','), rolls_(rolls) {
+  if (race_field_.size() <= byte_words::kWidth) {
+    std::memcpy(&race_vector_, race_field_.data(), race_field_.size());
+  }
+}
+
+namespace {
+
+// `field` as CsvField gives it, appended.
+void AppendCsvField(OutputBuffer& out, std::string_view field) {
+  PutCsvField(field, [&out](std::string_view run) { out.Append(run); });
+}
+
+// Copies `size` bytes from `from` to `at`, where there is room for 16
+// bytes more, each vector of the bytes made `change`.
+template <typename Change>
+void CopyVectors(char* at, const char* from, std::size_t size, Change change) {
+  using namespace byte_words;
+  if (size >= kWidth) {
+    // The last vector overlaps those before.
+    for (std::size_t i = 0; i + kWidth < size; i += kWidth) {
+      Store(at + i, change(Load(from + i)));
+    }
+    Store(at + size - kWidth, change(Load(from + size - kWidth)));
+  } else if (size >= 8) {
+    // Two overlapping halves, and the rest of the way the same in smaller
+    // steps.
+    Bytes bytes;
+    std::memcpy(&bytes, from, 8);
+    std::memcpy(reinterpret_cast<char*>(&bytes) + 8, from + size - 8, 8);
+    bytes = change(bytes);
+    std::memcpy(at, &bytes, 8);
+    std::memcpy(at + size - 8, reinterpret_cast<const char*>(&bytes) + 8, 8);
+  } else {
+    Bytes bytes = LoadSome(from, size, ' ');
+    bytes = change(bytes);
+    const char* const changed = reinterpret_cast<const char*>(&bytes);
+    if (size >= 4) {
+      std::memcpy(at, changed, 4);
+      std::memcpy(at + size - 4, changed + 4, 4);
+    } else {
+      for (std::size_t i = 0; i < size; ++i) at[i] = changed[i];
+    }
+  }
+}
+
+// Writes `text` at `at`, where there is room for 16 bytes more, and
+// returns its end.
+char* PutText(char* at, std::string_view text) {
+  CopyVectors(at, text.data(), text.size(),
+              [](byte_words::Bytes bytes) { return bytes; });
+  return at + text.size();
+}
+
+// Writes `field` at `at` as PutCsvField hands it out, and returns its end.
+char* PutField(char* at, std::string_view field) {
+  if (!CsvNeedsQuotes(field)) return PutText(at, field);
+  *at++ = '"';
+  for (std::size_t quote; (quote = field.find('"')) != field.npos;) {
+    at = PutText(at, field.substr(0, quote + 1));
+    *at++ = '"';
+    field.remove_prefix(quote + 1);
+  }
+  at = PutText(at, field);
+  *at++ = '"';
+  return at;
+}
+
+// Writes `field` at `at` as PutField does, guessing that it is `quoted`
+// as the field before it was: each byte is then copied once, as the test
+// for quotes reads it, unless the guess was wrong or the field holds a
+// quote. `quoted` becomes whether it was quoted.
+char* PutGuessed(char* at, std::string_view field, bool& quoted) {
+  using namespace byte_words;
+  Bytes special{};
+  Bytes quotes{};
+  const bool guess = quoted;
+  CopyVectors(at + guess, field.data(), field.size(), [&](Bytes bytes) {
+    const Bytes quote = bytes == All('"');
+    quotes |= quote;
+    special |= quote | (bytes == All(',')) | (bytes == All('\r')) |
+               (bytes == All('\n'));
+    return bytes;
+  });
+  quoted = Any(special);
+  if (quoted != guess || Any(quotes)) return PutField(at, field);
+  if (!quoted) return at + field.size();
+  at[0] = '"';
+  at[1 + field.size()] = '"';
+  return at + field.size() + 2;
+}
+
+}  // namespace
+
+char* CsvRows::PutRaceField(char* at) const {
+  if (race_field_.size() > byte_words::kWidth) return PutText(at, race_field_);
+  byte_words::Store(at, race_vector_);
+  return at + race_field_.size();
+}
+
+void CsvRows::Take(const NameRow& row) {
+  // The longest record: every byte of the name and translation a doubled
+  // quote, their own quotes, the commas, the record's end, and the 16
+  // bytes more that PutText may write.
+  const std::size_t most = race_field_.size() + 2 * row.name.size() +
+                           2 * row.translation.size() + row.rolls.size() + 32;
+  if (most > OutputBuffer::kCapacity) return TakeLong(row);
+  char* at = out_.Reserve(most);
+  at = PutRaceField(at);
+  at = PutGuessed(at, row.name, name_quoted_);
+  *at++ = ',';
+  at = PutGuessed(at, row.translation, translation_quoted_);
+  if (rolls_) {
+    // Blanks, which need no quotes, and --rolls takes them back.
+    using namespace byte_words;
+    *at++ = ',';
+    const std::size_t size = row.rolls.size();
+    const Bytes to_blank = All(',' ^ ' ');
+    CopyVectors(at, row.rolls.data(), size, [&to_blank](Bytes bytes) {
+      return bytes ^ ((bytes == All(',')) & to_blank);
+    });
+    at += size;
+  }
+  *at++ = '\r';
+  *at++ = '\n';
+  out_.Commit(at);
+}
+
+// A record too long for the buffer's room, a run at a time.
+void CsvRows::TakeLong(const NameRow& row) {
+  out_.Append(race_field_);
+  AppendCsvField(out_, row.name);
+  out_.Put(',');
+  AppendCsvField(out_, row.translation);
+  if (rolls_) {
+    out_.Put(',');
+    for (const char c : row.rolls) out_.Put(c == ',' ? ' ' : c);
+  }
+  out_.Append("\r\n");
+}
+
+namespace {
+
+using byte_words::Bytes;
+
+// The room made for each line's record in the output: a line whose texts
+// take more than half of it, less its other bytes, is written as a row.
+constexpr std::size_t kLineRoom = 4096;
+constexpr std::size_t kFieldsRoom = kLineRoom / 2 - 128;
+
+// The lanes of a vector before lane n, for n from 0 to 16.
+struct LanesBefore {
+  alignas(16) unsigned char bytes[2 * byte_words::kWidth] = {
+      0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+      0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  Bytes operator[](std::size_t n) const {
+    return byte_words::Load(reinterpret_cast<const char*>(bytes) +
+                            byte_words::kWidth - n);
+  }
+};
+constexpr LanesBefore kLanesBefore;
+
+constexpr std::size_t kNoEnd = static_cast<std::size_t>(-1);
+
+// Copies the text at `from` up to the first byte below a blank (its tab or
+// newline, which no text holds) to `at`, a vector at a time, where there
+// is room for it and a vector more: each vector made `change`, and handed
+// to `note` with the lanes that are the text's. Returns the text's size,
+// or kNoEnd when the text runs past `room` bytes.
+template <typename Change, typename Note>
+std::size_t CopyText(char* at, const char* from, std::size_t room,
+                     Change change, Note note) {
+  using namespace byte_words;
+  for (std::size_t i = 0;; i += kWidth) {
+    if (i + kWidth > room) return kNoEnd;
+    const Bytes bytes = Load(from + i);
+    Store(at + i, change(bytes));
+    const Bytes ends = bytes < All(' ');
+    if (Any(ends)) {
+      const std::size_t end = FirstOf(ends);
+      note(bytes, kLanesBefore[end]);
+      return i + end;
+    }
+    note(bytes, ~Bytes{});
+  }
+}
+
+// Writes the field at `from` as PutGuessed does, and moves `at` past it;
+// returns the field's size, or kNoEnd as CopyText.
+std::size_t PutFieldFrom(char*& at, const char* from, std::size_t room,
+                         bool& quoted) {
+  using namespace byte_words;
+  Bytes special{};
+  Bytes quotes{};
+  const bool guess = quoted;
+  // A field that ends at its first control character holds no line break.
+  const std::size_t size = CopyText(
+      at + guess, from, room, [](Bytes bytes) { return bytes; },
+      [&](Bytes bytes, Bytes lanes) {
+        const Bytes quote = (bytes == All('"')) & lanes;
+        quotes |= quote;
+        special |= quote | ((bytes == All(',')) & lanes);
+      });
+  if (size == kNoEnd) return kNoEnd;
+  quoted = Any(special);
+  if (quoted != guess || Any(quotes)) {
+    at = PutField(at, std::string_view(from, size));
+  } else if (quoted) {
+    at[0] = '"';
+    at[1 + size] = '"';
+    at += size + 2;
+  } else {
+    at += size;
+  }
+  return size;
+}
+
+}  // namespace
+
+bool CsvLines::Write(std::string_view block) {
+  using namespace byte_words;
+  CsvRows& rows = rows_;
+  OutputBuffer& out = rows.out_;
+  while (!block.empty()) {
+    char* at = rows.PutRaceField(out.Reserve(kLineRoom));
+    const char* from = block.data();
+    const std::size_t room = std::min(block.size(), kFieldsRoom);
+    // Each field's size and its tab, up to the line's newline.
+    std::size_t used = PutFieldFrom(at, from, room, rows.name_quoted_);
+    std::size_t size = kNoEnd;
+    if (used != kNoEnd) {
+      *at++ = ',';
+      used += 1;
+      size =
+          PutFieldFrom(at, from + used, room - used, rows.translation_quoted_);
+    }
+    if (size != kNoEnd && rows.rolls_) {
+      *at++ = ',';
+      used += size + 1;
+      size = CopyText(
+          at, from + used, room - used,
+          [](Bytes bytes) {
+            return bytes ^ ((bytes == All(',')) & All(',' ^ ' '));
+          },
+          [](Bytes, Bytes) {});
+      if (size != kNoEnd) at += size;
+    }
+    if (size == kNoEnd) {
+      // Near the block's end, or a long line: the line as a row.
+      NameRow row;
+      block.remove_prefix(CutRow(block, rows.rolls_, row));
+      rows.Take(row);
+      continue;
+    }
+    block.remove_prefix(used + size + 1);
+    *at++ = '\r';
+    *at++ = '\n';
+    out.Commit(at);
+  }
+  return !out.failed();
+}
+
+}  // namespace quillmarch::cli
