@@ -1,6 +1,6 @@
 // Tests on sixteen bytes of text at once, in one vector of the compiler's
 // (SSE2 on x86-64, NEON on ARM, plain words elsewhere), with SSE2's byte
-// mask to tell where a test held where there is SSE2: the names tool's
+// mask, where there is SSE2, to tell where a test held: the names tool's
 // rows and csv fields are scanned this way, as a loop a byte at a time
 // took most of a batch's time.
 #ifndef QUILLMARCH_CLI_BYTE_WORDS_H_
@@ -55,40 +55,25 @@ inline Bytes LoadSome(const char* text, std::size_t size, char fill) {
   return bytes;
 }
 
+// A comparison's result as a bit a byte: bit i for byte i.
+inline unsigned MaskOf(Bytes found) {
 #if defined(__SSE2__)
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(std::bit_cast<__m128i>(found)));
+#else
+  unsigned mask = 0;
+  for (std::size_t i = 0; i < kWidth; ++i) mask |= (found[i] & 1u) << i;
+  return mask;
+#endif
+}
 
 // Whether any byte of a comparison's result holds.
-inline bool Any(Bytes found) {
-  return _mm_movemask_epi8(std::bit_cast<__m128i>(found)) != 0;
-}
+inline bool Any(Bytes found) { return MaskOf(found) != 0; }
 
 // Where the first byte that holds is, 0 to 15, in a result where one does.
 inline std::size_t FirstOf(Bytes found) {
-  return static_cast<std::size_t>(std::countr_zero(
-      static_cast<unsigned>(_mm_movemask_epi8(std::bit_cast<__m128i>(found)))));
+  return static_cast<std::size_t>(std::countr_zero(MaskOf(found)));
 }
-
-#else
-
-inline bool Any(Bytes found) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &found, kWidth);
-  return (halves[0] | halves[1]) != 0;
-}
-
-inline std::size_t FirstOf(Bytes found) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &found, kWidth);
-  const auto first = [](std::uint64_t half) {
-    return static_cast<std::size_t>(std::endian::native == std::endian::little
-                                        ? std::countr_zero(half)
-                                        : std::countl_zero(half)) /
-           8;
-  };
-  return halves[0] != 0 ? first(halves[0]) : 8 + first(halves[1]);
-}
-
-#endif
 
 }  // namespace quillmarch::cli::byte_words
 

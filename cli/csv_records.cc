@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "cli/byte_words.h"
@@ -160,62 +161,59 @@ using byte_words::Bytes;
 constexpr std::size_t kLineRoom = 4096;
 constexpr std::size_t kFieldsRoom = kLineRoom / 2 - 128;
 
-// The lanes of a vector before lane n, for n from 0 to 16.
-struct LanesBefore {
-  alignas(16) unsigned char bytes[2 * byte_words::kWidth] = {
-      0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-      0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
-  Bytes operator[](std::size_t n) const {
-    return byte_words::Load(reinterpret_cast<const char*>(bytes) +
-                            byte_words::kWidth - n);
-  }
-};
-constexpr LanesBefore kLanesBefore;
-
 constexpr std::size_t kNoEnd = static_cast<std::size_t>(-1);
 
 // Copies the text at `from` up to the first byte below a blank (its tab or
 // newline, which no text holds) to `at`, a vector at a time, where there
-// is room for it and a vector more: each vector made `change`, and handed
-// to `note` with the lanes that are the text's. Returns the text's size,
-// or kNoEnd when the text runs past `room` bytes.
-template <typename Change, typename Note>
+// is room for it and a vector more, each vector made `change`. Returns
+// the text's size, or kNoEnd when the text runs past `room` bytes.
+template <typename Change>
 std::size_t CopyText(char* at, const char* from, std::size_t room,
-                     Change change, Note note) {
+                     Change change) {
   using namespace byte_words;
   for (std::size_t i = 0;; i += kWidth) {
     if (i + kWidth > room) return kNoEnd;
     const Bytes bytes = Load(from + i);
     Store(at + i, change(bytes));
-    const Bytes ends = bytes < All(' ');
-    if (Any(ends)) {
-      const std::size_t end = FirstOf(ends);
-      note(bytes, kLanesBefore[end]);
-      return i + end;
+    if (const unsigned ends = MaskOf(bytes < All(' '))) {
+      return i + static_cast<std::size_t>(std::countr_zero(ends));
     }
-    note(bytes, ~Bytes{});
   }
 }
 
-// Writes the field at `from` as PutGuessed does, and moves `at` past it;
-// returns the field's size, or kNoEnd as CopyText.
+// Writes the field at `from`, up to its tab or newline, as PutGuessed
+// does, and moves `at` past it; returns the field's size, or kNoEnd as
+// CopyText. The last vector's bytes are told from those past the field by
+// their bits, which takes less time than a vector of lanes.
 std::size_t PutFieldFrom(char*& at, const char* from, std::size_t room,
                          bool& quoted) {
   using namespace byte_words;
+  const bool guess = quoted;
+  char* const into = at + guess;
   Bytes special{};
   Bytes quotes{};
-  const bool guess = quoted;
-  // A field that ends at its first control character holds no line break.
-  const std::size_t size = CopyText(
-      at + guess, from, room, [](Bytes bytes) { return bytes; },
-      [&](Bytes bytes, Bytes lanes) {
-        const Bytes quote = (bytes == All('"')) & lanes;
-        quotes |= quote;
-        special |= quote | ((bytes == All(',')) & lanes);
-      });
-  if (size == kNoEnd) return kNoEnd;
-  quoted = Any(special);
-  if (quoted != guess || Any(quotes)) {
+  std::size_t i = 0;
+  std::uint32_t ends = 0;
+  std::uint32_t last_quotes = 0;
+  std::uint32_t last_special = 0;
+  for (; ends == 0; i += kWidth) {
+    if (i + kWidth > room) return kNoEnd;
+    const Bytes bytes = Load(from + i);
+    Store(into + i, bytes);
+    ends = MaskOf(bytes < All(' '));
+    const Bytes quote = bytes == All('"');
+    if (ends != 0) {
+      last_quotes = MaskOf(quote);
+      last_special = last_quotes | MaskOf(bytes == All(','));
+      break;
+    }
+    quotes |= quote;
+    special |= quote | (bytes == All(','));
+  }
+  const std::uint32_t before = (ends & (0u - ends)) - 1;
+  const std::size_t size = i + static_cast<std::size_t>(std::countr_zero(ends));
+  quoted = (MaskOf(special) | (last_special & before)) != 0;
+  if (quoted != guess || (MaskOf(quotes) | (last_quotes & before)) != 0) {
     at = PutField(at, std::string_view(from, size));
   } else if (quoted) {
     at[0] = '"';
@@ -249,12 +247,9 @@ bool CsvLines::Write(std::string_view block) {
     if (size != kNoEnd && rows.rolls_) {
       *at++ = ',';
       used += size + 1;
-      size = CopyText(
-          at, from + used, room - used,
-          [](Bytes bytes) {
-            return bytes ^ ((bytes == All(',')) & All(',' ^ ' '));
-          },
-          [](Bytes, Bytes) {});
+      size = CopyText(at, from + used, room - used, [](Bytes bytes) {
+        return bytes ^ ((bytes == All(',')) & All(',' ^ ' '));
+      });
       if (size != kNoEnd) at += size;
     }
     if (size == kNoEnd) {

@@ -32,7 +32,6 @@
 #include "quillmarch/draw_numbers.h"
 #include "quillmarch/name_lines.h"
 #include "quillmarch/race_files.h"
-#include "quillmarch/recording_source.h"
 
 namespace quillmarch::cli {
 namespace {
