@@ -44,7 +44,7 @@ std::vector<SheetFile> RenderDiceSheetFiles(
 // A batch's names (Format::kFoundry, kObsidian or kHtml) as the one table
 // of the format (NameTable, name_table.h, writes one as the names come);
 // the name of its file for --output is the table's id and the format's
-// extension.
+// extension. The names must be `race`'s own.
 SheetFile RenderNameTable(const RaceDescription& race,
                           std::span<const GeneratedName> names, Format format);
 

@@ -25,6 +25,7 @@
 #include "cli/name_rows.h"
 #include "cli/output.h"
 #include "cli/sheet_writers.h"
+#include "quillmarch/internal/config.h"
 #include "quillmarch/internal/plain_text.h"
 #include "quillmarch/race.h"
 #include "quillmarch/tables.h"
@@ -46,7 +47,7 @@ struct NameTableTitle {
 // call of memcpy, which took longer than the copy.
 struct PutAt {
   char*& to;
-  void operator()(std::string_view text) const {
+  QUILLMARCH_INLINE void operator()(std::string_view text) const {
     const char* from = text.data();
     const std::size_t size = text.size();
     if (size > 16) {
@@ -66,7 +67,7 @@ struct PutAt {
  private:
   // The first and the last sizeof(Word) bytes, which cover `size`.
   template <typename Word>
-  void CopyEnds(const char* from, std::size_t size) const {
+  QUILLMARCH_INLINE void CopyEnds(const char* from, std::size_t size) const {
     Word first;
     Word last;
     std::memcpy(&first, from, sizeof(Word));
@@ -81,7 +82,8 @@ struct PutAt {
 // is copied first and looked at where it lands, in the row's room, whose
 // padding lets `plain` (internal::HoldsNoneOfPadded) read whole blocks.
 template <typename Plain, typename Escape>
-void PutPlainOr(char*& to, std::string_view text, Plain plain, Escape escape) {
+QUILLMARCH_INLINE void PutPlainOr(char*& to, std::string_view text, Plain plain,
+                                  Escape escape) {
   std::memcpy(to, text.data(), text.size());
   if (plain(to, text.size())) {
     to += text.size();
@@ -116,7 +118,8 @@ bool MayEscape(const RaceDescription& race) {
 // to escape (`may_escape` false) or this one holds nothing, otherwise as
 // `escape` hands it out.
 template <typename Set, typename Escape>
-void PutText(char*& to, std::string_view text, bool may_escape, Escape escape) {
+QUILLMARCH_INLINE void PutText(char*& to, std::string_view text,
+                               bool may_escape, Escape escape) {
   if (may_escape) {
     PutPlainOr(to, text, internal::HoldsNoneOfPadded<Set>, escape);
   } else {
@@ -148,7 +151,9 @@ class RollCounter {
 };
 
 // Takes the next name, the row of roll rows() + 1, in Take; its rolls are
-// not shown.
+// not shown. The names must be the race's own: what a table knows of the
+// race's texts (MayEscape, the fixed translation) decides how it writes
+// them.
 class NameTable : public NameRowSink {
  public:
   NameTable(const NameTable&) = delete;
@@ -192,9 +197,10 @@ class NameTable : public NameRowSink {
   std::string_view NextRoll() { return roll_.Next(); }
 
   // Whether `translation` is the race's fixed one, whose escaped form a
-  // table makes once.
+  // table makes once. A race with one gives every name that one, so its
+  // size tells, without comparing the bytes of every row.
   bool IsFixed(std::string_view translation) const {
-    return !fixed_.empty() && translation == fixed_;
+    return !fixed_.empty() && translation.size() == fixed_.size();
   }
 
  private:
