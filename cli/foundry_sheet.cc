@@ -167,8 +167,9 @@ class FoundryNames final : public NameTable {
   FoundryNames(NameTableTitle title, std::optional<std::uint64_t> rows,
                OutputBuffer* out)
       : NameTable(std::move(title), rows, out),
-        name_may_escape_(MayEscape<JsonEscapes>(*this->title().race)),
-        may_escape_(MayEscape<HtmlJsonEscapes>(*this->title().race)),
+        name_plan_(TextPlan::For<JsonEscapes>(*this->title().race, PutName)),
+        plan_(TextPlan::For<HtmlJsonEscapes>(*this->title().race,
+                                             PutDescription)),
         fixed_(Description(this->title().race->fixed_translation)) {}
 
   void Take(const NameRow& row) override {
@@ -180,14 +181,12 @@ class FoundryNames final : public NameTable {
     const PutAt put{to};
     put(rows() == 0 ? "\n" : ",\n");
     put("    {\n      \"type\": \"text\",\n      \"name\": \"");
-    PutText<JsonEscapes>(
-        to, name, name_may_escape_,
-        [](std::string_view text, PutAt at) { PutJsonEscaped(text, at); });
+    name_plan_.Put<JsonEscapes>(to, name, PutName);
     put("\",\n      \"description\": \"");
     if (IsFixed(translation)) {
       put(fixed_);
     } else {
-      PutText<HtmlJsonEscapes>(to, translation, may_escape_, PutDescription);
+      plan_.Put<HtmlJsonEscapes>(to, translation, PutDescription);
     }
     put("\",\n      \"range\": [\n        ");
     const std::string_view roll = NextRoll();
@@ -221,6 +220,9 @@ class FoundryNames final : public NameTable {
   }
   std::string_view Extension() const override { return ".json"; }
 
+  static void PutName(std::string_view name, PutAt at) {
+    PutJsonEscaped(name, at);
+  }
   // A translation as a result's description: Foundry shows it as HTML.
   static void PutDescription(std::string_view translation, PutAt at) {
     PutHtmlEscaped(translation,
@@ -235,8 +237,8 @@ class FoundryNames final : public NameTable {
     return description;
   }
 
-  bool name_may_escape_;
-  bool may_escape_;
+  TextPlan name_plan_;
+  TextPlan plan_;
   std::string fixed_;  // the race's fixed translation as a description
 };
 

@@ -21,7 +21,8 @@ class HtmlTable final : public NameTable {
   HtmlTable(NameTableTitle title, std::optional<std::uint64_t> rows,
             OutputBuffer* out)
       : NameTable(std::move(title), rows, out),
-        may_escape_(MayEscape<internal::HtmlEscapes>(*this->title().race)),
+        plan_(
+            TextPlan::For<internal::HtmlEscapes>(*this->title().race, Escape)),
         fixed_(HtmlEscaped(this->title().race->fixed_translation)) {}
 
   void Take(const NameRow& row) override {
@@ -30,15 +31,12 @@ class HtmlTable final : public NameTable {
     // A byte becomes at most "&quot;".
     char* to =
         Room(64 + kMostRollSize + 6 * (name.size() + translation.size()));
-    const auto escape = [](std::string_view text, PutAt at) {
-      PutHtmlEscaped(text, at);
-    };
     PutHtmlNameRow(
         NextRoll(), PutAt{to},
-        [&] { PutText<internal::HtmlEscapes>(to, name, may_escape_, escape); },
+        [&] { plan_.Put<internal::HtmlEscapes>(to, name, Escape); },
         [&] {
           if (IsFixed(translation)) return PutAt{to}(fixed_);
-          PutText<internal::HtmlEscapes>(to, translation, may_escape_, escape);
+          plan_.Put<internal::HtmlEscapes>(to, translation, Escape);
         });
     Wrote(to);
   }
@@ -52,7 +50,11 @@ class HtmlTable final : public NameTable {
   }
   std::string_view Extension() const override { return ".html"; }
 
-  bool may_escape_;
+  static void Escape(std::string_view text, PutAt at) {
+    PutHtmlEscaped(text, at);
+  }
+
+  TextPlan plan_;
   std::string fixed_;  // the race's fixed translation, escaped
 };
 

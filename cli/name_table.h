@@ -92,40 +92,92 @@ QUILLMARCH_INLINE void PutPlainOr(char*& to, std::string_view text, Plain plain,
   escape(text, PutAt{to});
 }
 
-// Whether a name or a translation of `race` may hold a byte that `Set`
-// escapes (internal/plain_text.h): whether any text or meaning of its
-// tables holds one, or, for a byte escaped in twos, holds it at all. What
-// goes between them (blanks, ", ", ". ", " = ") and capital letters hold
-// none, so a race whose texts hold none has names that need no look. The
-// fixed translation is not looked at: a table escapes it once.
-template <typename Set>
-bool MayEscape(const RaceDescription& race) {
-  const auto holds = [](std::string_view text) {
-    return !internal::HoldsNone<Set>(text) ||
-           (Set::kDoubled != 0 && text.find(Set::kDoubled) != text.npos);
-  };
-  for (const Shape& shape : race.shapes) {
-    for (const Piece& piece : shape.pieces) {
-      for (const RangeRow& row : piece.table->rows()) {
-        if (holds(row.text) || holds(row.meaning)) return true;
+// How a table writes the names and translations of one race in one format,
+// from what the texts and meanings of the race's tables hold of the bytes
+// that `Set` escapes (internal/plain_text.h). What goes between them
+// (blanks, ", ", ". ", " = ") and capital letters hold none of them, so:
+// a race whose texts hold none has names that need no look; one whose
+// texts hold one such byte alone (an apostrophe, most often) has its names
+// cut at that byte; any other is looked at 16 bytes at a time and escaped
+// where it needs to be. A race's fixed translation is not looked at: a
+// table escapes it once.
+class TextPlan {
+ public:
+  // `escape` writes a text escaped, as PutPlainOr's does.
+  template <typename Set, typename Escape>
+  static TextPlan For(const RaceDescription& race, Escape escape) {
+    std::string found;
+    bool any = false;
+    const auto look = [&](std::string_view text) {
+      for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!internal::kEscapedBytes<Set>[byte] && c != Set::kDoubled) {
+          continue;
+        }
+        // A doubled byte is escaped by what stands beside it, a control
+        // in more ways than one.
+        any |= c == Set::kDoubled || byte < 0x20;
+        if (found.find(c) == std::string::npos) found += c;
+      }
+    };
+    for (const Shape& shape : race.shapes) {
+      for (const Piece& piece : shape.pieces) {
+        for (const RangeRow& row : piece.table->rows()) {
+          look(row.text);
+          look(row.meaning);
+        }
       }
     }
+    TextPlan plan;
+    if (any || found.size() > 1) {
+      plan.kind_ = Kind::kAny;
+    } else if (found.size() == 1) {
+      plan.kind_ = Kind::kOne;
+      plan.byte_ = found[0];
+      std::string reference(16 + internal::kPlainPadding, '\0');
+      char* to = reference.data();
+      escape(found, PutAt{to});
+      reference.resize(static_cast<std::size_t>(to - reference.data()));
+      plan.reference_ = std::move(reference);
+    }
+    return plan;
   }
-  return false;
-}
 
-// Writes a row's text at `to`: as it is when the race's texts hold nothing
-// to escape (`may_escape` false) or this one holds nothing, otherwise as
-// `escape` hands it out.
-template <typename Set, typename Escape>
-QUILLMARCH_INLINE void PutText(char*& to, std::string_view text,
-                               bool may_escape, Escape escape) {
-  if (may_escape) {
-    PutPlainOr(to, text, internal::HoldsNoneOfPadded<Set>, escape);
-  } else {
-    PutAt{to}(text);
+  // Writes `text`, one of the race's, at `to`.
+  template <typename Set, typename Escape>
+  QUILLMARCH_INLINE void Put(char*& to, std::string_view text,
+                             Escape escape) const {
+    switch (kind_) {
+      case Kind::kPlain:
+        return PutAt{to}(text);
+      case Kind::kOne:
+        return PutCutAt(to, text);
+      case Kind::kAny:
+        return PutPlainOr(to, text, internal::HoldsNoneOfPadded<Set>, escape);
+    }
   }
-}
+
+ private:
+  enum class Kind { kPlain, kOne, kAny };
+
+  void PutCutAt(char*& to, std::string_view text) const {
+    const PutAt put{to};
+    while (!text.empty()) {
+      const void* found = std::memchr(text.data(), byte_, text.size());
+      if (found == nullptr) break;
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(found) -
+                                               text.data());
+      put(text.substr(0, at));
+      put(reference_);
+      text.remove_prefix(at + 1);
+    }
+    put(text);
+  }
+
+  Kind kind_ = Kind::kPlain;
+  char byte_ = 0;
+  std::string reference_;  // byte_ escaped
+};
 
 // The most bytes of a roll's number.
 inline constexpr std::size_t kMostRollSize = 20;

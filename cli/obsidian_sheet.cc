@@ -142,7 +142,7 @@ class ObsidianNames final : public NameTable {
   ObsidianNames(NameTableTitle title, std::optional<std::uint64_t> rows,
                 OutputBuffer* out)
       : NameTable(std::move(title), rows, out),
-        may_escape_(MayEscape<CellEscapes>(*this->title().race)),
+        plan_(TextPlan::For<CellEscapes>(*this->title().race, PutEscaped)),
         fixed_(Cell(this->title().race->fixed_translation)) {}
 
   void Take(const NameRow& row) override {
@@ -155,15 +155,12 @@ class ObsidianNames final : public NameTable {
     put("| ");
     put(NextRoll());
     put(" | ");
-    const auto escape = [](std::string_view text, PutAt at) {
-      PutCell(text, at);
-    };
-    PutText<CellEscapes>(to, name, may_escape_, escape);
+    plan_.Put<CellEscapes>(to, name, PutEscaped);
     put(": (Translation - ");
     if (IsFixed(translation)) {
       put(fixed_);
     } else {
-      PutText<CellEscapes>(to, translation, may_escape_, escape);
+      plan_.Put<CellEscapes>(to, translation, PutEscaped);
     }
     put("). |\n");
     Wrote(to);
@@ -179,7 +176,9 @@ class ObsidianNames final : public NameTable {
   }
   std::string_view Extension() const override { return ".md"; }
 
-  bool may_escape_;
+  static void PutEscaped(std::string_view text, PutAt at) { PutCell(text, at); }
+
+  TextPlan plan_;
   std::string fixed_;  // the race's fixed translation as a cell
 };
 
