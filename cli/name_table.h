@@ -108,6 +108,9 @@ class TextPlan {
   static TextPlan For(const RaceDescription& race, Escape escape) {
     std::string found;
     bool any = false;
+    // The rolls of the pieces' tables, and those whose rows hold a byte.
+    std::uint64_t rolls = 0;
+    std::uint64_t holding = 0;
     const auto look = [&](std::string_view text) {
       for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -123,6 +126,13 @@ class TextPlan {
     for (const Shape& shape : race.shapes) {
       for (const Piece& piece : shape.pieces) {
         for (const RangeRow& row : piece.table->rows()) {
+          const auto weight =
+              static_cast<std::uint64_t>(row.high - row.low + 1);
+          rolls += weight;
+          if (!internal::HoldsNone<Set>(row.text) ||
+              !internal::HoldsNone<Set>(row.meaning)) {
+            holding += weight;
+          }
           look(row.text);
           look(row.meaning);
         }
@@ -134,6 +144,9 @@ class TextPlan {
     } else if (found.size() == 1) {
       plan.kind_ = Kind::kOne;
       plan.byte_ = found[0];
+      // Where a tenth of the rolls give it, most names of a few pieces
+      // hold it.
+      plan.often_ = holding * 10 > rolls;
       std::string reference(16 + internal::kPlainPadding, '\0');
       char* to = reference.data();
       escape(found, PutAt{to});
@@ -151,6 +164,14 @@ class TextPlan {
       case Kind::kPlain:
         return PutAt{to}(text);
       case Kind::kOne:
+        // Most texts hold the byte nowhere: copied, and looked at where
+        // they land, they are done.
+        if (often_) return PutCutAt(to, text);
+        std::memcpy(to, text.data(), text.size());
+        if (HoldsNoByte(to, text.size())) {
+          to += text.size();
+          return;
+        }
         return PutCutAt(to, text);
       case Kind::kAny:
         return PutPlainOr(to, text, internal::HoldsNoneOfPadded<Set>, escape);
@@ -159,6 +180,22 @@ class TextPlan {
 
  private:
   enum class Kind { kPlain, kOne, kAny };
+
+  // Whether the `size` bytes at `at`, readable internal::kPlainPadding
+  // bytes further, hold no byte_.
+  bool HoldsNoByte(const char* at, std::size_t size) const {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(byte_);
+    for (;; at += 16, size -= 16) {
+      const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), wanted)));
+      if (size <= 16) return (found & ((1u << size) - 1u)) == 0;
+      if (found != 0) return false;
+    }
+#else
+    return std::memchr(at, byte_, size) == nullptr;
+#endif
+  }
 
   void PutCutAt(char*& to, std::string_view text) const {
     const PutAt put{to};
@@ -176,6 +213,7 @@ class TextPlan {
 
   Kind kind_ = Kind::kPlain;
   char byte_ = 0;
+  bool often_ = false;     // whether most names hold byte_
   std::string reference_;  // byte_ escaped
 };
 

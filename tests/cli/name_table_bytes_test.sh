@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
 
 results=()
-for race in dragon drow eshkvar name-signs; do
+for race in dragon drow sundrak eshkvar name-signs; do
   for format in foundry obsidian html; do
     # 45 rows: more than a page holds whole, so the html class differs from
     # that of 40.

@@ -5,16 +5,20 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/dice_sheet.h"
 #include "cli/output.h"
+#include "quillmarch/dice_sheet.h"
 #include "quillmarch/generation.h"
 #include "quillmarch/race_files.h"
 #include "quillmarch/races.h"
 #include "quillmarch/roll_source.h"
+#include "quillmarch/sheet_html.h"
 #include "read_all.h"
 
 namespace quillmarch::cli {
@@ -119,6 +123,42 @@ INSTANTIATE_TEST_SUITE_P(
                      : c.param.format == Format::kObsidian ? "Obsidian"
                                                            : "Html");
     });
+
+// A race whose texts hold one byte that html escapes, an apostrophe, in
+// few of its rolls, at a text's start and end and about the end of a
+// block of 16: each name is looked at where it lands and cut at the
+// apostrophe only where it holds one. The library's own page of the same
+// names, escaped a byte at a time, and the names read back from foundry
+// tell whether any was missed.
+TEST(NameTableTest, ARaceWithOneByteToEscapeIsCutAtEachOfIt) {
+  const RaceFileResult loaded = LoadRaceText(
+      "title = \"Apostrophes\"\n[[shapes]]\npieces = [{ table = \"t\" }]\n"
+      "[tables.t]\ndie = 70\nrows = [\n"
+      "  [\"1-64\", \"plain\", \"no sign at all in this meaning\"],\n"
+      "  [65, \"end'\", \"a\"], [66, \"'start\", \"b\"],\n"
+      "  [67, \"fifteen bytes'x\", \"at fourteen\"],\n"
+      "  [68, \"sixteen bytes'xx\", \"meaning with it at sixteen: abcd'\"],\n"
+      "  [69, \"seventeen bytes'x\", \"c\"],\n"
+      "  [70, \"plain two\", \"of thirty-two bytes, then one'\"],\n"
+      "]\n",
+      "apostrophes");
+  ASSERT_TRUE(loaded) << loaded.error.ToString();
+  const RaceDescription& race = loaded.race->description();
+  std::vector<GeneratedName> names(600);
+  RandomSource source(3);
+  for (GeneratedName& name : names) GenerateName(race, source, name);
+
+  EXPECT_EQ(RenderNameTable(race, names, Format::kHtml).text,
+            HtmlNames(quillmarch::MakeNameTable(race, names)));
+  const nlohmann::json document = nlohmann::json::parse(
+      RenderNameTable(race, names, Format::kFoundry).text);
+  ASSERT_EQ(document.at("results").size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(document["results"][i]["name"], names[i].name);
+    EXPECT_EQ(document["results"][i]["description"],
+              HtmlEscaped(names[i].translation));
+  }
+}
 
 }  // namespace
 }  // namespace quillmarch::cli
