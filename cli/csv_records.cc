@@ -7,6 +7,7 @@
 
 #include "cli/byte_words.h"
 #include "cli/sheet_writers.h"
+#include "quillmarch/internal/config.h"
 
 namespace quillmarch::cli {
 
@@ -185,8 +186,8 @@ std::size_t CopyText(char* at, const char* from, std::size_t room,
 // does, and moves `at` past it; returns the field's size, or kNoEnd as
 // CopyText. The last vector's bytes are told from those past the field by
 // their bits, which takes less time than a vector of lanes.
-std::size_t PutFieldFrom(char*& at, const char* from, std::size_t room,
-                         bool& quoted) {
+QUILLMARCH_INLINE std::size_t PutFieldFrom(char*& at, const char* from,
+                                           std::size_t room, bool& quoted) {
   using namespace byte_words;
   const bool guess = quoted;
   char* const into = at + guess;
