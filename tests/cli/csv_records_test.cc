@@ -14,20 +14,11 @@
 #include <vector>
 
 #include "cli/name_rows.h"
+#include "plain_csv.h"
 #include "read_all.h"
 
 namespace quillmarch::cli {
 namespace {
-
-std::string PlainField(std::string_view field) {
-  if (field.find_first_of(",\"") == field.npos) return std::string(field);
-  std::string quoted = "\"";
-  for (const char c : field) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
 
 struct Line {
   std::string name;
@@ -77,8 +68,8 @@ std::string TsvOf(const std::vector<Line>& lines, bool rolls) {
 std::string PlainRecords(const std::vector<Line>& lines, bool rolls) {
   std::string records;
   for (const Line& line : lines) {
-    records +=
-        "tricky," + PlainField(line.name) + ',' + PlainField(line.translation);
+    records += "tricky," + PlainCsvField(line.name) + ',' +
+               PlainCsvField(line.translation);
     if (rolls) {
       std::string list = line.rolls;
       std::replace(list.begin(), list.end(), ',', ' ');

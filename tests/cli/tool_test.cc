@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plain_csv.h"
 #include "quillmarch/races.h"
 #include "read_all.h"
 #include "sheet_readers.h"
@@ -835,18 +836,6 @@ TEST(TableFormatsTest, ASeedGivesTheSameNamesInEveryFormat) {
                               "\r\n");
 }
 
-// A field as RFC 4180 writes it, the plain way: in quotes, its quotes
-// doubled, when it holds a comma, a quote or a line break.
-std::string CsvFieldOf(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == field.npos) return std::string(field);
-  std::string quoted = "\"";
-  for (const char c : field) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
 // A csv batch is the tsv batch of the same seed, each line a record: the
 // race's id, the name and the translation as fields, and the rolls with
 // blanks for commas, CRLF after each, plain and unique, over many blocks
@@ -886,8 +875,11 @@ TEST(CsvBatchTest, IsTheTsvBatchAsRecords) {
         for (const std::string& line : Lines(tsv.out)) {
           const std::size_t tab = line.find('\t');
           const std::size_t second = line.find('\t', tab + 1);
-          expected += CsvFieldOf(c.id) + ',' + CsvFieldOf(line.substr(0, tab)) +
-                      ',' + CsvFieldOf(line.substr(tab + 1, second - tab - 1));
+          expected += quillmarch::cli::PlainCsvField(c.id) + ',' +
+                      quillmarch::cli::PlainCsvField(line.substr(0, tab)) +
+                      ',' +
+                      quillmarch::cli::PlainCsvField(
+                          line.substr(tab + 1, second - tab - 1));
           if (rolls) {
             std::string list = line.substr(second + 1);
             std::replace(list.begin(), list.end(), ',', ' ');
