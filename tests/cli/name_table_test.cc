@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,23 +17,15 @@
 #include "quillmarch/races.h"
 #include "quillmarch/roll_source.h"
 #include "quillmarch/sheet_html.h"
+#include "race_fixture.h"
 #include "read_all.h"
 
 namespace quillmarch::cli {
 namespace {
 
 const LoadedRace& Signs() {
-  static const LoadedRace race = [] {
-    std::ifstream file(QUILLMARCH_NAME_SIGNS_PATH);
-    std::stringstream text;
-    text << file.rdbuf();
-    RaceFileResult loaded = LoadRaceText(text.str(), "name-signs");
-    if (!loaded) {
-      ADD_FAILURE() << loaded.error.ToString();
-      std::abort();
-    }
-    return std::move(*loaded.race);
-  }();
+  static const LoadedRace race =
+      LoadFixture(QUILLMARCH_NAME_SIGNS_PATH, "name-signs");
   return race;
 }
 

@@ -11,11 +11,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +25,7 @@
 #include "quillmarch/race.h"
 #include "quillmarch/race_files.h"
 #include "quillmarch/races.h"
+#include "race_fixture.h"
 #include "sheet_readers.h"
 
 namespace quillmarch::cli {
@@ -43,17 +42,8 @@ using readers::ReadRow;
 // --- The races -------------------------------------------------------------
 
 const LoadedRace& PipeQuill() {
-  static const LoadedRace race = [] {
-    std::ifstream file(QUILLMARCH_PIPE_QUILL_PATH);
-    std::stringstream text;
-    text << file.rdbuf();
-    RaceFileResult loaded = LoadRaceText(text.str(), "pipe-quill");
-    if (!loaded) {
-      ADD_FAILURE() << loaded.error.ToString();
-      std::abort();
-    }
-    return std::move(*loaded.race);
-  }();
+  static const LoadedRace race =
+      LoadFixture(QUILLMARCH_PIPE_QUILL_PATH, "pipe-quill");
   return race;
 }
 
