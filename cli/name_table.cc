@@ -85,7 +85,7 @@ void NameTable::Stream() {
     out_->Append(Head(*known_rows_));
     head_written_ = true;
   }
-  out_->Append(std::string_view(buffer_.get(), size_));
+  if (size_ != 0) out_->Append(Rows());
   size_ = 0;
 }
 
@@ -96,7 +96,7 @@ void NameTable::WriteTo(OutputBuffer& out) {
     return;
   }
   out.Append(Head(rows_));
-  out.Append(std::string_view(buffer_.get(), size_));
+  if (size_ != 0) out.Append(Rows());
   out.Append(Tail(rows_));
 }
 
@@ -105,7 +105,7 @@ SheetFile NameTable::Document() const {
     throw std::logic_error("a table written as it fills has no document");
   }
   std::string text = Head(rows_);
-  text.append(buffer_.get(), size_);
+  text += Rows();
   text += Tail(rows_);
   std::string name = title_.id;
   name += Extension();

@@ -300,6 +300,11 @@ class NameTable : public NameRowSink {
   virtual std::string_view Extension() const = 0;
 
   void MakeRoom(std::size_t most);
+  // The rows in the buffer, which is there once the first row is.
+  std::string_view Rows() const {
+    return size_ == 0 ? std::string_view()
+                      : std::string_view(buffer_.get(), size_);
+  }
   // The head, when it has not gone out yet, then the rows in the buffer.
   void Stream();
 
