@@ -4,7 +4,8 @@
 # races with and without signs to escape and with a fixed translation, to
 # standard output (the table written as it fills) and, for foundry, with
 # --output (kept whole for its file), plain and --unique, and compares a
-# SHA-256 of each run's output with the one recorded.
+# SHA-256 of each run's output with the one recorded; and the dice sheets
+# of the race of signs.
 #
 #   name_table_bytes_test.sh TOOL SIGNS_RACE FILE            check
 #   name_table_bytes_test.sh TOOL SIGNS_RACE FILE --record   write FILE anew
@@ -36,6 +37,13 @@ for race in dragon drow sundrak eshkvar name-signs; do
       fi
     done
   done
+done
+
+# The dice sheets of the race of signs, whose cells the same escapes write.
+for format in markdown csv html foundry obsidian; do
+  sum=$("$tool" --tables name-signs --races "$signs" -f "$format" |
+    sha256sum | cut -c1-64)
+  results+=("$sum --tables name-signs -f $format")
 done
 
 if [ "$record" = --record ]; then
