@@ -59,7 +59,8 @@ std::uint64_t WriteRunTimeLines(const RaceDescription& race, RollSource& source,
   if (internal::CapitalsOf(race) == Capitals::kAscii) {
     // The common race, whose texts fit blocks, whose tables cover every
     // roll and whose re-draws compare by address, is walked knowing it.
-    if constexpr (kCopies == internal::Copies::kBlocks) {
+    if constexpr (internal::kCommonRaceWalks &&
+                  kCopies == internal::Copies::kBlocks) {
       if (internal::TraitsOf(race) == kCommon) {
         return internal::WriteLines(
             race, source, count, layout, numbers, seen, sink, room,

@@ -94,6 +94,29 @@ constexpr Capitals CapitalsOf(const RaceDescription& race) {
 // track, as any race needs.
 enum class Placed { kUnknown, kFirst, kLater };
 
+// What a piece is, when the walk knows it: as the piece says, or one of the
+// two kinds most pieces are, a word that starts with a capital and a
+// continuation of the word as stored, both glossed (PieceKindOf).
+enum class PieceKind : std::uint8_t { kAsPiece, kWord, kContinuation };
+
+constexpr PieceKind PieceKindOf(const Piece& piece) {
+  if (!piece.glossed) return PieceKind::kAsPiece;
+  if (piece.join == Join::kWord && piece.capital != Capital::kAsStored) {
+    return PieceKind::kWord;
+  }
+  if (piece.join == Join::kContinue && piece.capital == Capital::kAsStored) {
+    return PieceKind::kContinuation;
+  }
+  return PieceKind::kAsPiece;
+}
+
+// What the walk knows of a piece where its steps are made: where it stands
+// and what it is.
+struct Known {
+  Placed placed = Placed::kUnknown;
+  PieceKind kind = PieceKind::kAsPiece;
+};
+
 // The bytes a name and its translation can take, with room for the
 // fixed-size copies' tails.
 struct Room {
@@ -160,8 +183,10 @@ class NameBuilder {
 
   // Writes the pick's text into the name as the piece says and, when the
   // piece is glossed, its gloss into the translation.
-  template <bool kBlocks, Capitals kCapitals, Placed kPlaced = Placed::kUnknown>
+  template <bool kBlocks, Capitals kCapitals, Known kKnown = Known{}>
   QUILLMARCH_INLINE void Add(const Pick& pick, const Piece& piece) {
+    constexpr Placed kPlaced = kKnown.placed;
+    constexpr PieceKind kKind = kKnown.kind;
     const char* from;
     std::size_t text_size;
     std::size_t meaning_size;
@@ -176,22 +201,38 @@ class NameBuilder {
     }
     // Without branches, which a run-time description's mix of pieces would
     // mispredict: the comma is always stored and only kept for an epithet,
-    // the text written after it otherwise.
-    const bool epithet = piece.join == Join::kEpithet;
+    // the text written after it otherwise. What the walk knows of the
+    // piece (kKnown) is not read from it.
+    const Join join = kKind == PieceKind::kAsPiece ? piece.join
+                      : kKind == PieceKind::kWord  ? Join::kWord
+                                                   : Join::kContinue;
+    const bool glossed = kKind != PieceKind::kAsPiece || piece.glossed;
+    const bool as_stored = kKind == PieceKind::kAsPiece
+                               ? piece.capital == Capital::kAsStored
+                               : kKind == PieceKind::kContinuation;
+    const bool epithet = join == Join::kEpithet;
     const bool has_text =
         kPlaced == Placed::kUnknown ? has_text_ : kPlaced == Placed::kLater;
-    const bool blank = epithet || (piece.join == Join::kWord && has_text);
-    *name_ = ',';
+    const bool blank = epithet || (join == Join::kWord && has_text);
+    // A word or a continuation has no comma to store.
+    if (kKind == PieceKind::kAsPiece) *name_ = ',';
     name_ += epithet;
     char* const text = AddText<kBlocks, kPlaced == Placed::kUnknown>(
         pick, from, text_size, blank);
     char* const written =
-        piece.glossed ? AddGloss<kBlocks>(from, text_size, meaning_size) : text;
-    if (piece.capital == Capital::kAsStored) return;
+        glossed ? AddGloss<kBlocks>(from, text_size, meaning_size) : text;
+    if (as_stored) return;
     // An escaped text holds the same bytes up to the capital's place: the
     // characters before it (none, or an apostrophe) need no escape, and one
     // that does begins with a backslash, which has no capital either.
-    const std::size_t at = CapitalAt(piece.capital, pick.text);
+    // A word whose texts all hold something has its capital at its start
+    // or past its opening apostrophe.
+    const std::size_t at =
+        kKind == PieceKind::kWord && kPlaced != Placed::kUnknown
+            ? static_cast<std::size_t>(piece.capital ==
+                                           Capital::kFirstPastApostrophe &&
+                                       pick.text.front() == '\'')
+            : CapitalAt(piece.capital, pick.text);
     if (kPlaced != Placed::kUnknown || at < pick.text.size()) {
       if constexpr (kCapitals == Capitals::kAny) {
         if (static_cast<unsigned char>(text[at]) >= 0x80) {
@@ -200,7 +241,7 @@ class NameBuilder {
           const std::size_t size = text_size - at;
           name_ += CapitalizeInPlace(text + at, size, 0);
           if constexpr (kTranslation) {
-            if (piece.glossed) {
+            if (glossed) {
               translation_ += CapitalizeInPlace(
                   written + at, size, kGlossSeparator.size() + meaning_size);
             }
@@ -210,7 +251,7 @@ class NameBuilder {
       }
       text[at] = CapitalOf(text[at]);
       if constexpr (kTranslation) {
-        if (piece.glossed) written[at] = CapitalOf(written[at]);
+        if (glossed) written[at] = CapitalOf(written[at]);
       }
     }
   }
@@ -296,7 +337,7 @@ class SilentBuilder {
  public:
   using Pick = quillmarch::Pick;
 
-  template <bool kBlocks, Capitals kCapitals, Placed kPlaced = Placed::kUnknown>
+  template <bool kBlocks, Capitals kCapitals, Known kKnown = Known{}>
   QUILLMARCH_INLINE void Add(const Pick& /*pick*/, const Piece& /*piece*/) {}
   void SetEscapedTranslation(std::string_view /*escaped*/) {}
   void SetTranslation(std::string_view /*translation*/) {}
@@ -610,10 +651,10 @@ QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
 // Draws piece `i` of `pieces` into the pick, again while it repeats an
 // earlier piece that it must differ from, remembers its text in texts[i]
 // and writes it. kCovered: the piece's table covers every roll, so that no
-// draw keeps the pick of the piece before. kPlaced: where the piece stands,
-// when the walk knows it.
+// draw keeps the pick of the piece before. kKnown: what the walk knows of
+// the piece.
 template <bool kBlocks, Capitals kCapitals, bool kCovered,
-          Placed kPlaced = Placed::kUnknown, typename Earlier, typename Rolls,
+          Known kKnown = Known{}, typename Earlier, typename Rolls,
           typename Builder, typename Texts>
 QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
                                  const Piece& piece, const Earlier& earlier,
@@ -628,7 +669,7 @@ QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
   // One that numbers the draw is told that the last roll ended piece i.
   if constexpr (requires { rolls.Drew(i); }) rolls.Drew(i);
   texts.Set(i, pick.text);
-  builder.template Add<kBlocks, kCapitals, kPlaced>(pick, piece);
+  builder.template Add<kBlocks, kCapitals, kKnown>(pick, piece);
 }
 
 // The walk of one name: the pattern roll, when the race has a pattern die,
@@ -665,23 +706,69 @@ QUILLMARCH_INLINE void Walk(const Race& race, Rolls& rolls, Builder& builder) {
   }
 }
 
-// The shape of each pattern roll of a race known at run time, worked out
-// once for a batch: a search through the bands for every name would cost
-// it a mispredicted branch or two.
+// The kinds of a shape's pieces, for a walk made for them (PieceKind): a
+// bit for each piece that is a word, below a bit for the count, for a shape
+// of one to kMostKindPieces pieces that starts with a word, its other
+// pieces words or continuations; 0 for any other shape.
+inline constexpr std::size_t kMostKindPieces = 4;
+
+constexpr unsigned ShapeKindsOf(const Shape& shape) {
+  const std::size_t count = shape.pieces.size();
+  if (count == 0 || count > kMostKindPieces) return 0;
+  unsigned words = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const PieceKind kind = PieceKindOf(shape.pieces[i]);
+    if (kind == PieceKind::kAsPiece) return 0;
+    if (kind == PieceKind::kWord) words |= 1u << i;
+  }
+  if ((words & 1u) == 0) return 0;
+  return (1u << count) | words;
+}
+
+// Whether a batch of a race known at run time may be walked knowing what
+// is common in races (RunTimeTraits), its shapes of words and
+// continuations by walks made for the kinds of their pieces (ShapeKindsOf),
+// which test nothing of a piece but its table and re-draws: more code,
+// which the browser page, kept small, goes without; it walks every race
+// as any race.
+#ifdef QUILLMARCH_COMPACT_ENGINE
+inline constexpr bool kCommonRaceWalks = false;
+#else
+inline constexpr bool kCommonRaceWalks = true;
+#endif
+
+// The shape of each pattern roll of a race known at run time, and its
+// kinds, worked out once for a batch: a search through the bands for every
+// name would cost it a mispredicted branch or two. A race without a
+// pattern die has its shape at roll 0.
 class ShapeForRollTable {
  public:
   explicit ShapeForRollTable(const RaceDescription& race)
-      : shapes_(static_cast<std::size_t>(race.pattern_die) + 1, nullptr) {
-    for (int roll = 1; roll <= race.pattern_die; ++roll) {
-      shapes_[static_cast<std::size_t>(roll)] = ShapeForRoll(race, roll);
+      : shapes_(static_cast<std::size_t>(race.pattern_die) + 1) {
+    for (int roll = 0; roll <= race.pattern_die; ++roll) {
+      const Shape* shape = roll == 0
+                               ? (race.pattern_die == 0 && !race.shapes.empty()
+                                      ? &race.shapes.front()
+                                      : nullptr)
+                               : ShapeForRoll(race, roll);
+      shapes_[static_cast<std::size_t>(roll)] = {
+          shape,
+          kCommonRaceWalks && shape != nullptr ? ShapeKindsOf(*shape) : 0};
     }
   }
   const Shape* operator()(int roll) const {
-    return shapes_[static_cast<std::size_t>(roll)];
+    return shapes_[static_cast<std::size_t>(roll)].shape;
+  }
+  unsigned kinds(int roll) const {
+    return shapes_[static_cast<std::size_t>(roll)].kinds;
   }
 
  private:
-  std::vector<const Shape*> shapes_;
+  struct Entry {
+    const Shape* shape = nullptr;
+    unsigned kinds = 0;
+  };
+  std::vector<Entry> shapes_;
 };
 
 // How the run-time steps copy a piece's text: as its table allows, piece by
@@ -760,6 +847,47 @@ class RunTimeRace {
     const Shape* shape =
         race_.pattern_die != 0 ? shape_for_roll_(roll) : &race_.shapes.front();
     const std::span<const Piece> pieces = shape->pieces;
+    // The shapes of words and continuations, with the kinds of their pieces
+    // constant; for the library's own engine, whose batches are the ones
+    // that speed matters to, in the race of the common traits.
+    if constexpr (kCommonRaceWalks && kTraits.full_texts &&
+                  std::is_same_v<Rolls, DirectRolls> &&
+                  requires { shape_for_roll_.kinds(roll); }) {
+      switch (shape_for_roll_.kinds(roll)) {
+        case 0b11:
+          return WalkKinds<0b11>(pieces, rolls, builder);
+        case 0b101:
+          return WalkKinds<0b101>(pieces, rolls, builder);
+        case 0b111:
+          return WalkKinds<0b111>(pieces, rolls, builder);
+        case 0b1001:
+          return WalkKinds<0b1001>(pieces, rolls, builder);
+        case 0b1011:
+          return WalkKinds<0b1011>(pieces, rolls, builder);
+        case 0b1101:
+          return WalkKinds<0b1101>(pieces, rolls, builder);
+        case 0b1111:
+          return WalkKinds<0b1111>(pieces, rolls, builder);
+        case 0b10001:
+          return WalkKinds<0b10001>(pieces, rolls, builder);
+        case 0b10011:
+          return WalkKinds<0b10011>(pieces, rolls, builder);
+        case 0b10101:
+          return WalkKinds<0b10101>(pieces, rolls, builder);
+        case 0b10111:
+          return WalkKinds<0b10111>(pieces, rolls, builder);
+        case 0b11001:
+          return WalkKinds<0b11001>(pieces, rolls, builder);
+        case 0b11011:
+          return WalkKinds<0b11011>(pieces, rolls, builder);
+        case 0b11101:
+          return WalkKinds<0b11101>(pieces, rolls, builder);
+        case 0b11111:
+          return WalkKinds<0b11111>(pieces, rolls, builder);
+        default:
+          break;
+      }
+    }
     // Shapes of a few pieces, most names' shapes, are walked with their
     // count constant: the pieces unrolled, no loop to leave at a count that
     // changes from name to name, and their texts kept in registers.
@@ -779,8 +907,13 @@ class RunTimeRace {
 
  private:
   // Piece i; kAt is i where the pieces are unrolled, kAnyPlace in the loop.
+  // kWords: the bits of the pieces that are words, the others
+  // continuations, in a walk made for the kinds of its shape's pieces;
+  // kAnyKinds in any other.
   static constexpr std::size_t kAnyPlace = static_cast<std::size_t>(-1);
-  template <std::size_t kAt, typename Rolls, typename Builder, typename Texts>
+  static constexpr unsigned kAnyKinds = ~0u;
+  template <std::size_t kAt, unsigned kWords, typename Rolls, typename Builder,
+            typename Texts>
   QUILLMARCH_INLINE static void DrawAt(std::span<const Piece> pieces,
                                        std::size_t i, Rolls& rolls,
                                        Builder& builder,
@@ -797,18 +930,33 @@ class RunTimeRace {
                                    ? Placed::kUnknown
                                : kAt == 0 ? Placed::kFirst
                                           : Placed::kLater;
+    constexpr PieceKind kKind = kWords == kAnyKinds ? PieceKind::kAsPiece
+                                : ((kWords >> kAt) & 1u) != 0
+                                    ? PieceKind::kWord
+                                    : PieceKind::kContinuation;
+    constexpr Known kKnown{kPlaced, kKind};
     if (kCopies == Copies::kBlocks ||
         (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
-      DrawPiece<true, kCapitals, kTraits.covers_every_roll, kPlaced>(
+      DrawPiece<true, kCapitals, kTraits.covers_every_roll, kKnown>(
           pieces, i, piece, earlier, rolls, builder, pick, texts);
     } else {
-      DrawPiece<false, kCapitals, kTraits.covers_every_roll, kPlaced>(
+      DrawPiece<false, kCapitals, kTraits.covers_every_roll, kKnown>(
           pieces, i, piece, earlier, rolls, builder, pick, texts);
     }
   }
 
-  // kCount pieces, or with kCount 0 any number in a loop.
-  template <std::size_t kCount, typename Rolls, typename Builder>
+  // A shape of the kinds kCode (ShapeKindsOf).
+  template <unsigned kCode, typename Rolls, typename Builder>
+  QUILLMARCH_INLINE static void WalkKinds(std::span<const Piece> pieces,
+                                          Rolls& rolls, Builder& builder) {
+    constexpr std::size_t kCount = std::bit_width(kCode) - 1;
+    WalkPieces<kCount, kCode & ~(1u << kCount)>(pieces, rolls, builder);
+  }
+
+  // kCount pieces, or with kCount 0 any number in a loop; kWords as DrawAt
+  // takes it.
+  template <std::size_t kCount, unsigned kWords = kAnyKinds, typename Rolls,
+            typename Builder>
   QUILLMARCH_INLINE static void WalkPieces(std::span<const Piece> pieces,
                                            Rolls& rolls, Builder& builder) {
     typename Builder::Pick pick;
@@ -818,12 +966,12 @@ class RunTimeRace {
     RememberedTexts<kCount == 0 ? kMaxPieces : kCount> texts;
     if constexpr (kCount == 0) {
       for (std::size_t i = 0; i < pieces.size(); ++i) {
-        DrawAt<kAnyPlace>(pieces, i, rolls, builder, pick, texts);
+        DrawAt<kAnyPlace, kAnyKinds>(pieces, i, rolls, builder, pick, texts);
       }
     } else {
       [&]<std::size_t... I>(std::index_sequence<I...>)
           QUILLMARCH_LAMBDA_INLINE {
-        (DrawAt<I>(pieces, I, rolls, builder, pick, texts), ...);
+        (DrawAt<I, kWords>(pieces, I, rolls, builder, pick, texts), ...);
       }
       (std::make_index_sequence<kCount>{});
     }

@@ -136,10 +136,11 @@ INSTANTIATE_TEST_SUITE_P(Races, NameLinesTest, ::testing::ValuesIn([] {
 // A batch walks a race known at run time knowing what it found of it once:
 // whether every table covers every roll, whether every re-draw may compare
 // texts by where they are stored, and whether every text holds something
-// (so that a word after the first piece always follows a blank). Races
-// with and without each give
-// the names that the engine gives one at a time, which finds nothing in
-// advance. Small dice, so that every name re-draws often.
+// (so that a word after the first piece always follows a blank); and each
+// shape whose pieces are words and continuations is walked with their
+// kinds constant. Races with and without each give the names that the
+// engine gives one at a time, which finds nothing in advance. Small dice,
+// so that every name re-draws often.
 TEST(RunTimeBatchTest, SameNamesAsOneAtATime) {
   struct Case {
     std::string_view label;
@@ -176,12 +177,32 @@ TEST(RunTimeBatchTest, SameNamesAsOneAtATime) {
              {Piece::Word(a, "a"), Piece::Continue(b, "b").DiffersFrom({0}),
               Piece::Word(b, "c").DiffersFrom({0, 1})});
        }},
+      {"words, continuations and pieces of other kinds",
+       [](testing::MadeUpRace& made) {
+         const RangeTable& a = made.Texts({"ka", "ri", "'os"});
+         made.Shape(1, 1,
+                    {Piece::Word(a, "a").WithCapital(
+                         Capital::kFirstPastApostrophe),
+                     Piece::Continue(a, "b").DiffersFrom({0}),
+                     Piece::Word(a, "c")})
+             .Shape(2, 2,
+                    {Piece::Word(a, "a"), Piece::Word(a, "b").Unglossed(),
+                     Piece::Continue(a, "c")})
+             .Shape(3, 3,
+                    {Piece::Word(a, "a").WithCapital(
+                         Capital::kFirstPastApostrophe),
+                     Piece::Continue(a, "b").WithCapital(Capital::kFirst),
+                     Piece::Word(a, "c").WithCapital(Capital::kAsStored),
+                     Piece::Word(a, "d").DiffersFrom({2})});
+       }},
       {"a text that holds nothing",
        [](testing::MadeUpRace& made) {
          const RangeTable& a = made.Texts({"", "ri", "os"});
-         made.Shape(1, 3,
-                    {Piece::Word(a, "a"), Piece::Word(a, "b").DiffersFrom({0}),
-                     Piece::Continue(a, "c")});
+         const Piece as_stored =
+             Piece::Word(a, "a").WithCapital(Capital::kAsStored);
+         made.Shape(
+             1, 3,
+             {as_stored, as_stored.DiffersFrom({0}), Piece::Continue(a, "c")});
        }},
       {"one text under two meanings",
        [](testing::MadeUpRace& made) {
