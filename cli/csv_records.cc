@@ -7,7 +7,7 @@
 
 #include "cli/byte_words.h"
 #include "cli/sheet_writers.h"
-#include "quillmarch/internal/config.h"
+#include "quillmarch/attributes.h"
 
 namespace quillmarch::cli {
 

@@ -15,8 +15,7 @@
 #include "cli/name_table.h"
 #include "cli/sheet_writers.h"
 #include "quillmarch/dice_sheet.h"
-#include "quillmarch/internal/plain_text.h"
-#include "quillmarch/internal/table_layout.h"
+#include "quillmarch/plain_text.h"
 #include "quillmarch/sheet_html.h"
 
 namespace quillmarch::cli {
@@ -128,16 +127,6 @@ std::vector<SheetFile> FoundrySheetFiles(std::span<const DiceSheet> sheets) {
 
 namespace {
 
-// `text` as the contents of a JSON string, handed to `put` a run at a time:
-// escaped as the library's JSON lines are, which is as the JSON writer of
-// the documents above escapes (a quotation mark, a backslash and the
-// control characters), so that a table written a row at a time reads the
-// same as one made whole.
-struct JsonEscapes {
-  static constexpr std::string_view kBytes = "\"\\";
-  static constexpr bool kControls = true;
-  static constexpr char kDoubled = 0;
-};
 // What a description's HTML escapes, then its JSON.
 struct HtmlJsonEscapes {
   static constexpr std::string_view kBytes = "\"\\&<>'";
@@ -145,16 +134,21 @@ struct HtmlJsonEscapes {
   static constexpr char kDoubled = 0;
 };
 
+// `text` as the contents of a JSON string, handed to `put` a run at a time:
+// escaped as the library's JSON lines are, which is as the JSON writer of
+// the documents above escapes (a quotation mark, a backslash and the
+// control characters), so that a table written a row at a time reads the
+// same as one made whole.
 template <typename Put>
 void PutJsonEscaped(std::string_view text, Put put) {
-  if (internal::HoldsNone<JsonEscapes>(text)) return put(text);
+  if (HoldsNone<JsonEscapes>(text)) return put(text);
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (!internal::kEscapedBytes<JsonEscapes>[byte]) continue;
+    if (!kEscapedBytes<JsonEscapes>[byte]) continue;
     put(text.substr(run, i - run));
     char escape[6];
-    put(std::string_view(escape, internal::EscapeJsonByte(text[i], escape)));
+    put(std::string_view(escape, EscapeJsonByte(text[i], escape)));
     run = i + 1;
   }
   put(text.substr(run));
@@ -229,8 +223,7 @@ class FoundryNames final : public NameTable {
                    [&at](std::string_view run) { PutJsonEscaped(run, at); });
   }
   static std::string Description(std::string_view translation) {
-    std::string description(6 * translation.size() + internal::kPlainPadding,
-                            '\0');
+    std::string description(6 * translation.size() + kPlainPadding, '\0');
     char* to = description.data();
     PutDescription(translation, PutAt{to});
     description.resize(static_cast<std::size_t>(to - description.data()));

@@ -21,8 +21,7 @@ class HtmlTable final : public NameTable {
   HtmlTable(NameTableTitle title, std::optional<std::uint64_t> rows,
             OutputBuffer* out)
       : NameTable(std::move(title), rows, out),
-        plan_(
-            TextPlan::For<internal::HtmlEscapes>(*this->title().race, Escape)),
+        plan_(TextPlan::For<HtmlEscapes>(*this->title().race, Escape)),
         fixed_(HtmlEscaped(this->title().race->fixed_translation)) {}
 
   void Take(const NameRow& row) override {
@@ -33,10 +32,10 @@ class HtmlTable final : public NameTable {
         Room(64 + kMostRollSize + 6 * (name.size() + translation.size()));
     PutHtmlNameRow(
         NextRoll(), PutAt{to},
-        [&] { plan_.Put<internal::HtmlEscapes>(to, name, Escape); },
+        [&] { plan_.Put<HtmlEscapes>(to, name, Escape); },
         [&] {
           if (IsFixed(translation)) return PutAt{to}(fixed_);
-          plan_.Put<internal::HtmlEscapes>(to, translation, Escape);
+          plan_.Put<HtmlEscapes>(to, translation, Escape);
         });
     Wrote(to);
   }

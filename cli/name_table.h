@@ -25,8 +25,8 @@
 #include "cli/name_rows.h"
 #include "cli/output.h"
 #include "cli/sheet_writers.h"
-#include "quillmarch/internal/config.h"
-#include "quillmarch/internal/plain_text.h"
+#include "quillmarch/attributes.h"
+#include "quillmarch/plain_text.h"
 #include "quillmarch/race.h"
 #include "quillmarch/tables.h"
 
@@ -80,7 +80,7 @@ struct PutAt {
 // Writes `text` at `to` as it is when `plain` finds nothing in it to
 // escape, and otherwise as `escape` hands it out a run at a time. The text
 // is copied first and looked at where it lands, in the row's room, whose
-// padding lets `plain` (internal::HoldsNoneOfPadded) read whole blocks.
+// padding lets `plain` (HoldsNoneOfPadded) read whole blocks.
 template <typename Plain, typename Escape>
 QUILLMARCH_INLINE void PutPlainOr(char*& to, std::string_view text, Plain plain,
                                   Escape escape) {
@@ -94,7 +94,7 @@ QUILLMARCH_INLINE void PutPlainOr(char*& to, std::string_view text, Plain plain,
 
 // How a table writes the names and translations of one race in one format,
 // from what the texts and meanings of the race's tables hold of the bytes
-// that `Set` escapes (internal/plain_text.h). What goes between them
+// that `Set` escapes (plain_text.h). What goes between them
 // (blanks, ", ", ". ", " = ") and capital letters hold none of them, so:
 // a race whose texts hold none has names that need no look; one whose
 // texts hold one such byte alone (an apostrophe, most often) has its names
@@ -114,7 +114,7 @@ class TextPlan {
     const auto look = [&](std::string_view text) {
       for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (!internal::kEscapedBytes<Set>[byte] && c != Set::kDoubled) {
+        if (!kEscapedBytes<Set>[byte] && c != Set::kDoubled) {
           continue;
         }
         // A doubled byte is escaped by what stands beside it, a control
@@ -129,8 +129,7 @@ class TextPlan {
           const auto weight =
               static_cast<std::uint64_t>(row.high - row.low + 1);
           rolls += weight;
-          if (!internal::HoldsNone<Set>(row.text) ||
-              !internal::HoldsNone<Set>(row.meaning)) {
+          if (!HoldsNone<Set>(row.text) || !HoldsNone<Set>(row.meaning)) {
             holding += weight;
           }
           look(row.text);
@@ -147,7 +146,7 @@ class TextPlan {
       // Where a tenth of the rolls give it, most names of a few pieces
       // hold it.
       plan.often_ = holding * 10 > rolls;
-      std::string reference(16 + internal::kPlainPadding, '\0');
+      std::string reference(16 + kPlainPadding, '\0');
       char* to = reference.data();
       escape(found, PutAt{to});
       reference.resize(static_cast<std::size_t>(to - reference.data()));
@@ -174,14 +173,14 @@ class TextPlan {
         }
         return PutCutAt(to, text);
       case Kind::kAny:
-        return PutPlainOr(to, text, internal::HoldsNoneOfPadded<Set>, escape);
+        return PutPlainOr(to, text, HoldsNoneOfPadded<Set>, escape);
     }
   }
 
  private:
   enum class Kind { kPlain, kOne, kAny };
 
-  // Whether the `size` bytes at `at`, readable internal::kPlainPadding
+  // Whether the `size` bytes at `at`, readable kPlainPadding
   // bytes further, hold no byte_.
   bool HoldsNoByte(const char* at, std::size_t size) const {
 #if defined(__SSE2__)
@@ -273,9 +272,9 @@ class NameTable : public NameRowSink {
   const NameTableTitle& title() const { return title_; }
 
   // Where the next row, of at most `most` bytes, is to be written, with
-  // internal::kPlainPadding bytes after them that may be read.
+  // kPlainPadding bytes after them that may be read.
   char* Room(std::size_t most) {
-    if (capacity_ - size_ < most + internal::kPlainPadding) MakeRoom(most);
+    if (capacity_ - size_ < most + kPlainPadding) MakeRoom(most);
     return buffer_.get() + size_;
   }
   // The row written up to `end`.

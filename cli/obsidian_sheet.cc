@@ -17,7 +17,7 @@
 #include "cli/name_table.h"
 #include "cli/sheet_writers.h"
 #include "quillmarch/dice_sheet.h"
-#include "quillmarch/internal/plain_text.h"
+#include "quillmarch/plain_text.h"
 
 namespace quillmarch::cli {
 namespace {
@@ -37,16 +37,14 @@ struct CellEscapes {
 // highlight.
 template <typename Put>
 void PutCell(std::string_view text, Put put) {
-  if (internal::HoldsNone<CellEscapes>(text)) return put(text);
+  if (HoldsNone<CellEscapes>(text)) return put(text);
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const bool escaped =
-        c == '='
-            ? (i > 0 && text[i - 1] == '=') ||
-                  (i + 1 < text.size() && text[i + 1] == '=')
-            : internal::kEscapedBytes<CellEscapes>[static_cast<unsigned char>(
-                  c)];
+        c == '=' ? (i > 0 && text[i - 1] == '=') ||
+                       (i + 1 < text.size() && text[i + 1] == '=')
+                 : kEscapedBytes<CellEscapes>[static_cast<unsigned char>(c)];
     if (!escaped) continue;
     put(text.substr(run, i - run));
     put("\\");

@@ -1,4 +1,4 @@
-#include "quillmarch/internal/plain_text.h"
+#include "quillmarch/plain_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmarch::internal {
+namespace quillmarch {
 namespace {
 
 struct Signs {
@@ -88,4 +88,4 @@ TEST(PlainTextTest, LooksNoFurtherThanTheText) {
 }
 
 }  // namespace
-}  // namespace quillmarch::internal
+}  // namespace quillmarch

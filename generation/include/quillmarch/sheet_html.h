@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "quillmarch/dice_sheet.h"
-#include "quillmarch/internal/plain_text.h"
+#include "quillmarch/plain_text.h"
 
 namespace quillmarch {
 
@@ -48,24 +48,21 @@ std::string HtmlEscaped(std::string_view text);
 
 // The same, handed to `put` a run of text at a time, for a writer that
 // keeps no string of its own.
-namespace internal {
 // The bytes HtmlEscaped writes as references (plain_text.h).
 struct HtmlEscapes {
   static constexpr std::string_view kBytes = "&<>\"'";
   static constexpr bool kControls = false;
   static constexpr char kDoubled = 0;
 };
-}  // namespace internal
 
 template <typename Put>
 void PutHtmlEscaped(std::string_view text, Put put) {
-  if (internal::HoldsNone<internal::HtmlEscapes>(text)) return put(text);
+  if (HoldsNone<HtmlEscapes>(text)) return put(text);
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     // A look-up: a switch over the bytes jumps by a table on every blank
     // and comma.
-    if (!internal::kEscapedBytes<
-            internal::HtmlEscapes>[static_cast<unsigned char>(text[i])]) {
+    if (!kEscapedBytes<HtmlEscapes>[static_cast<unsigned char>(text[i])]) {
       continue;
     }
     put(text.substr(run, i - run));

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "quillmarch/plain_text.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch::internal {
@@ -36,59 +37,6 @@ inline constexpr std::size_t kGlossReadSize =
 static_assert(kTextCopySize + 1 <= kGlossCopySize,
               "the text block, read from the gloss's second byte, lies "
               "within the gloss block");
-
-// A byte as the contents of a JSON string hold it: the quotation mark, the
-// backslash and the control characters escaped as JSON Lines writers
-// commonly do ("\n", "\u001f"), everything else, UTF-8 included, as it
-// is. Writes it at `to` and returns how many bytes it took; with `to`
-// nullptr only counts them.
-constexpr std::size_t EscapeJsonByte(char c, char* to) {
-  const auto byte = static_cast<unsigned char>(c);
-  char short_form = 0;
-  switch (byte) {
-    case '"':
-      short_form = '"';
-      break;
-    case '\\':
-      short_form = '\\';
-      break;
-    case '\b':
-      short_form = 'b';
-      break;
-    case '\t':
-      short_form = 't';
-      break;
-    case '\n':
-      short_form = 'n';
-      break;
-    case '\f':
-      short_form = 'f';
-      break;
-    case '\r':
-      short_form = 'r';
-      break;
-    default:
-      break;
-  }
-  if (short_form != 0) {
-    if (to != nullptr) {
-      to[0] = '\\';
-      to[1] = short_form;
-    }
-    return 2;
-  }
-  if (byte >= 0x20) {
-    if (to != nullptr) to[0] = c;
-    return 1;
-  }
-  if (to != nullptr) {
-    constexpr char kHex[] = "0123456789abcdef";
-    for (const char d : {'\\', 'u', '0', '0'}) *to++ = d;
-    to[0] = kHex[byte >> 4];
-    to[1] = kHex[byte & 0xF];
-  }
-  return 6;
-}
 
 constexpr std::size_t JsonEscapedSize(std::string_view text) {
   std::size_t size = 0;

@@ -2,12 +2,12 @@
 // table of names need none, and telling so 16 bytes at a time lets a row's
 // writer copy them whole instead of looking at every byte: on a long
 // translation the look at each byte took longer than the rest of the row.
-// Internal: the sheet writers use it, callers never need to.
+// The sheet writers use it, and a writer of its own may.
 //
 //   if (HoldsNone<JsonEscapes>(text)) put(text);
 //   else PutJsonEscaped(text, put);
-#ifndef QUILLMARCH_INTERNAL_PLAIN_TEXT_H_
-#define QUILLMARCH_INTERNAL_PLAIN_TEXT_H_
+#ifndef QUILLMARCH_PLAIN_TEXT_H_
+#define QUILLMARCH_PLAIN_TEXT_H_
 
 #include <array>
 #include <cstddef>
@@ -18,7 +18,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace quillmarch::internal {
+namespace quillmarch {
 
 // The bytes a format escapes, as a type for the tests below:
 //
@@ -116,6 +116,67 @@ bool HoldsNoneOfPadded(const char* at, std::size_t size) {
 #endif
 }
 
-}  // namespace quillmarch::internal
+// The bytes EscapeJsonByte escapes: the quotation mark, the backslash and
+// the control characters.
+struct JsonEscapes {
+  static constexpr std::string_view kBytes = "\"\\";
+  static constexpr bool kControls = true;
+  static constexpr char kDoubled = 0;
+};
 
-#endif  // QUILLMARCH_INTERNAL_PLAIN_TEXT_H_
+// A byte as the contents of a JSON string hold it: the quotation mark, the
+// backslash and the control characters escaped as JSON Lines writers
+// commonly do ("\n", "\u001f"), everything else, UTF-8 included, as it
+// is. Writes it at `to` and returns how many bytes it took; with `to`
+// nullptr only counts them.
+constexpr std::size_t EscapeJsonByte(char c, char* to) {
+  const auto byte = static_cast<unsigned char>(c);
+  char short_form = 0;
+  switch (byte) {
+    case '"':
+      short_form = '"';
+      break;
+    case '\\':
+      short_form = '\\';
+      break;
+    case '\b':
+      short_form = 'b';
+      break;
+    case '\t':
+      short_form = 't';
+      break;
+    case '\n':
+      short_form = 'n';
+      break;
+    case '\f':
+      short_form = 'f';
+      break;
+    case '\r':
+      short_form = 'r';
+      break;
+    default:
+      break;
+  }
+  if (short_form != 0) {
+    if (to != nullptr) {
+      to[0] = '\\';
+      to[1] = short_form;
+    }
+    return 2;
+  }
+  if (byte >= 0x20) {
+    if (to != nullptr) to[0] = c;
+    return 1;
+  }
+  if (to != nullptr) {
+    constexpr char kHex[] = "0123456789abcdef";
+    for (const char d : {'\\', 'u', '0', '0'}) *to++ = d;
+    to[0] = kHex[byte >> 4];
+    to[1] = kHex[byte & 0xF];
+  }
+  return 6;
+}
+
+}  // namespace quillmarch
+
+#endif  // QUILLMARCH_PLAIN_TEXT_H_
