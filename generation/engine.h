@@ -850,56 +850,18 @@ class RunTimeRace {
     // The shapes of words and continuations, with the kinds of their pieces
     // constant; for the library's own engine, whose batches are the ones
     // that speed matters to, in the race of the common traits.
-    if constexpr (kCommonRaceWalks && kTraits.full_texts &&
-                  std::is_same_v<Rolls, DirectRolls> &&
-                  requires { shape_for_roll_.kinds(roll); }) {
-      switch (shape_for_roll_.kinds(roll)) {
-        case 0b11:
-          return WalkKinds<0b11>(pieces, rolls, builder);
-        case 0b101:
-          return WalkKinds<0b101>(pieces, rolls, builder);
-        case 0b111:
-          return WalkKinds<0b111>(pieces, rolls, builder);
-        case 0b1001:
-          return WalkKinds<0b1001>(pieces, rolls, builder);
-        case 0b1011:
-          return WalkKinds<0b1011>(pieces, rolls, builder);
-        case 0b1101:
-          return WalkKinds<0b1101>(pieces, rolls, builder);
-        case 0b1111:
-          return WalkKinds<0b1111>(pieces, rolls, builder);
-        case 0b10001:
-          return WalkKinds<0b10001>(pieces, rolls, builder);
-        case 0b10011:
-          return WalkKinds<0b10011>(pieces, rolls, builder);
-        case 0b10101:
-          return WalkKinds<0b10101>(pieces, rolls, builder);
-        case 0b10111:
-          return WalkKinds<0b10111>(pieces, rolls, builder);
-        case 0b11001:
-          return WalkKinds<0b11001>(pieces, rolls, builder);
-        case 0b11011:
-          return WalkKinds<0b11011>(pieces, rolls, builder);
-        case 0b11101:
-          return WalkKinds<0b11101>(pieces, rolls, builder);
-        case 0b11111:
-          return WalkKinds<0b11111>(pieces, rolls, builder);
-        default:
-          break;
-      }
-    }
     // Shapes of a few pieces, most names' shapes, are walked with their
     // count constant: the pieces unrolled, no loop to leave at a count that
     // changes from name to name, and their texts kept in registers.
     switch (pieces.size()) {
       case 1:
-        return WalkPieces<1>(pieces, rolls, builder);
+        return WalkCount<1>(roll, pieces, rolls, builder);
       case 2:
-        return WalkPieces<2>(pieces, rolls, builder);
+        return WalkCount<2>(roll, pieces, rolls, builder);
       case 3:
-        return WalkPieces<3>(pieces, rolls, builder);
+        return WalkCount<3>(roll, pieces, rolls, builder);
       case 4:
-        return WalkPieces<4>(pieces, rolls, builder);
+        return WalkCount<4>(roll, pieces, rolls, builder);
       default:
         return WalkPieces<0>(pieces, rolls, builder);
     }
@@ -945,12 +907,41 @@ class RunTimeRace {
     }
   }
 
-  // A shape of the kinds kCode (ShapeKindsOf).
-  template <unsigned kCode, typename Rolls, typename Builder>
-  QUILLMARCH_INLINE static void WalkKinds(std::span<const Piece> pieces,
+  // A shape of kCount pieces: a shape of words and continuations, with
+  // the kinds of its pieces constant; for the library's own engine, whose
+  // batches are the ones that speed matters to, in the race of the common
+  // traits.
+  template <std::size_t kCount, typename Rolls, typename Builder>
+  QUILLMARCH_INLINE void WalkCount(int roll, std::span<const Piece> pieces,
+                                   Rolls& rolls, Builder& builder) const {
+    if constexpr (kCommonRaceWalks && kTraits.full_texts &&
+                  std::is_same_v<Rolls, DirectRolls> &&
+                  requires { shape_for_roll_.kinds(roll); }) {
+      const unsigned kinds = shape_for_roll_.kinds(roll);
+      if (kinds != 0) {
+        return WalkKinds<kCount, 1u, 1>(kinds, pieces, rolls, builder);
+      }
+    }
+    WalkPieces<kCount>(pieces, rolls, builder);
+  }
+
+  // A shape of words and continuations (ShapeKindsOf's `kinds`), its
+  // kinds chosen piece by piece from kBit on, kWords those of the pieces
+  // before: a test a piece, which follows from the count, where one jump
+  // through a table of kinds would be mispredicted for most names.
+  template <std::size_t kCount, unsigned kWords, std::size_t kBit,
+            typename Rolls, typename Builder>
+  QUILLMARCH_INLINE static void WalkKinds(unsigned kinds,
+                                          std::span<const Piece> pieces,
                                           Rolls& rolls, Builder& builder) {
-    constexpr std::size_t kCount = std::bit_width(kCode) - 1;
-    WalkPieces<kCount, kCode & ~(1u << kCount)>(pieces, rolls, builder);
+    if constexpr (kBit == kCount) {
+      WalkPieces<kCount, kWords>(pieces, rolls, builder);
+    } else if (((kinds >> kBit) & 1u) != 0) {
+      WalkKinds<kCount, kWords | (1u << kBit), kBit + 1>(kinds, pieces, rolls,
+                                                         builder);
+    } else {
+      WalkKinds<kCount, kWords, kBit + 1>(kinds, pieces, rolls, builder);
+    }
   }
 
   // kCount pieces, or with kCount 0 any number in a loop; kWords as DrawAt
