@@ -141,17 +141,11 @@ struct HtmlJsonEscapes {
 // same as one made whole.
 template <typename Put>
 void PutJsonEscaped(std::string_view text, Put put) {
-  if (HoldsNone<JsonEscapes>(text)) return put(text);
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (!kEscapedBytes<JsonEscapes>[byte]) continue;
-    put(text.substr(run, i - run));
+  PutEscaped<JsonEscapes>(text, put, [](char c, Put& to) {
     char escape[6];
-    put(std::string_view(escape, EscapeJsonByte(text[i], escape)));
-    run = i + 1;
-  }
-  put(text.substr(run));
+    to(std::string_view(escape, EscapeJsonByte(c, escape)));
+    return true;
+  });
 }
 
 // The document of FoundryTable, as its JSON writer lays it out (two blanks

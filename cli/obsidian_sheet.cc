@@ -37,20 +37,11 @@ struct CellEscapes {
 // highlight.
 template <typename Put>
 void PutCell(std::string_view text, Put put) {
-  if (HoldsNone<CellEscapes>(text)) return put(text);
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool escaped =
-        c == '=' ? (i > 0 && text[i - 1] == '=') ||
-                       (i + 1 < text.size() && text[i + 1] == '=')
-                 : kEscapedBytes<CellEscapes>[static_cast<unsigned char>(c)];
-    if (!escaped) continue;
-    put(text.substr(run, i - run));
-    put("\\");
-    run = i;  // the sign itself starts the next run
-  }
-  put(text.substr(run));
+  // The sign itself follows its backslash.
+  PutEscaped<CellEscapes>(text, put, [](char, Put& to) {
+    to("\\");
+    return false;
+  });
 }
 
 std::string Cell(std::string_view text) {

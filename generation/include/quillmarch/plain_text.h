@@ -116,6 +116,32 @@ bool HoldsNoneOfPadded(const char* at, std::size_t size) {
 #endif
 }
 
+// `text` handed to `put` a run at a time, each byte that `Set` escapes (a
+// kDoubled one where another stands beside it) handed to `escape(byte,
+// put)`, which puts its escape and returns true when that stands for the
+// byte, false when the byte follows it as it is. A text that needs no
+// escape goes out whole.
+template <typename Set, typename Put, typename Escape>
+void PutEscaped(std::string_view text, Put put, Escape escape) {
+  if (HoldsNone<Set>(text)) return put(text);
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A look-up: a switch over the bytes jumps by a table on every blank
+    // and comma.
+    const char c = text[i];
+    bool escaped = kEscapedBytes<Set>[static_cast<unsigned char>(c)];
+    if constexpr (Set::kDoubled != 0) {
+      escaped = escaped || (c == Set::kDoubled &&
+                            ((i > 0 && text[i - 1] == c) ||
+                             (i + 1 < text.size() && text[i + 1] == c)));
+    }
+    if (!escaped) continue;
+    put(text.substr(run, i - run));
+    run = escape(c, put) ? i + 1 : i;
+  }
+  put(text.substr(run));
+}
+
 // The bytes EscapeJsonByte escapes: the quotation mark, the backslash and
 // the control characters.
 struct JsonEscapes {

@@ -57,34 +57,25 @@ struct HtmlEscapes {
 
 template <typename Put>
 void PutHtmlEscaped(std::string_view text, Put put) {
-  if (HoldsNone<HtmlEscapes>(text)) return put(text);
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // A look-up: a switch over the bytes jumps by a table on every blank
-    // and comma.
-    if (!kEscapedBytes<HtmlEscapes>[static_cast<unsigned char>(text[i])]) {
-      continue;
-    }
-    put(text.substr(run, i - run));
-    switch (text[i]) {
+  PutEscaped<HtmlEscapes>(text, put, [](char c, Put& to) {
+    switch (c) {
       case '&':
-        put("&amp;");
+        to("&amp;");
         break;
       case '<':
-        put("&lt;");
+        to("&lt;");
         break;
       case '>':
-        put("&gt;");
+        to("&gt;");
         break;
       case '"':
-        put("&quot;");
+        to("&quot;");
         break;
       default:
-        put("&#39;");
+        to("&#39;");
     }
-    run = i + 1;
-  }
-  put(text.substr(run));
+    return true;
+  });
 }
 
 // A row of a sheet's table: its rolls ("12-15", digits and signs that
