@@ -228,6 +228,17 @@ QUILLMARCH_INLINE std::size_t PutFieldFrom(char*& at, const char* from,
 
 }  // namespace
 
+CsvLines::CsvLines(OutputBuffer& out, std::string_view race_id, bool rolls,
+                   std::string_view fixed_translation)
+    : rows_(out, race_id, rolls) {
+  // A field too long for a record's room is read as any other.
+  if (!fixed_translation.empty() &&
+      2 * fixed_translation.size() + 2 <= kFieldsRoom) {
+    fixed_size_ = fixed_translation.size();
+    fixed_field_ = CsvField(fixed_translation);
+  }
+}
+
 bool CsvLines::Write(std::string_view block) {
   using namespace byte_words;
   CsvRows& rows = rows_;
@@ -242,8 +253,14 @@ bool CsvLines::Write(std::string_view block) {
     if (used != kNoEnd) {
       *at++ = ',';
       used += 1;
-      size =
-          PutFieldFrom(at, from + used, room - used, rows.translation_quoted_);
+      if (fixed_field_.empty()) {
+        size = PutFieldFrom(at, from + used, room - used,
+                            rows.translation_quoted_);
+      } else if (used + fixed_size_ < room) {
+        // The byte after it, the tab or the newline, is in the block.
+        at = PutText(at, fixed_field_);
+        size = fixed_size_;
+      }
     }
     if (size != kNoEnd && rows.rolls_) {
       *at++ = ',';

@@ -42,14 +42,19 @@ class CsvRows : public NameRowSink {
 // The records of the library's blocks of lines in RowLineLayout(rolls),
 // into `out`, each line read once as its record is written; stops the
 // batch once `out` has failed. The same records as SplitRows into CsvRows.
+// With `fixed_translation`, the one translation of a race whose names all
+// have it, every line's translation is taken to be it and written as a
+// field made once, unread.
 class CsvLines : public LineSink {
  public:
-  CsvLines(OutputBuffer& out, std::string_view race_id, bool rolls)
-      : rows_(out, race_id, rolls) {}
+  CsvLines(OutputBuffer& out, std::string_view race_id, bool rolls,
+           std::string_view fixed_translation = {});
   bool Write(std::string_view block) override;
 
  private:
   CsvRows rows_;
+  std::size_t fixed_size_ = 0;
+  std::string fixed_field_;  // empty when every translation is read
 };
 
 }  // namespace quillmarch::cli

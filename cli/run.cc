@@ -336,7 +336,8 @@ void RunBatchIn(const Options& options, const ToolRace& race,
   } else if constexpr (kFormat == Format::kCsv) {
     // csv records straight from the same batch's lines.
     RandomSource source(seed);
-    CsvLines lines(out, race.id(), options.show_rolls);
+    CsvLines lines(out, race.id(), options.show_rolls,
+                   race.description->fixed_translation);
     WriteNameLines(*race.description, source, count,
                    RowLineLayout(options.show_rolls), lines);
   } else {

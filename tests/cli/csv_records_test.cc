@@ -129,5 +129,30 @@ TEST(CsvRecordsTest, AreThePlainWritersRecords) {
   }
 }
 
+// A race whose names all have one translation: its field is made once,
+// and a line that ends the block still takes the way of any other.
+TEST(CsvRecordsTest, AFixedTranslationIsWrittenAsItsField) {
+  for (const std::string fixed :
+       {"Names have no meaning.", "Quoted, \"so\" to speak"}) {
+    std::vector<Line> lines;
+    for (const Line& line : TrickyLines()) {
+      if (line.name.size() < 100) lines.push_back({line.name, fixed, "4,2"});
+    }
+    for (const bool rolls : {false, true}) {
+      for (const std::size_t block :
+           {std::size_t{1}, std::size_t{7}, lines.size()}) {
+        SCOPED_TRACE(fixed + (rolls ? ", with rolls" : "") + ", blocks of " +
+                     std::to_string(block) + " lines");
+        EXPECT_EQ(Written(lines, rolls, block,
+                          [&](OutputBuffer& out, const std::string& tsv) {
+                            CsvLines sink(out, "tricky", rolls, fixed);
+                            EXPECT_TRUE(sink.Write(tsv));
+                          }),
+                  PlainRecords(lines, rolls));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmarch::cli
