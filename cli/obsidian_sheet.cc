@@ -131,7 +131,7 @@ class ObsidianNames final : public NameTable {
   ObsidianNames(NameTableTitle title, std::optional<std::uint64_t> rows,
                 OutputBuffer* out)
       : NameTable(std::move(title), rows, out),
-        plan_(TextPlan::For<CellEscapes>(*this->title().race, PutEscaped)),
+        plan_(TextPlan::For<CellEscapes>(*this->title().race, Escape)),
         fixed_(Cell(this->title().race->fixed_translation)) {}
 
   void Take(const NameRow& row) override {
@@ -144,12 +144,12 @@ class ObsidianNames final : public NameTable {
     put("| ");
     put(NextRoll());
     put(" | ");
-    plan_.Put<CellEscapes>(to, name, PutEscaped);
+    plan_.Put<CellEscapes>(to, name, Escape);
     put(": (Translation - ");
     if (IsFixed(translation)) {
       put(fixed_);
     } else {
-      plan_.Put<CellEscapes>(to, translation, PutEscaped);
+      plan_.Put<CellEscapes>(to, translation, Escape);
     }
     put("). |\n");
     Wrote(to);
@@ -165,7 +165,7 @@ class ObsidianNames final : public NameTable {
   }
   std::string_view Extension() const override { return ".md"; }
 
-  static void PutEscaped(std::string_view text, PutAt at) { PutCell(text, at); }
+  static void Escape(std::string_view text, PutAt at) { PutCell(text, at); }
 
   TextPlan plan_;
   std::string fixed_;  // the race's fixed translation as a cell
