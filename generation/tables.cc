@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,8 +62,13 @@ EqualRows FindEqualRows(const std::vector<RangeRow>& rows) {
 }  // namespace
 
 OwnedTable::OwnedTable(int die, const std::vector<RangeRow>& rows) {
+  // The table keeps its die in 16 bits (RangeTable), and no roll of a die
+  // past kMaxDie could be told apart on a dice sheet anyway.
+  if (die < 1 || die > RangeTable::kMaxDie) {
+    throw std::invalid_argument("a die has 1 to 1000 sides");
+  }
   const EqualRows equal = FindEqualRows(rows);
-  const std::size_t rolls = static_cast<std::size_t>(std::max(die, 0)) + 1;
+  const std::size_t rolls = static_cast<std::size_t>(die) + 1;
   rolls_.resize(rolls);
   escaped_rolls_.resize(rolls);
   row_of_roll_.assign(rolls, -1);

@@ -370,6 +370,20 @@ TEST(EqualRowsTest, TextsPastTheEntrysSizeAreRefused) {
             longest);
 }
 
+// A table keeps its die in 16 bits: a die off 1 to kMaxDie is refused
+// when the table is made, never wrapped to another.
+TEST(EqualRowsTest, DiesOffTheirRangeAreRefused) {
+  for (const int die : {0, -1, RangeTable::kMaxDie + 1, 65536 + 6}) {
+    EXPECT_THROW(OwnedTable(die, {{1, 1, "x", "m"}}), std::invalid_argument)
+        << die;
+  }
+  EXPECT_EQ(OwnedTable(RangeTable::kMaxDie, {{1, 1000, "x", "m"}})
+                .table()
+                .RowForRoll(RangeTable::kMaxDie)
+                ->text,
+            "x");
+}
+
 TEST(RacesTest, ParsesIdsAndTitlesInAnyCase) {
   EXPECT_EQ(ParseRace("dragon"), Race::kDragon);
   EXPECT_EQ(ParseRace("DROW"), Race::kDrow);

@@ -108,7 +108,7 @@ class RangeTable {
   // For MakeTable and OwnedTable, which lay the storage out.
   constexpr RangeTable(int die, std::span<const RangeRow> rows,
                        const TableStorage& storage)
-      : die_(die), storage_(storage), rows_(rows) {}
+      : die_(static_cast<std::uint16_t>(die)), storage_(storage), rows_(rows) {}
 
   constexpr int die() const { return die_; }
   constexpr std::span<const RangeRow> rows() const { return rows_; }
@@ -177,7 +177,7 @@ class RangeTable {
   template <bool kTrusted = false, bool kCovered = false, typename Source,
             typename PickType>
   QUILLMARCH_INLINE void Lookup(Source& source, PickType& pick) const {
-    const int roll = source.RollDie(die_);
+    const int roll = source.RollDie(int{die_});
     if constexpr (!kTrusted) {
       if (static_cast<unsigned>(roll) - 1u >= static_cast<unsigned>(die_)) {
         RollOutOfRange::Throw(roll, die_);
@@ -201,7 +201,10 @@ class RangeTable {
   }
 
  private:
-  int die_ = 0;
+  // At most kMaxDie, in 16 bits: a roll's product with the die then fits
+  // the engine's arithmetic as the compiler sees it, and the roll indexes
+  // its entry without being widened again.
+  std::uint16_t die_ = 0;
   TableStorage storage_;
   std::span<const RangeRow> rows_;
 };
@@ -217,8 +220,9 @@ consteval auto MakeTable();
 
 // A table whose rows are known only at run time, with its own copy of the
 // texts. Equal rows are found by hashing and stored once. Check the rows
-// first (CheckRows): rows outside the die are left out. A text or meaning
-// longer than RollEntry::kMaxSize JSON-escaped throws std::length_error.
+// first (CheckRows): rows outside the die are left out. A die off 1 to
+// RangeTable::kMaxDie throws std::invalid_argument, a text or meaning
+// longer than RollEntry::kMaxSize JSON-escaped std::length_error.
 class OwnedTable {
  public:
   OwnedTable(int die, const std::vector<RangeRow>& rows);
