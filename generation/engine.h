@@ -6,7 +6,8 @@
 // rule (RepeatsEarlier) and written by the NameBuilder. A description known
 // only at run time is walked with its pieces unrolled for shapes of up to
 // four pieces and in a loop for longer ones (RunTimeRace), a batch knowing
-// what it found of the race once (RunTimeTraits). A
+// what it found of the race once (RunTimeTraits) and reading each piece
+// from a step that holds what its draws read (PieceStep). A
 // built-in race's description is a constant, and Compile<kRace>() makes the
 // same walk for it with every shape and piece unrolled and each piece's
 // table, copies and re-draw mask constant (CompiledRace); the description
@@ -183,8 +184,9 @@ class NameBuilder {
 
   // Writes the pick's text into the name as the piece says and, when the
   // piece is glossed, its gloss into the translation.
-  template <bool kBlocks, Capitals kCapitals, Known kKnown = Known{}>
-  QUILLMARCH_INLINE void Add(const Pick& pick, const Piece& piece) {
+  template <bool kBlocks, Capitals kCapitals, Known kKnown = Known{},
+            typename PieceForm>
+  QUILLMARCH_INLINE void Add(const Pick& pick, const PieceForm& piece) {
     constexpr Placed kPlaced = kKnown.placed;
     constexpr PieceKind kKind = kKnown.kind;
     const char* from;
@@ -337,8 +339,10 @@ class SilentBuilder {
  public:
   using Pick = quillmarch::Pick;
 
-  template <bool kBlocks, Capitals kCapitals, Known kKnown = Known{}>
-  QUILLMARCH_INLINE void Add(const Pick& /*pick*/, const Piece& /*piece*/) {}
+  template <bool kBlocks, Capitals kCapitals, Known kKnown = Known{},
+            typename PieceForm>
+  QUILLMARCH_INLINE void Add(const Pick& /*pick*/, const PieceForm& /*piece*/) {
+  }
   void SetEscapedTranslation(std::string_view /*escaped*/) {}
   void SetTranslation(std::string_view /*translation*/) {}
 };
@@ -569,6 +573,45 @@ constexpr std::size_t ShapeIndexForRoll(const RaceDescription& race, int roll) {
   return kNoShape;
 }
 
+// A piece as a batch of a race known at run time walks it (ShapeSteps):
+// beside what the piece says, a copy of its table's view, so that the
+// die, roll entries and glosses a draw reads lie in the step itself, one
+// load from the shape rather than two. Its capital is the one the piece
+// really gives: past an apostrophe, where none of its texts opens with
+// one, is its first letter.
+struct PieceStep {
+  RangeTable lookup;  // the piece's table, sharing its storage
+  std::uint32_t differs_from = 0;
+  Join join = Join::kWord;
+  Capital capital = Capital::kFirst;
+  bool glossed = true;
+  const RangeTable* table = nullptr;  // the piece's own, for ComparedByAddress
+  const Piece* piece = nullptr;
+};
+
+inline PieceStep StepOf(const Piece& piece) {
+  Capital capital = piece.capital;
+  // A roll that no row covers keeps the pick before, from another table.
+  if (capital == Capital::kFirstPastApostrophe &&
+      piece.table->CoversEveryRoll() &&
+      std::none_of(
+          piece.table->rows().begin(), piece.table->rows().end(),
+          [](const RangeRow& row) { return row.text.starts_with('\''); })) {
+    capital = Capital::kFirst;
+  }
+  return {*piece.table,  piece.differs_from, piece.join, capital,
+          piece.glossed, piece.table,        &piece};
+}
+
+// The table a draw of the piece looks up, and the piece a watcher is told
+// of, for either form of a piece.
+constexpr const RangeTable& TableOf(const Piece& piece) { return *piece.table; }
+constexpr const RangeTable& TableOf(const PieceStep& step) {
+  return step.lookup;
+}
+constexpr const Piece& PieceOf(const Piece& piece) { return piece; }
+constexpr const Piece& PieceOf(const PieceStep& step) { return *step.piece; }
+
 // The texts of a name's pieces so far, for the re-draw rules.
 template <std::size_t kCount>
 class RememberedTexts {
@@ -636,10 +679,10 @@ struct ConstantEarlierPieces {
 // one of the `earlier` pieces that it must differ from. In line, with no
 // call in the loop of pieces: a call there would cost the loop the
 // registers of the engine's state.
-template <typename Earlier, typename Texts>
-QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
+template <typename Earlier, typename PieceForm, typename Texts>
+QUILLMARCH_INLINE bool RepeatsEarlier(const PieceForm& piece,
                                       const Earlier& earlier,
-                                      std::span<const Piece> pieces,
+                                      std::span<const PieceForm> pieces,
                                       const Texts& texts,
                                       std::string_view text) {
   return earlier.Any([&](std::size_t j) QUILLMARCH_LAMBDA_INLINE {
@@ -654,17 +697,20 @@ QUILLMARCH_INLINE bool RepeatsEarlier(const Piece& piece,
 // draw keeps the pick of the piece before. kKnown: what the walk knows of
 // the piece.
 template <bool kBlocks, Capitals kCapitals, bool kCovered,
-          Known kKnown = Known{}, typename Earlier, typename Rolls,
-          typename Builder, typename Texts>
-QUILLMARCH_INLINE void DrawPiece(std::span<const Piece> pieces, std::size_t i,
-                                 const Piece& piece, const Earlier& earlier,
-                                 Rolls& rolls, Builder& builder,
-                                 typename Builder::Pick& pick, Texts& texts) {
+          Known kKnown = Known{}, typename PieceForm, typename Earlier,
+          typename Rolls, typename Builder, typename Texts>
+QUILLMARCH_INLINE void DrawPiece(std::span<const PieceForm> pieces,
+                                 std::size_t i, const PieceForm& piece,
+                                 const Earlier& earlier, Rolls& rolls,
+                                 Builder& builder, typename Builder::Pick& pick,
+                                 Texts& texts) {
   // A source that wants to know what its rolls are for (a replay that
   // names the draw in its messages) is told before the piece's first roll.
-  if constexpr (requires { rolls.Drawing(&piece); }) rolls.Drawing(&piece);
+  if constexpr (requires { rolls.Drawing(&PieceOf(piece)); }) {
+    rolls.Drawing(&PieceOf(piece));
+  }
   do {
-    piece.table->template Lookup<kTrustedRolls<Rolls>, kCovered>(rolls, pick);
+    TableOf(piece).template Lookup<kTrustedRolls<Rolls>, kCovered>(rolls, pick);
   } while (RepeatsEarlier(piece, earlier, pieces, texts, pick.text));
   // One that numbers the draw is told that the last roll ended piece i.
   if constexpr (requires { rolls.Drew(i); }) rolls.Drew(i);
@@ -737,38 +783,50 @@ inline constexpr bool kCommonRaceWalks = false;
 inline constexpr bool kCommonRaceWalks = true;
 #endif
 
-// The shape of each pattern roll of a race known at run time, and its
-// kinds, worked out once for a batch: a search through the bands for every
-// name would cost it a mispredicted branch or two. A race without a
-// pattern die has its shape at roll 0.
+// What a pattern roll gives a batch of a race known at run time: its
+// shape's pieces as steps (PieceStep), and their kinds (ShapeKindsOf).
+struct ShapeSteps {
+  const PieceStep* steps = nullptr;
+  std::uint32_t count = 0;
+  unsigned kinds = 0;
+};
+
+// The shape of each pattern roll of a race known at run time, worked out
+// once for a batch: a search through the bands for every name would cost
+// it a mispredicted branch or two. A race without a pattern die has its
+// shape at roll 0; a roll that no shape holds gives none of its pieces.
 class ShapeForRollTable {
  public:
   explicit ShapeForRollTable(const RaceDescription& race)
       : shapes_(static_cast<std::size_t>(race.pattern_die) + 1) {
+    std::vector<std::size_t> first;
+    for (const Shape& shape : race.shapes) {
+      first.push_back(steps_.size());
+      for (const Piece& piece : shape.pieces) steps_.push_back(StepOf(piece));
+    }
     for (int roll = 0; roll <= race.pattern_die; ++roll) {
-      const Shape* shape = roll == 0
-                               ? (race.pattern_die == 0 && !race.shapes.empty()
-                                      ? &race.shapes.front()
-                                      : nullptr)
-                               : ShapeForRoll(race, roll);
+      const std::size_t s =
+          roll == 0
+              ? (race.pattern_die == 0 && !race.shapes.empty() ? 0 : kNoShape)
+              : ShapeIndexForRoll(race, roll);
+      if (s == kNoShape) continue;
+      const Shape& shape = race.shapes[s];
       shapes_[static_cast<std::size_t>(roll)] = {
-          shape,
-          kCommonRaceWalks && shape != nullptr ? ShapeKindsOf(*shape) : 0};
+          steps_.data() + first[s],
+          static_cast<std::uint32_t>(shape.pieces.size()),
+          kCommonRaceWalks ? ShapeKindsOf(shape) : 0};
     }
   }
-  const Shape* operator()(int roll) const {
-    return shapes_[static_cast<std::size_t>(roll)].shape;
-  }
-  unsigned kinds(int roll) const {
-    return shapes_[static_cast<std::size_t>(roll)].kinds;
+  ShapeForRollTable(const ShapeForRollTable&) = delete;
+  ShapeForRollTable& operator=(const ShapeForRollTable&) = delete;
+
+  ShapeSteps steps(int roll) const {
+    return shapes_[static_cast<std::size_t>(roll)];
   }
 
  private:
-  struct Entry {
-    const Shape* shape = nullptr;
-    unsigned kinds = 0;
-  };
-  std::vector<Entry> shapes_;
+  std::vector<PieceStep> steps_;  // every shape's, one after another
+  std::vector<ShapeSteps> shapes_;
 };
 
 // How the run-time steps copy a piece's text: as its table allows, piece by
@@ -844,26 +902,15 @@ class RunTimeRace {
   template <typename Rolls, typename Builder>
   QUILLMARCH_INLINE void WalkShape(int roll, Rolls& rolls,
                                    Builder& builder) const {
-    const Shape* shape =
-        race_.pattern_die != 0 ? shape_for_roll_(roll) : &race_.shapes.front();
-    const std::span<const Piece> pieces = shape->pieces;
-    // The shapes of words and continuations, with the kinds of their pieces
-    // constant; for the library's own engine, whose batches are the ones
-    // that speed matters to, in the race of the common traits.
-    // Shapes of a few pieces, most names' shapes, are walked with their
-    // count constant: the pieces unrolled, no loop to leave at a count that
-    // changes from name to name, and their texts kept in registers.
-    switch (pieces.size()) {
-      case 1:
-        return WalkCount<1>(roll, pieces, rolls, builder);
-      case 2:
-        return WalkCount<2>(roll, pieces, rolls, builder);
-      case 3:
-        return WalkCount<3>(roll, pieces, rolls, builder);
-      case 4:
-        return WalkCount<4>(roll, pieces, rolls, builder);
-      default:
-        return WalkPieces<0>(pieces, rolls, builder);
+    if constexpr (requires { shape_for_roll_.steps(roll); }) {
+      // A batch's table of shapes gives the shape's pieces as steps.
+      const ShapeSteps shape = shape_for_roll_.steps(roll);
+      WalkSized(std::span<const PieceStep>(shape.steps, shape.count),
+                shape.kinds, rolls, builder);
+    } else {
+      const Shape* shape = race_.pattern_die != 0 ? shape_for_roll_(roll)
+                                                  : &race_.shapes.front();
+      WalkSized(shape->pieces, 0, rolls, builder);
     }
   }
 
@@ -874,14 +921,38 @@ class RunTimeRace {
   // kAnyKinds in any other.
   static constexpr std::size_t kAnyPlace = static_cast<std::size_t>(-1);
   static constexpr unsigned kAnyKinds = ~0u;
-  template <std::size_t kAt, unsigned kWords, typename Rolls, typename Builder,
-            typename Texts>
-  QUILLMARCH_INLINE static void DrawAt(std::span<const Piece> pieces,
+
+  // A shape's pieces, of either form; `kinds` as ShapeKindsOf gives them,
+  // for steps alone. Shapes of a few pieces, most names' shapes, are
+  // walked with their count constant: the pieces unrolled, no loop to
+  // leave at a count that changes from name to name, and their texts kept
+  // in registers.
+  template <typename PieceForm, typename Rolls, typename Builder>
+  QUILLMARCH_INLINE static void WalkSized(std::span<const PieceForm> pieces,
+                                          unsigned kinds, Rolls& rolls,
+                                          Builder& builder) {
+    switch (pieces.size()) {
+      case 1:
+        return WalkCount<1>(kinds, pieces, rolls, builder);
+      case 2:
+        return WalkCount<2>(kinds, pieces, rolls, builder);
+      case 3:
+        return WalkCount<3>(kinds, pieces, rolls, builder);
+      case 4:
+        return WalkCount<4>(kinds, pieces, rolls, builder);
+      default:
+        return WalkPieces<0>(pieces, rolls, builder);
+    }
+  }
+
+  template <std::size_t kAt, unsigned kWords, typename PieceForm,
+            typename Rolls, typename Builder, typename Texts>
+  QUILLMARCH_INLINE static void DrawAt(std::span<const PieceForm> pieces,
                                        std::size_t i, Rolls& rolls,
                                        Builder& builder,
                                        typename Builder::Pick& pick,
                                        Texts& texts) {
-    const Piece& piece = pieces[i];
+    const PieceForm& piece = pieces[i];
     // Only pieces before this one, as the description's check makes sure:
     // with the place constant, the compiler sees that too.
     using Earlier = std::conditional_t<kTraits.by_address,
@@ -898,7 +969,7 @@ class RunTimeRace {
                                     : PieceKind::kContinuation;
     constexpr Known kKnown{kPlaced, kKind};
     if (kCopies == Copies::kBlocks ||
-        (kCopies == Copies::kAsTableAllows && piece.table->fits_blocks())) {
+        (kCopies == Copies::kAsTableAllows && TableOf(piece).fits_blocks())) {
       DrawPiece<true, kCapitals, kTraits.covers_every_roll, kKnown>(
           pieces, i, piece, earlier, rolls, builder, pick, texts);
     } else {
@@ -911,13 +982,14 @@ class RunTimeRace {
   // the kinds of its pieces constant; for the library's own engine, whose
   // batches are the ones that speed matters to, in the race of the common
   // traits.
-  template <std::size_t kCount, typename Rolls, typename Builder>
-  QUILLMARCH_INLINE void WalkCount(int roll, std::span<const Piece> pieces,
-                                   Rolls& rolls, Builder& builder) const {
+  template <std::size_t kCount, typename PieceForm, typename Rolls,
+            typename Builder>
+  QUILLMARCH_INLINE static void WalkCount(unsigned kinds,
+                                          std::span<const PieceForm> pieces,
+                                          Rolls& rolls, Builder& builder) {
     if constexpr (kCommonRaceWalks && kTraits.full_texts &&
                   std::is_same_v<Rolls, DirectRolls> &&
-                  requires { shape_for_roll_.kinds(roll); }) {
-      const unsigned kinds = shape_for_roll_.kinds(roll);
+                  std::is_same_v<PieceForm, PieceStep>) {
       if (kinds != 0) {
         return WalkKinds<kCount, 1u, 1>(kinds, pieces, rolls, builder);
       }
@@ -930,9 +1002,9 @@ class RunTimeRace {
   // before: a test a piece, which follows from the count, where one jump
   // through a table of kinds would be mispredicted for most names.
   template <std::size_t kCount, unsigned kWords, std::size_t kBit,
-            typename Rolls, typename Builder>
+            typename PieceForm, typename Rolls, typename Builder>
   QUILLMARCH_INLINE static void WalkKinds(unsigned kinds,
-                                          std::span<const Piece> pieces,
+                                          std::span<const PieceForm> pieces,
                                           Rolls& rolls, Builder& builder) {
     if constexpr (kBit == kCount) {
       WalkPieces<kCount, kWords>(pieces, rolls, builder);
@@ -946,9 +1018,9 @@ class RunTimeRace {
 
   // kCount pieces, or with kCount 0 any number in a loop; kWords as DrawAt
   // takes it.
-  template <std::size_t kCount, unsigned kWords = kAnyKinds, typename Rolls,
-            typename Builder>
-  QUILLMARCH_INLINE static void WalkPieces(std::span<const Piece> pieces,
+  template <std::size_t kCount, unsigned kWords = kAnyKinds, typename PieceForm,
+            typename Rolls, typename Builder>
+  QUILLMARCH_INLINE static void WalkPieces(std::span<const PieceForm> pieces,
                                            Rolls& rolls, Builder& builder) {
     typename Builder::Pick pick;
     // Left uninitialised: a piece's text is stored before a later piece

@@ -136,9 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Races, NameLinesTest, ::testing::ValuesIn([] {
 // A batch walks a race known at run time knowing what it found of it once:
 // whether every table covers every roll, whether every re-draw may compare
 // texts by where they are stored, and whether every text holds something
-// (so that a word after the first piece always follows a blank); and each
+// (so that a word after the first piece always follows a blank); each
 // shape whose pieces are words and continuations is walked with their
-// kinds constant. Races with and without each give the names that the
+// kinds constant, and a capital past an apostrophe from a table that has
+// none is its first letter. Races with and without each give the names that the
 // engine gives one at a time, which finds nothing in advance. Small dice,
 // so that every name re-draws often.
 TEST(RunTimeBatchTest, SameNamesAsOneAtATime) {
@@ -203,6 +204,21 @@ TEST(RunTimeBatchTest, SameNamesAsOneAtATime) {
          made.Shape(
              1, 3,
              {as_stored, as_stored.DiffersFrom({0}), Piece::Continue(a, "c")});
+       }},
+      {"capitals past an apostrophe, with tables of none",
+       [](testing::MadeUpRace& made) {
+         const RangeTable& a = made.Texts({"ka", "ri", "'os"});
+         const RangeTable& plain = made.Texts({"ka", "ul", "os"});
+         // A roll in a gap keeps the text before, which may open with one.
+         const RangeTable& gaps =
+             made.Rows(4, {{1, 1, "ul", "m"}, {3, 3, "ri", "n"}});
+         const auto past = [](const RangeTable& table, std::string_view label) {
+           return Piece::Word(table, label)
+               .WithCapital(Capital::kFirstPastApostrophe);
+         };
+         made.Shape(1, 3,
+                    {past(a, "a"), past(gaps, "b"), past(plain, "c"),
+                     Piece::Continue(plain, "d")});
        }},
       {"one text under two meanings",
        [](testing::MadeUpRace& made) {
