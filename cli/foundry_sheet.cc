@@ -158,7 +158,15 @@ class FoundryNames final : public NameTable {
         name_plan_(TextPlan::For<JsonEscapes>(*this->title().race, PutName)),
         plan_(TextPlan::For<HtmlJsonEscapes>(*this->title().race,
                                              PutDescription)),
-        fixed_(Description(this->title().race->fixed_translation)) {}
+        fixed_(Description(this->title().race->fixed_translation)),
+        line_end_(this->title().race->fixed_translation.empty()
+                      ? std::string()
+                      : std::string(Row::kBetween) + fixed_) {
+    TakeLinesWhere(
+        name_plan_,
+        this->title().race->fixed_translation.empty() ? &plan_ : nullptr,
+        Row::kAround + 2 * kMostRollSize + line_end_.size());
+  }
 
   void Take(const NameRow& row) override {
     const std::string_view name = row.name;
@@ -185,7 +193,48 @@ class FoundryNames final : public NameTable {
     Wrote(to);
   }
 
+  void TakeLines(std::string_view block) override {
+    CopyLines(block, Row{line_end_});
+  }
+
  private:
+  // Take's result, about a line's texts.
+  struct Row {
+    static constexpr std::string_view kStart =
+        ",\n    {\n      \"type\": \"text\",\n      \"name\": \"";
+    static constexpr std::string_view kBetween =
+        "\",\n      \"description\": \"";
+    static constexpr std::string_view kRange =
+        "\",\n      \"range\": [\n        ";
+    static constexpr std::string_view kRangeBetween = ",\n        ";
+    static constexpr std::string_view kEnd =
+        "\n      ],\n      \"weight\": 1,\n      \"drawn\": false\n    }";
+    static constexpr std::size_t kAround = kStart.size() + kBetween.size() +
+                                           kRange.size() +
+                                           kRangeBetween.size() + kEnd.size();
+
+    const PaddedText& fixed;  // a fixed translation after kBetween, or empty
+
+    // The first result has no comma before it.
+    QUILLMARCH_INLINE void Start(char*& to, const RollCounter&,
+                                 bool first) const {
+      PutAt{to}(kStart);
+      if (first) {
+        to -= kStart.size();
+        PutAt{to}(kStart.substr(1));
+      }
+    }
+    QUILLMARCH_INLINE void Between(char*& to) const { PutAt{to}(kBetween); }
+    QUILLMARCH_INLINE void End(char*& to, const RollCounter& roll) const {
+      fixed.Put(to);
+      PutAt{to}(kRange);
+      roll.PutLast(to);
+      PutAt{to}(kRangeBetween);
+      roll.PutLast(to);
+      PutAt{to}(kEnd);
+    }
+  };
+
   std::string Head(std::uint64_t rows) const override {
     std::string head;
     const auto append = [&head](std::string_view text) { head += text; };
@@ -227,6 +276,8 @@ class FoundryNames final : public NameTable {
   TextPlan name_plan_;
   TextPlan plan_;
   std::string fixed_;  // the race's fixed translation as a description
+  // What a line of the name alone ends in: the fixed translation's part.
+  PaddedText line_end_;
 };
 
 }  // namespace

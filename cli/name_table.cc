@@ -10,11 +10,6 @@
 namespace quillmarch::cli {
 namespace {
 
-// Rows go out in blocks of this many bytes: large enough that the output
-// writes them without a copy, small enough to stay in the caches.
-constexpr std::size_t kBlock = 64 * 1024;
-static_assert(kBlock >= OutputBuffer::kCapacity / 2);
-
 // The page to print: the library's, a row at a time.
 class HtmlTable final : public NameTable {
  public:
@@ -22,7 +17,14 @@ class HtmlTable final : public NameTable {
             OutputBuffer* out)
       : NameTable(std::move(title), rows, out),
         plan_(TextPlan::For<HtmlEscapes>(*this->title().race, Escape)),
-        fixed_(HtmlEscaped(this->title().race->fixed_translation)) {}
+        fixed_(HtmlEscaped(this->title().race->fixed_translation)),
+        line_end_(this->title().race->fixed_translation.empty()
+                      ? std::string()
+                      : std::string(kCell) + fixed_) {
+    TakeLinesWhere(
+        plan_, this->title().race->fixed_translation.empty() ? &plan_ : nullptr,
+        Row::kAround + line_end_.size(), kCell);
+  }
 
   void Take(const NameRow& row) override {
     const std::string_view name = row.name;
@@ -40,7 +42,22 @@ class HtmlTable final : public NameTable {
     Wrote(to);
   }
 
+  void TakeLines(std::string_view block) override {
+    CopyLines(block, Row{line_end_});
+  }
+
  private:
+  static constexpr std::string_view kCell = "</td><td>";
+
+  // PutHtmlNameRow's row about a line's texts.
+  struct RowTexts {
+    static constexpr std::string_view kStart = "<tr><td class=\"roll\">";
+    static constexpr std::string_view kAfterRoll = kCell;
+    static constexpr std::string_view kBetween = kCell;
+    static constexpr std::string_view kEnd = "</td></tr>\n";
+  };
+  using Row = RollFirstRow<RowTexts>;
+
   std::string Head(std::uint64_t rows) const override {
     return HtmlNamesHead(title().title, title().id, rows);
   }
@@ -55,6 +72,8 @@ class HtmlTable final : public NameTable {
 
   TextPlan plan_;
   std::string fixed_;  // the race's fixed translation, escaped
+  // What a line of the name alone ends in: the fixed translation's cell.
+  PaddedText line_end_;
 };
 
 }  // namespace
@@ -67,23 +86,73 @@ NameTable::NameTable(NameTableTitle title, std::optional<std::uint64_t> rows,
       out_(rows ? out : nullptr) {}
 
 void NameTable::MakeRoom(std::size_t most) {
-  if (out_ != nullptr && size_ != 0) Stream();
+  most += kPlainPadding;
   if (capacity_ - size_ >= most) return;
-  // Kept rows double the buffer as they grow; streamed ones reuse a block.
+  // Kept rows double the buffer as they grow; a streamed row too large for
+  // the output has a buffer of its own size.
   const std::size_t capacity =
-      std::max({out_ != nullptr ? kBlock : 2 * capacity_, size_ + most,
-                std::size_t{4096}});
+      std::max({2 * capacity_, size_ + most, std::size_t{4096}});
   std::unique_ptr<char[]> grown(new char[capacity]);
   if (size_ != 0) std::memcpy(grown.get(), buffer_.get(), size_);
   buffer_ = std::move(grown);
   capacity_ = capacity;
 }
 
-void NameTable::Stream() {
-  if (!head_written_) {
-    out_->Append(Head(*known_rows_));
-    head_written_ = true;
+void NameTable::TakeLinesWhere(const TextPlan& name,
+                               const TextPlan* translation, std::size_t around,
+                               std::string_view between) {
+  const auto copied = [](const TextPlan& plan) {
+    return plan.plain() || plan.one();
+  };
+  if (!copied(name) || (translation != nullptr && !copied(*translation))) {
+    return;
   }
+  // A byte of the name's texts is one of the translation's too, so both
+  // escape the same byte, if any; should they not, the rows stay with Take.
+  if (name.one() && translation != nullptr && translation->one() &&
+      name.byte() != translation->byte()) {
+    return;
+  }
+  const auto escaping = [this](const TextPlan& plan, int part) {
+    if (!plan.one()) return;
+    escaping_ = true;
+    escaped_byte_ = plan.byte();
+    const std::string_view reference = plan.reference();
+    Reference& to = references_[part];
+    if (reference.size() > sizeof to.bytes) {
+      throw std::logic_error("an escape longer than a row's copy of it");
+    }
+    std::memcpy(to.bytes, reference.data(), reference.size());
+    to.size = reference.size();
+    escaped_in_[part] = ~std::uint32_t{0};
+    growth_ = std::max(growth_, to.size);
+  };
+  escaping(name, 0);
+  if (translation != nullptr) escaping(*translation, 1);
+  around_ = around;
+  // A fixed translation is the row's own: the line holds the name alone.
+  // Where the name and the translation are escaped alike, the line holds
+  // what stands between them in the row, and has no tab to stop at.
+  static constexpr LineLayout kNameAlone{};
+  if (translation == nullptr) {
+    lines_layout_ = &kNameAlone;
+  } else if (!between.empty() && escaped_in_[0] == escaped_in_[1] &&
+             references_[0].size == references_[1].size &&
+             std::memcmp(references_[0].bytes, references_[1].bytes, 8) == 0) {
+    own_layout_ = {.translation = true, .between = between};
+    lines_layout_ = &own_layout_;
+  } else {
+    lines_layout_ = &kRowLines;
+  }
+}
+
+void NameTable::WriteHead() {
+  out_->Append(Head(*known_rows_));
+  head_written_ = true;
+}
+
+void NameTable::Stream() {
+  if (!head_written_) WriteHead();
   if (size_ != 0) out_->Append(Rows());
   size_ = 0;
 }

@@ -4,8 +4,10 @@
 // (the die, and for some formats more), so the rows wait in a buffer of the
 // table's own until it is known; when it is known before the first row
 // (every batch but a unique one that may give up), and the table goes to
-// the output, the head goes first and the rows straight after it, a block
-// at a time.
+// the output, the head goes first and each row is written in the output's
+// own buffer. The rows come from the names (Take), or, where the race's
+// texts allow, from the library's own lines (TakeLines), which the table
+// copies into its rows without cutting them into names first.
 //
 //   std::unique_ptr<NameTable> table =
 //       MakeNameTable(description, Format::kHtml, count, &out);
@@ -14,6 +16,8 @@
 #ifndef QUILLMARCH_CLI_NAME_TABLE_H_
 #define QUILLMARCH_CLI_NAME_TABLE_H_
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/byte_words.h"
 #include "cli/name_rows.h"
 #include "cli/output.h"
 #include "cli/sheet_writers.h"
@@ -75,6 +80,31 @@ struct PutAt {
     std::memcpy(to, &first, sizeof(Word));
     std::memcpy(to + size - sizeof(Word), &last, sizeof(Word));
   }
+};
+
+// A text of a table's own, written into its rows as a few vectors of 16
+// bytes: a row's fixed translation, most often, which would take a call
+// of memcpy on every row.
+class PaddedText {
+ public:
+  PaddedText() = default;
+  explicit PaddedText(std::string_view text)
+      : bytes_(std::string(text) + std::string(16, '\0')), size_(text.size()) {}
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+
+  // Writes the text at `to`, which has room for 16 bytes past it.
+  QUILLMARCH_INLINE void Put(char*& to) const {
+    for (std::size_t at = 0; at < size_; at += 16) {
+      std::memcpy(to + at, bytes_.data() + at, 16);
+    }
+    to += size_;
+  }
+
+ private:
+  std::string bytes_;  // the text and 16 bytes more
+  std::size_t size_ = 0;
 };
 
 // Writes `text` at `to` as it is when `plain` finds nothing in it to
@@ -177,6 +207,13 @@ class TextPlan {
     }
   }
 
+  // Whether the texts need no look at all; whether they hold one byte to
+  // escape alone, byte(), whose escape is reference().
+  bool plain() const { return kind_ == Kind::kPlain; }
+  bool one() const { return kind_ == Kind::kOne; }
+  char byte() const { return byte_; }
+  std::string_view reference() const { return reference_; }
+
  private:
   enum class Kind { kPlain, kOne, kAny };
 
@@ -231,11 +268,29 @@ class RollCounter {
     } else {
       ++digits_[i - 1];
     }
+    return Last();
+  }
+  std::string_view Last() const {
     return {digits_ + first_, kMostRollSize - first_};
   }
 
+  // Writes Last() at `to`, which has room for 16 bytes more than it takes:
+  // the rolls of any batch but one of ten million billion rows are copied
+  // as one vector of 16, whatever their size.
+  QUILLMARCH_INLINE void PutLast(char*& to) const {
+    const std::size_t size = kMostRollSize - first_;
+    if (size <= 16) {
+      std::memcpy(to, digits_ + first_, 16);
+    } else {
+      std::memcpy(to, digits_ + first_, size);
+    }
+    to += size;
+  }
+
  private:
-  char digits_[kMostRollSize] = {};
+  // The digits end at kMostRollSize; the 16 bytes after them let PutLast
+  // read 16 from the first.
+  char digits_[kMostRollSize + 16] = {};
   std::size_t first_ = kMostRollSize;
 };
 
@@ -263,6 +318,14 @@ class NameTable : public NameRowSink {
   // a table made without an output.
   SheetFile Document() const;
 
+  // The layout of the library's lines (name_lines.h) that TakeLines makes
+  // rows of, or nullptr where the race's texts need more escapes than a
+  // line's copy makes, and its rows must come by Take.
+  const LineLayout* lines_layout() const { return lines_layout_; }
+
+  // Takes each of `block`'s whole lines, in lines_layout(), as the next row.
+  virtual void TakeLines(std::string_view block) = 0;
+
  protected:
   // With `out` and `rows`, the head goes to `out` before the first block
   // of rows, and there must be `rows` of them.
@@ -272,18 +335,57 @@ class NameTable : public NameRowSink {
   const NameTableTitle& title() const { return title_; }
 
   // Where the next row, of at most `most` bytes, is to be written, with
-  // kPlainPadding bytes after them that may be read.
+  // kPlainPadding bytes after them that may be read: in the output itself
+  // for a table written as it fills, which spares a copy of every row, and
+  // otherwise (or for a row too large for it) in the table's buffer.
   char* Room(std::size_t most) {
+    if (out_ != nullptr && most <= kMostRowInOutput) {
+      if (!head_written_) [[unlikely]] {
+        WriteHead();
+      }
+      row_in_output_ = true;
+      return out_->Reserve(most + kPlainPadding);
+    }
+    row_in_output_ = false;
     if (capacity_ - size_ < most + kPlainPadding) MakeRoom(most);
     return buffer_.get() + size_;
   }
   // The row written up to `end`.
   void Wrote(const char* end) {
-    size_ = static_cast<std::size_t>(end - buffer_.get());
     ++rows_;
+    if (row_in_output_) return out_->Commit(end);
+    size_ = static_cast<std::size_t>(end - buffer_.get());
+    if (out_ != nullptr) Stream();
   }
   // The roll of the row being written.
   std::string_view NextRoll() { return roll_.Next(); }
+
+  // Lets TakeLines take the library's lines when the race's names need no
+  // escape, or one byte alone escaped, in the plans `name` and
+  // `translation` (nullptr for a race with a fixed translation, which the
+  // line leaves out and the row writes escaped once). A row adds at most
+  // `around` bytes to its line's texts. Where the name and the translation
+  // are escaped alike, the lines hold `between`, if given, between them,
+  // in place of the tab that Row::Between replaces.
+  void TakeLinesWhere(const TextPlan& name, const TextPlan* translation,
+                      std::size_t around, std::string_view between = {});
+
+  // TakeLines's rows, by `row`: Start(to, roll, first) writes the row up to
+  // the name, Between(to) what stands where the line's tab stands, between
+  // the name and the translation, End(to, roll) the rest for the newline;
+  // each may store 16 bytes past what it writes. A line is copied into its
+  // row 32 bytes at a time, and looked at only for its tab, its newline and
+  // the byte to escape: most names end within their first 32 bytes, so a
+  // row's copy is the name's 32 bytes, the translation's, and the row's
+  // own texts.
+  template <typename Row>
+  void CopyLines(std::string_view block, const Row& row) {
+    if (escaping_) {
+      CopyLinesWith<true>(block, row);
+    } else {
+      CopyLinesWith<false>(block, row);
+    }
+  }
 
   // Whether `translation` is the race's fixed one, whose escaped form a
   // table makes once. A race with one gives every name that one, so its
@@ -299,6 +401,27 @@ class NameTable : public NameRowSink {
   virtual std::string_view Extension() const = 0;
 
   void MakeRoom(std::size_t most);
+
+  // Writes at `to` a byte `c` of a line below a blank, other than its
+  // newline: its tab turns `part` to the translation.
+  template <typename Row>
+  QUILLMARCH_INLINE static void PutStop(char*& to, char c, int& part,
+                                        const Row& row) {
+    if (c == '\t' && part == 0) {
+      row.Between(to);
+      part = 1;
+      return;
+    }
+    *to++ = c;
+  }
+
+  template <bool kEscape, typename Row>
+  void CopyLinesWith(std::string_view block, const Row& row);
+  // The row of a line that the copy 32 bytes at a time would take past the
+  // block's end, or past the room it has: `line` with its newline, a byte
+  // at a time.
+  template <bool kEscape, typename Row>
+  void CopyLineSafely(std::string_view line, const Row& row);
   // The rows in the buffer, which is there once the first row is.
   std::string_view Rows() const {
     return size_ == 0 ? std::string_view()
@@ -306,17 +429,187 @@ class NameTable : public NameRowSink {
   }
   // The head, when it has not gone out yet, then the rows in the buffer.
   void Stream();
+  void WriteHead();
+
+  // The largest row written in the output's own buffer.
+  static constexpr std::size_t kMostRowInOutput =
+      OutputBuffer::kCapacity / 4 - kPlainPadding;
 
   NameTableTitle title_;
   std::string_view fixed_;
   std::optional<std::uint64_t> known_rows_;
   OutputBuffer* out_;
   bool head_written_ = false;
+  bool row_in_output_ = false;  // whether the row of Room is in out_
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::uint64_t rows_ = 0;
   RollCounter roll_;
+
+  // What TakeLines escapes: a byte, if any, and its escape in a name and
+  // in a translation, each padded to 8 bytes, of size 0 where that part
+  // keeps the byte as it is; and for each part a mask of the bits of a
+  // window that are looked at for the byte, all or none.
+  struct Reference {
+    char bytes[8] = {};
+    std::size_t size = 0;
+  };
+  const LineLayout* lines_layout_ = nullptr;
+  LineLayout own_layout_;
+  bool escaping_ = false;
+  char escaped_byte_ = 0;
+  Reference references_[2];
+  std::uint32_t escaped_in_[2] = {};
+  // Bytes a row adds around its texts, and the most one byte of the texts
+  // becomes.
+  std::size_t around_ = 0;
+  std::size_t growth_ = 1;
+};
+
+// The lines 32 bytes at a time take rows of at most this many bytes of
+// texts; longer ones, and those at a block's end, a byte at a time.
+inline constexpr std::size_t kMostQuickLine = 1024;
+
+template <bool kEscape, typename Row>
+void NameTable::CopyLinesWith(std::string_view block, const Row& row) {
+  using namespace byte_words;
+  constexpr std::size_t kWindow = 2 * kWidth;
+  const char* const from = block.data();
+  const std::size_t size = block.size();
+  // The most a row takes here: its texts' bytes up to the end of the
+  // window after its last, each escaped, and the row's own.
+  const std::size_t most = around_ + growth_ * (kMostQuickLine + 3 * kWindow);
+  // The escape's members as locals: the stores into the rows, of chars,
+  // may alias any member, which would be read again after each.
+  const Bytes blank = All(' ');
+  const Bytes escaped = All(escaped_byte_);
+  const std::uint32_t escaped_in[2] = {escaped_in_[0], escaped_in_[1]};
+  const Reference references[2] = {references_[0], references_[1]};
+  const auto window_mask = [](Bytes low, Bytes high) {
+    return MaskOf(low) | MaskOf(high) << kWidth;
+  };
+  std::size_t at = 0;
+  while (at < size) {
+    const std::size_t line = at;
+    // A window at `at` reads up to two windows on (an escape's copy of the
+    // rest of the window reads one window from after the escape): windows
+    // start before `windows_end`.
+    const std::size_t windows_end =
+        size < 2 * kWindow
+            ? 0
+            : std::min(size - 2 * kWindow, line + kMostQuickLine) + 1;
+    char* to = Room(most);
+    roll_.Next();
+    row.Start(to, roll_, rows_ == 0);
+    int part = 0;  // the name's, then the translation's
+    for (;;) {
+      if (at >= windows_end) [[unlikely]] {
+        const void* const end = std::memchr(from + line, '\n', size - line);
+        at = end == nullptr ? size
+                            : static_cast<std::size_t>(
+                                  static_cast<const char*>(end) - from) +
+                                  1;
+        CopyLineSafely<kEscape>(block.substr(line, at - line), row);
+        break;
+      }
+      const Bytes low = Load(from + at);
+      const Bytes high = Load(from + at + kWidth);
+      Store(to, low);
+      Store(to + kWidth, high);
+      const std::uint32_t stops = window_mask(low < blank, high < blank);
+      std::uint32_t escapes = 0;
+      if constexpr (kEscape) {
+        escapes =
+            window_mask(low == escaped, high == escaped) & escaped_in[part];
+      }
+      if ((stops | escapes) == 0) {
+        at += kWindow;
+        to += kWindow;
+        continue;
+      }
+      // The window's bytes from `at` on stand at `to`.
+      const std::size_t window = at;
+      if constexpr (kEscape) {
+        // Those before the first stop (all, with no stop), each followed
+        // by the rest of the window copied again after its escape.
+        escapes &= (stops & -stops) - 1;
+        const Reference& reference = references[part];
+        for (; escapes != 0; escapes &= escapes - 1) {
+          const std::size_t escape =
+              window + static_cast<std::size_t>(std::countr_zero(escapes));
+          to += escape - at;
+          std::memcpy(to, reference.bytes, sizeof reference.bytes);
+          to += reference.size;
+          at = escape + 1;
+          Store(to, Load(from + at));
+          Store(to + kWidth, Load(from + at + kWidth));
+        }
+      }
+      if (stops == 0) {
+        to += window + kWindow - at;
+        at = window + kWindow;
+        continue;
+      }
+      const std::size_t stop =
+          window + static_cast<std::size_t>(std::countr_zero(stops));
+      to += stop - at;
+      at = stop + 1;
+      if (from[stop] == '\n') {
+        row.End(to, roll_);
+        Wrote(to);
+        break;
+      }
+      PutStop(to, from[stop], part, row);
+    }
+  }
+}
+
+template <bool kEscape, typename Row>
+void NameTable::CopyLineSafely(std::string_view line, const Row& row) {
+  char* to = Room(around_ + growth_ * line.size());
+  row.Start(to, roll_, rows_ == 0);
+  int part = 0;
+  for (const char c : line) {
+    if (c == '\n') break;
+    if (static_cast<unsigned char>(c) < ' ') {
+      PutStop(to, c, part, row);
+    } else if (kEscape && c == escaped_byte_ && escaped_in_[part] != 0) {
+      const Reference& reference = references_[part];
+      std::memcpy(to, reference.bytes, sizeof reference.bytes);
+      to += reference.size;
+    } else {
+      *to++ = c;
+    }
+  }
+  row.End(to, roll_);
+  Wrote(to);
+}
+
+// A table's Row for CopyLines whose roll comes first: `Texts` holds
+// kStart, before the roll, kAfterRoll, kBetween, between the name and the
+// translation, and kEnd; `fixed` a fixed translation after kBetween, or
+// nothing.
+template <typename Texts>
+struct RollFirstRow {
+  static constexpr std::size_t kAround =
+      Texts::kStart.size() + kMostRollSize + Texts::kAfterRoll.size() +
+      Texts::kBetween.size() + Texts::kEnd.size();
+
+  const PaddedText& fixed;
+
+  QUILLMARCH_INLINE void Start(char*& to, const RollCounter& roll, bool) const {
+    PutAt{to}(Texts::kStart);
+    roll.PutLast(to);
+    PutAt{to}(Texts::kAfterRoll);
+  }
+  QUILLMARCH_INLINE void Between(char*& to) const {
+    PutAt{to}(Texts::kBetween);
+  }
+  QUILLMARCH_INLINE void End(char*& to, const RollCounter&) const {
+    fixed.Put(to);
+    PutAt{to}(Texts::kEnd);
+  }
 };
 
 // A table of `race`'s names in `format` (one that IsTableFormat). With

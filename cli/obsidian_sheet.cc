@@ -132,7 +132,14 @@ class ObsidianNames final : public NameTable {
                 OutputBuffer* out)
       : NameTable(std::move(title), rows, out),
         plan_(TextPlan::For<CellEscapes>(*this->title().race, Escape)),
-        fixed_(Cell(this->title().race->fixed_translation)) {}
+        fixed_(Cell(this->title().race->fixed_translation)),
+        line_end_(this->title().race->fixed_translation.empty()
+                      ? std::string()
+                      : std::string(RowTexts::kBetween) + fixed_) {
+    TakeLinesWhere(
+        plan_, this->title().race->fixed_translation.empty() ? &plan_ : nullptr,
+        Row::kAround + line_end_.size(), RowTexts::kBetween);
+  }
 
   void Take(const NameRow& row) override {
     const std::string_view name = row.name;
@@ -155,7 +162,20 @@ class ObsidianNames final : public NameTable {
     Wrote(to);
   }
 
+  void TakeLines(std::string_view block) override {
+    CopyLines(block, Row{line_end_});
+  }
+
  private:
+  // Take's row about a line's texts.
+  struct RowTexts {
+    static constexpr std::string_view kStart = "| ";
+    static constexpr std::string_view kAfterRoll = " | ";
+    static constexpr std::string_view kBetween = ": (Translation - ";
+    static constexpr std::string_view kEnd = "). |\n";
+  };
+  using Row = RollFirstRow<RowTexts>;
+
   std::string Head(std::uint64_t rows) const override {
     return "| dice: 1d" + std::to_string(rows) + " | " + Cell(title().title) +
            " |\n| --- | --- |\n";
@@ -169,6 +189,8 @@ class ObsidianNames final : public NameTable {
 
   TextPlan plan_;
   std::string fixed_;  // the race's fixed translation as a cell
+  // What a line of the name alone ends in: the fixed translation's part.
+  PaddedText line_end_;
 };
 
 }  // namespace

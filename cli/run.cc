@@ -274,6 +274,22 @@ class RowLineSink : public LineSink {
   const OutputBuffer& out_;
 };
 
+// The library's blocks of lines in a table's own layout, as its rows;
+// stops the batch once the output has failed.
+class TableLineSink : public LineSink {
+ public:
+  TableLineSink(NameTable& table, const OutputBuffer& out)
+      : table_(table), out_(out) {}
+  bool Write(std::string_view block) override {
+    table_.TakeLines(block);
+    return !out_.failed();
+  }
+
+ private:
+  NameTable& table_;
+  const OutputBuffer& out_;
+};
+
 // Hands the library's blocks of lines to the output buffer.
 class OutputSink : public LineSink {
  public:
@@ -341,8 +357,18 @@ void RunBatchIn(const Options& options, const ToolRace& race,
     WriteNameLines(*race.description, source, count,
                    RowLineLayout(options.show_rolls), lines);
   } else {
-    // The other formats take the same batch's names as rows.
     RandomSource source(seed);
+    if constexpr (IsTableFormat(kFormat)) {
+      // A table whose race's texts its copies of lines can escape makes its
+      // rows of lines in a layout of its own.
+      auto& table = static_cast<NameTable&>(*rows);
+      if (const LineLayout* layout = table.lines_layout()) {
+        TableLineSink lines(table, out);
+        WriteNameLines(*race.description, source, count, *layout, lines);
+        return;
+      }
+    }
+    // The other formats take the same batch's names as rows.
     RowLineSink lines(options.show_rolls, *rows, out);
     WriteNameLines(*race.description, source, count,
                    RowLineLayout(options.show_rolls), lines);
