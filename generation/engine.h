@@ -727,9 +727,11 @@ template <typename Race, typename Rolls, typename Builder>
 QUILLMARCH_INLINE void WalkName(const Race& race, Rolls& rolls,
                                 Builder& builder) {
   const RaceDescription& description = race.description();
-  const int roll = description.pattern_die != 0
-                       ? PatternRoll(rolls, description.pattern_die)
-                       : 0;
+  // Most races have a pattern die: its roll is laid out in line.
+  int roll = 0;
+  if (description.pattern_die != 0) [[likely]] {
+    roll = PatternRoll(rolls, description.pattern_die);
+  }
   // A source that numbers the draw is told the pattern roll (0: none).
   if constexpr (requires { rolls.Shaped(roll); }) rolls.Shaped(roll);
   race.WalkShape(roll, rolls, builder);
@@ -820,8 +822,9 @@ class ShapeForRollTable {
   ShapeForRollTable(const ShapeForRollTable&) = delete;
   ShapeForRollTable& operator=(const ShapeForRollTable&) = delete;
 
+  // `roll` is 0 or on the pattern die: it indexes the table as it is.
   ShapeSteps steps(int roll) const {
-    return shapes_[static_cast<std::size_t>(roll)];
+    return shapes_[static_cast<std::uint32_t>(roll)];
   }
 
  private:
