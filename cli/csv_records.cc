@@ -285,4 +285,107 @@ bool CsvLines::Write(std::string_view block) {
   return !out.failed();
 }
 
+namespace {
+
+// What a text holds of the bytes that decide a csv field's quotes.
+bool HoldsQuoted(std::string_view text) {
+  return text.find_first_of(",\r\n") != text.npos;
+}
+bool HoldsQuote(std::string_view text) { return text.find('"') != text.npos; }
+
+// The quoting of a field made of what each piece puts in it:
+// `adds(piece, row)` says whether that row of that piece puts a byte that
+// is quoted into the field, `quote(piece, row)` whether it puts a quote,
+// and `always(piece)` whether the piece puts such a byte whatever its row.
+// Every row of a table counts, reached by a roll or not.
+template <typename Adds, typename Quote, typename Always>
+CsvQuoting QuotingOf(const RaceDescription& race, Adds adds, Quote quote,
+                     Always always) {
+  bool any = false;
+  bool every_shape = true;
+  for (const Shape& shape : race.shapes) {
+    bool shape_always = false;
+    for (const Piece& piece : shape.pieces) {
+      const bool whatever_row = always(piece);
+      bool every_row = !piece.table->rows().empty();
+      for (const RangeRow& row : piece.table->rows()) {
+        if (quote(piece, row)) return CsvQuoting::kQuotes;
+        const bool row_adds = adds(piece, row);
+        any |= row_adds;
+        every_row &= row_adds;
+      }
+      any |= whatever_row;
+      shape_always |= every_row || whatever_row;
+    }
+    every_shape &= shape_always;
+  }
+  if (!any) return CsvQuoting::kNever;
+  return every_shape ? CsvQuoting::kAlways : CsvQuoting::kVaries;
+}
+
+}  // namespace
+
+CsvFieldsQuoting CsvQuotingOf(const RaceDescription& race) {
+  CsvFieldsQuoting quoting;
+  quoting.name = QuotingOf(
+      race,
+      [](const Piece&, const RangeRow& row) { return HoldsQuoted(row.text); },
+      [](const Piece&, const RangeRow& row) { return HoldsQuote(row.text); },
+      [](const Piece& piece) { return piece.join == Join::kEpithet; });
+  const std::string_view fixed = race.fixed_translation;
+  if (!fixed.empty()) {
+    quoting.translation = HoldsQuote(fixed)    ? CsvQuoting::kQuotes
+                          : HoldsQuoted(fixed) ? CsvQuoting::kAlways
+                                               : CsvQuoting::kNever;
+    return quoting;
+  }
+  quoting.translation = QuotingOf(
+      race,
+      [](const Piece& piece, const RangeRow& row) {
+        return piece.glossed &&
+               (HoldsQuoted(row.text) || HoldsQuoted(row.meaning));
+      },
+      [](const Piece& piece, const RangeRow& row) {
+        return piece.glossed &&
+               (HoldsQuote(row.text) || HoldsQuote(row.meaning));
+      },
+      [](const Piece&) { return false; });
+  return quoting;
+}
+
+CsvLayout::CsvLayout(const RaceDescription& race, std::string_view race_id,
+                     bool rolls) {
+  const CsvFieldsQuoting quoting = CsvQuotingOf(race);
+  const auto fixed = [](CsvQuoting field) {
+    return field == CsvQuoting::kNever || field == CsvQuoting::kAlways;
+  };
+  fixed_ = fixed(quoting.name) && fixed(quoting.translation);
+  if (!fixed_) return;
+  const char* const name_quote =
+      quoting.name == CsvQuoting::kAlways ? "\"" : "";
+  const char* const translation_quote =
+      quoting.translation == CsvQuoting::kAlways ? "\"" : "";
+  start_ = CsvField(race_id) + ',' + name_quote;
+  between_ = std::string(name_quote) + ',' + translation_quote;
+  layout_ = {.start = start_,
+             .translation = true,
+             .between = between_,
+             .after = translation_quote,
+             .rolls = rolls ? RollList::kBlanked : RollList::kNone,
+             .end = "\r"};
+}
+
+void WriteCsvRecords(const RaceDescription& race, std::string_view race_id,
+                     RandomSource& source, std::uint64_t count, bool rolls,
+                     OutputBuffer& out) {
+  const CsvLayout layout(race, race_id, rolls);
+  if (layout.fixed()) {
+    OutputSink sink(out);
+    WriteNameLines(race, source, count, layout.layout(), sink);
+  } else {
+    CsvLines lines(out, race_id, rolls, race.fixed_translation);
+    WriteNameLines(race, source, count, RowLineLayout(rolls), lines);
+  }
+}
+
 }  // namespace quillmarch::cli

@@ -91,6 +91,20 @@ class OutputBuffer {
   int error_ = 0;
 };
 
+// Hands the library's blocks of lines to an output buffer; stops the batch
+// once the buffer has failed.
+class OutputSink : public LineSink {
+ public:
+  explicit OutputSink(OutputBuffer& out) : out_(out) {}
+  bool Write(std::string_view block) override {
+    out_.Append(block);
+    return !out_.failed();
+  }
+
+ private:
+  OutputBuffer& out_;
+};
+
 // Whether the library's batch lines can be laid out as `format`'s lines:
 // csv quotes a field by what it holds, and the table formats are no lines.
 constexpr bool HasBatchLayout(Format format) {

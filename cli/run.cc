@@ -290,19 +290,6 @@ class TableLineSink : public LineSink {
   const OutputBuffer& out_;
 };
 
-// Hands the library's blocks of lines to the output buffer.
-class OutputSink : public LineSink {
- public:
-  explicit OutputSink(OutputBuffer& out) : out_(out) {}
-  bool Write(std::string_view block) override {
-    out_.Append(block);
-    return !out_.failed();
-  }
-
- private:
-  OutputBuffer& out_;
-};
-
 template <Format kFormat>
 void RunBatchIn(const Options& options, const ToolRace& race,
                 std::uint64_t seed, OutputBuffer& out, std::FILE* err,
@@ -350,12 +337,10 @@ void RunBatchIn(const Options& options, const ToolRace& race,
     const BatchLayout layout(kFormat, race.id(), options.show_rolls);
     WriteNameLines(*race.description, source, count, layout.layout(), sink);
   } else if constexpr (kFormat == Format::kCsv) {
-    // csv records straight from the same batch's lines.
+    // csv records as the library's lines, quoted as the race's tables say.
     RandomSource source(seed);
-    CsvLines lines(out, race.id(), options.show_rolls,
-                   race.description->fixed_translation);
-    WriteNameLines(*race.description, source, count,
-                   RowLineLayout(options.show_rolls), lines);
+    WriteCsvRecords(*race.description, race.id(), source, count,
+                    options.show_rolls, out);
   } else {
     RandomSource source(seed);
     if constexpr (IsTableFormat(kFormat)) {

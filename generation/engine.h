@@ -1244,6 +1244,32 @@ QUILLMARCH_INLINE char* WriteText(std::string_view text, char* at) {
   return at + text.size();
 }
 
+// One of a layout's texts, which a line writes with one copy of 16 bytes
+// where it fits them: most are a few bytes, and a call of the copy of any
+// size takes longer. Lines have room for the 16 bytes past each.
+class LayoutText {
+ public:
+  static constexpr std::size_t kWidth = 16;
+
+  explicit LayoutText(std::string_view text) : text_(text) {
+    if (text.size() <= kWidth) std::memcpy(bytes_, text.data(), text.size());
+  }
+
+  // Writes the text at `at`; returns the end.
+  QUILLMARCH_INLINE char* Write(char* at) const {
+    if (text_.empty()) return at;
+    if (text_.size() <= kWidth) {
+      std::memcpy(at, bytes_, kWidth);
+      return at + text_.size();
+    }
+    return WriteText(text_, at);
+  }
+
+ private:
+  std::string_view text_;
+  char bytes_[kWidth] = {};
+};
+
 // Writes the rolls at `at` as the list shows them; returns the end. Room
 // for kRollBytes a roll, and 16 more.
 inline char* WriteRolls(RollList list, const RollRecord& rolls, char* at) {
@@ -1280,6 +1306,13 @@ inline char* WriteRolls(RollList list, const RollRecord& rolls, char* at) {
       }
       *at++ = ']';
       break;
+    case RollList::kBlanked:
+      *at++ = ',';
+      for (std::size_t i = 0; i < rolls.size(); ++i) {
+        if (i > 0) *at++ = ' ';
+        at = WriteNumber(rolls[i].roll, at);
+      }
+      break;
   }
   return at;
 }
@@ -1288,6 +1321,10 @@ inline char* WriteRolls(RollList list, const RollRecord& rolls, char* at) {
 // translation escaped once when the layout escapes.
 struct LinePlan {
   const LineLayout& layout;
+  LayoutText start{layout.start};
+  LayoutText between{layout.between};
+  LayoutText after{layout.after};
+  LayoutText end{layout.end};
   std::string_view escaped_translation;
   // For a race whose translation is fixed, what follows every name up to
   // its rolls (the text between, the translation and the text after), made
@@ -1314,7 +1351,7 @@ QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
   const LineLayout& layout = plan.layout;
   if constexpr (kKept) kept.Clear();
   char* line = block.end();
-  char* const name = WriteText(layout.start, line);
+  char* const name = plan.start.Write(line);
   Builder builder(name, translation);
   if constexpr (kEscaped) {
     builder.SetEscapedTranslation(plan.escaped_translation);
@@ -1325,19 +1362,19 @@ QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
     if (!plan.fixed_tail.empty()) {
       end = WriteText(plan.fixed_tail, end);
     } else {
-      end = WriteText(layout.between, end);
+      end = plan.between.Write(end);
       end = WriteText(builder.translation(), end);
-      end = WriteText(layout.after, end);
+      end = plan.after.Write(end);
     }
   }
   if constexpr (kKept) {
     const std::ptrdiff_t written = end - line;
-    end = block.Reserve(end,
-                        kept.size() * kRollBytes + 16 + layout.end.size() + 1);
+    end = block.Reserve(end, kept.size() * kRollBytes + 16 + layout.end.size() +
+                                 LayoutText::kWidth + 1);
     line = end - written;
     end = WriteRolls(layout.rolls, kept, end);
   }
-  end = WriteText(layout.end, end);
+  end = plan.end.Write(end);
   *end++ = '\n';
   return {static_cast<std::size_t>(end - line), builder.name_size(),
           builder.translation_size()};
@@ -1538,10 +1575,13 @@ std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
                           : race.fixed_translation);
     fixed_tail.append(layout.after);
   }
-  const LinePlan plan{layout, escaped_translation, fixed_tail};
+  const LinePlan plan{.layout = layout,
+                      .escaped_translation = escaped_translation,
+                      .fixed_tail = fixed_tail};
   LineBlock block(sink, layout.start.size() + room.name +
                             layout.between.size() + room.translation +
-                            layout.after.size() + layout.end.size() + 1);
+                            layout.after.size() + layout.end.size() +
+                            LayoutText::kWidth + 1);
   const std::unique_ptr<char[]> translation(new char[room.translation]);
   RollRecord kept;
   const bool keep = layout.rolls != RollList::kNone;

@@ -2,7 +2,8 @@
 // writer of the same records: fields of every size about the 16-byte
 // steps the writers take, with a comma or a quote at every place, guesses
 // of quoting that turn out wrong, a line longer than the room made for a
-// record, and lines that end the block.
+// record, and lines that end the block; and a plain batch's records, in a
+// layout decided for the race where it can be, against those of its rows.
 #include "cli/csv_records.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 
 #include "cli/name_rows.h"
 #include "plain_csv.h"
+#include "quillmarch/name_lines.h"
+#include "quillmarch/race_files.h"
+#include "quillmarch/roll_source.h"
 #include "read_all.h"
 
 namespace quillmarch::cli {
@@ -150,6 +154,198 @@ TEST(CsvRecordsTest, AFixedTranslationIsWrittenAsItsField) {
                           }),
                   PlainRecords(lines, rolls));
       }
+    }
+  }
+}
+
+// Small races in which a comma or a quote reaches a name or a translation
+// through one piece, one row or one join alone, each with the quoting the
+// race's tables give its fields; a batch's records from the race's layout
+// must be those of the rows of the same names.
+struct QuotingCase {
+  const char* what;
+  const char* toml;
+  CsvQuoting name;
+  CsvQuoting translation;
+};
+
+// Two tables for the cases: texts and meanings of several sizes, the
+// meanings' commas at several places and past the first 16 bytes.
+constexpr const char* kTables = R"(
+[tables.a]
+title = "A"
+holds = "A"
+die = 4
+rows = [[1, "ka", "Fire"], [2, "lo", "Moon over the quiet water"],
+        [3, "rin", "Red"], [4, "sudu", "Sun on the high and windy moor"]]
+
+[tables.b]
+title = "B"
+holds = "B"
+die = 3
+rows = [[1, "ta", "Tree, oak"], [2, "mo", "Mother of the many hills, kin"],
+        [3, "vel", "Well, spring, source"]]
+)";
+
+std::string RaceToml(const QuotingCase& c) {
+  return c.toml + std::string(kTables);
+}
+
+const QuotingCase kQuotingCases[] = {
+    {"no comma anywhere", R"(
+title = "Plain"
+[[shapes]]
+pieces = [{ table = "a" }, { table = "a", join = "continue" }]
+)",
+     CsvQuoting::kNever, CsvQuoting::kNever},
+    {"a comma in one meaning", R"(
+title = "One meaning"
+[[shapes]]
+pieces = [{ table = "a" }, { table = "c", join = "continue" }]
+[tables.c]
+title = "C"
+holds = "C"
+die = 3
+rows = [[1, "ra", "Rain"], [2, "ne", "Near the water's edge, low"],
+        [3, "pi", "Pine"]]
+)",
+     CsvQuoting::kNever, CsvQuoting::kVaries},
+    {"a comma in every meaning of one piece", R"(
+title = "Every meaning"
+[[shapes]]
+pieces = [{ table = "a" }, { table = "b", join = "continue" },
+          { table = "a" }]
+)",
+     CsvQuoting::kNever, CsvQuoting::kAlways},
+    {"a shape whose one piece is not glossed", R"(
+title = "Unglossed shape"
+pattern_die = 2
+[[shapes]]
+rolls = 1
+pieces = [{ table = "b" }]
+[[shapes]]
+rolls = 2
+pieces = [{ table = "b", gloss = false }]
+)",
+     CsvQuoting::kNever, CsvQuoting::kVaries},
+    {"a comma in one name's text", R"(
+title = "One text"
+[[shapes]]
+pieces = [{ table = "a" }, { table = "c", join = "continue" }]
+[tables.c]
+title = "C"
+holds = "C"
+die = 2
+rows = [[1, "ra", "Rain"], [2, "n,e", "Near"]]
+)",
+     CsvQuoting::kVaries, CsvQuoting::kVaries},
+    {"an epithet in one shape", R"(
+title = "One epithet"
+pattern_die = 2
+[[shapes]]
+rolls = 1
+pieces = [{ table = "a" }]
+[[shapes]]
+rolls = 2
+pieces = [{ table = "a" }, { table = "a", join = "epithet" }]
+)",
+     CsvQuoting::kVaries, CsvQuoting::kNever},
+    {"an epithet in every shape, its meanings with commas", R"(
+title = "Every epithet"
+[[shapes]]
+pieces = [{ table = "a" }, { table = "b", join = "epithet" }]
+)",
+     CsvQuoting::kAlways, CsvQuoting::kNever},
+    {"a quote in one name's text", R"(
+title = "Quoted text"
+[[shapes]]
+pieces = [{ table = "a" }, { table = "c", join = "continue" }]
+[tables.c]
+title = "C"
+holds = "C"
+die = 2
+rows = [[1, "ra", "Rain"], [2, "n\"e", "Near"]]
+)",
+     CsvQuoting::kQuotes, CsvQuoting::kQuotes},
+    {"a quote in one meaning", R"(
+title = "Quoted meaning"
+[[shapes]]
+pieces = [{ table = "b" }, { table = "c", join = "continue" }]
+[tables.c]
+title = "C"
+holds = "C"
+die = 2
+rows = [[1, "ra", "Rain"], [2, "ne", "The \"near\" one"]]
+)",
+     CsvQuoting::kNever, CsvQuoting::kQuotes},
+    {"a fixed translation", R"(
+title = "Fixed"
+translation = "Their names mean nothing to outsiders."
+[[shapes]]
+pieces = [{ table = "b" }, { table = "a", join = "epithet" }]
+)",
+     CsvQuoting::kAlways, CsvQuoting::kNever},
+    {"a fixed translation with a comma", R"(
+title = "Fixed comma"
+translation = "Names, to them, are only sounds."
+[[shapes]]
+pieces = [{ table = "a" }]
+)",
+     CsvQuoting::kNever, CsvQuoting::kAlways},
+    {"a fixed translation with a quote", R"(
+title = "Fixed quote"
+translation = "So-called \"names\"."
+[[shapes]]
+pieces = [{ table = "a" }, { table = "b", join = "continue" }]
+)",
+     CsvQuoting::kNever, CsvQuoting::kQuotes},
+};
+
+// The records of a batch of the race: from its layout, or from the rows
+// of its tsv lines.
+std::string BatchRecords(const RaceDescription& race, bool rolls,
+                         bool from_rows) {
+  constexpr std::uint64_t kCount = 4000;  // more than one block of lines
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  {
+    OutputBuffer out(file);
+    RandomSource source(7);
+    if (from_rows) {
+      CsvRows rows(out, "case", rolls);
+      struct Rows : LineSink {
+        Rows(bool with_rolls, CsvRows& to) : rolls(with_rolls), sink(to) {}
+        bool Write(std::string_view block) override {
+          SplitRows(block, rolls, sink);
+          return true;
+        }
+        bool rolls;
+        CsvRows& sink;
+      } lines(rolls, rows);
+      WriteNameLines(race, source, kCount, RowLineLayout(rolls), lines);
+    } else {
+      WriteCsvRecords(race, "case", source, kCount, rolls, out);
+    }
+    EXPECT_TRUE(out.Flush());
+  }
+  std::string text = ReadAll(file);
+  std::fclose(file);
+  return text;
+}
+
+TEST(CsvLayoutTest, QuotesEachFieldAsTheRacesTablesSay) {
+  for (const QuotingCase& c : kQuotingCases) {
+    SCOPED_TRACE(c.what);
+    const RaceFileResult loaded = LoadRaceText(RaceToml(c), "case");
+    ASSERT_TRUE(loaded) << loaded.error.ToString();
+    const RaceDescription& race = loaded.race->description();
+    const CsvFieldsQuoting quoting = CsvQuotingOf(race);
+    EXPECT_EQ(quoting.name, c.name);
+    EXPECT_EQ(quoting.translation, c.translation);
+    for (const bool rolls : {false, true}) {
+      SCOPED_TRACE(rolls ? "with rolls" : "without rolls");
+      EXPECT_EQ(BatchRecords(race, rolls, false),
+                BatchRecords(race, rolls, true));
     }
   }
 }

@@ -43,6 +43,7 @@ enum class RollList : std::uint8_t {
   kLabelled,  // " [d20 20, d100 3]"
   kTabbed,    // "\t20,3"
   kJson,      // ,"rolls":[{"die":20,"roll":20},{"die":100,"roll":3}]
+  kBlanked,   // ",20 3", a csv field that needs no quotes
 };
 
 // A line in any layout: `start`, the name, and with `translation` then
