@@ -155,138 +155,6 @@ void CsvRows::TakeLong(const NameRow& row) {
 
 namespace {
 
-using byte_words::Bytes;
-
-// The room made for each line's record in the output: a line whose texts
-// take more than half of it, less its other bytes, is written as a row.
-constexpr std::size_t kLineRoom = 4096;
-constexpr std::size_t kFieldsRoom = kLineRoom / 2 - 128;
-
-constexpr std::size_t kNoEnd = static_cast<std::size_t>(-1);
-
-// Copies the text at `from` up to the first byte below a blank (its tab or
-// newline, which no text holds) to `at`, a vector at a time, where there
-// is room for it and a vector more, each vector made `change`. Returns
-// the text's size, or kNoEnd when the text runs past `room` bytes.
-template <typename Change>
-std::size_t CopyText(char* at, const char* from, std::size_t room,
-                     Change change) {
-  using namespace byte_words;
-  for (std::size_t i = 0;; i += kWidth) {
-    if (i + kWidth > room) return kNoEnd;
-    const Bytes bytes = Load(from + i);
-    Store(at + i, change(bytes));
-    if (const unsigned ends = MaskOf(bytes < All(' '))) {
-      return i + static_cast<std::size_t>(std::countr_zero(ends));
-    }
-  }
-}
-
-// Writes the field at `from`, up to its tab or newline, as PutGuessed
-// does, and moves `at` past it; returns the field's size, or kNoEnd as
-// CopyText. The last vector's bytes are told from those past the field by
-// their bits, which takes less time than a vector of lanes.
-QUILLMARCH_INLINE std::size_t PutFieldFrom(char*& at, const char* from,
-                                           std::size_t room, bool& quoted) {
-  using namespace byte_words;
-  const bool guess = quoted;
-  char* const into = at + guess;
-  Bytes special{};
-  Bytes quotes{};
-  std::size_t i = 0;
-  std::uint32_t ends = 0;
-  std::uint32_t last_quotes = 0;
-  std::uint32_t last_special = 0;
-  for (; ends == 0; i += kWidth) {
-    if (i + kWidth > room) return kNoEnd;
-    const Bytes bytes = Load(from + i);
-    Store(into + i, bytes);
-    ends = MaskOf(bytes < All(' '));
-    const Bytes quote = bytes == All('"');
-    if (ends != 0) {
-      last_quotes = MaskOf(quote);
-      last_special = last_quotes | MaskOf(bytes == All(','));
-      break;
-    }
-    quotes |= quote;
-    special |= quote | (bytes == All(','));
-  }
-  const std::uint32_t before = (ends & (0u - ends)) - 1;
-  const std::size_t size = i + static_cast<std::size_t>(std::countr_zero(ends));
-  quoted = (MaskOf(special) | (last_special & before)) != 0;
-  if (quoted != guess || (MaskOf(quotes) | (last_quotes & before)) != 0) {
-    at = PutField(at, std::string_view(from, size));
-  } else if (quoted) {
-    at[0] = '"';
-    at[1 + size] = '"';
-    at += size + 2;
-  } else {
-    at += size;
-  }
-  return size;
-}
-
-}  // namespace
-
-CsvLines::CsvLines(OutputBuffer& out, std::string_view race_id, bool rolls,
-                   std::string_view fixed_translation)
-    : rows_(out, race_id, rolls) {
-  // A field too long for a record's room is read as any other.
-  if (!fixed_translation.empty() &&
-      2 * fixed_translation.size() + 2 <= kFieldsRoom) {
-    fixed_size_ = fixed_translation.size();
-    fixed_field_ = CsvField(fixed_translation);
-  }
-}
-
-bool CsvLines::Write(std::string_view block) {
-  using namespace byte_words;
-  CsvRows& rows = rows_;
-  OutputBuffer& out = rows.out_;
-  while (!block.empty()) {
-    char* at = rows.PutRaceField(out.Reserve(kLineRoom));
-    const char* from = block.data();
-    const std::size_t room = std::min(block.size(), kFieldsRoom);
-    // Each field's size and its tab, up to the line's newline.
-    std::size_t used = PutFieldFrom(at, from, room, rows.name_quoted_);
-    std::size_t size = kNoEnd;
-    if (used != kNoEnd) {
-      *at++ = ',';
-      used += 1;
-      if (fixed_field_.empty()) {
-        size = PutFieldFrom(at, from + used, room - used,
-                            rows.translation_quoted_);
-      } else if (used + fixed_size_ < room) {
-        // The byte after it, the tab or the newline, is in the block.
-        at = PutText(at, fixed_field_);
-        size = fixed_size_;
-      }
-    }
-    if (size != kNoEnd && rows.rolls_) {
-      *at++ = ',';
-      used += size + 1;
-      size = CopyText(at, from + used, room - used, [](Bytes bytes) {
-        return bytes ^ ((bytes == All(',')) & All(',' ^ ' '));
-      });
-      if (size != kNoEnd) at += size;
-    }
-    if (size == kNoEnd) {
-      // Near the block's end, or a long line: the line as a row.
-      NameRow row;
-      block.remove_prefix(CutRow(block, rows.rolls_, row));
-      rows.Take(row);
-      continue;
-    }
-    block.remove_prefix(used + size + 1);
-    *at++ = '\r';
-    *at++ = '\n';
-    out.Commit(at);
-  }
-  return !out.failed();
-}
-
-namespace {
-
 // What a text holds of the bytes that decide a csv field's quotes.
 bool HoldsQuoted(std::string_view text) {
   return text.find_first_of(",\r\n") != text.npos;
@@ -354,17 +222,16 @@ CsvFieldsQuoting CsvQuotingOf(const RaceDescription& race) {
 }
 
 CsvLayout::CsvLayout(const RaceDescription& race, std::string_view race_id,
-                     bool rolls) {
-  const CsvFieldsQuoting quoting = CsvQuotingOf(race);
-  const auto fixed = [](CsvQuoting field) {
-    return field == CsvQuoting::kNever || field == CsvQuoting::kAlways;
+                     bool rolls)
+    : quoting_(CsvQuotingOf(race)) {
+  const auto fixed = [](CsvQuoting quoting) {
+    return quoting == CsvQuoting::kNever || quoting == CsvQuoting::kAlways;
   };
-  fixed_ = fixed(quoting.name) && fixed(quoting.translation);
-  if (!fixed_) return;
-  const char* const name_quote =
-      quoting.name == CsvQuoting::kAlways ? "\"" : "";
-  const char* const translation_quote =
-      quoting.translation == CsvQuoting::kAlways ? "\"" : "";
+  fixed_ = fixed(quoting_.name) && fixed(quoting_.translation);
+  name_quoted_ = quoting_.name == CsvQuoting::kAlways;
+  translation_quoted_ = quoting_.translation != CsvQuoting::kNever;
+  const char* const name_quote = name_quoted_ ? "\"" : "";
+  const char* const translation_quote = translation_quoted_ ? "\"" : "";
   start_ = CsvField(race_id) + ',' + name_quote;
   between_ = std::string(name_quote) + ',' + translation_quote;
   layout_ = {.start = start_,
@@ -375,6 +242,86 @@ CsvLayout::CsvLayout(const RaceDescription& race, std::string_view race_id,
              .end = "\r"};
 }
 
+namespace {
+
+// Whether the `size` bytes at `text`, before `end`, hold a comma, a CR or
+// an LF: what a field is quoted for, but a quote.
+bool HoldsQuotedByte(const char* text, std::size_t size, const char* end) {
+  using namespace byte_words;
+  for (std::size_t i = 0; i < size; i += kWidth) {
+    if (end - (text + i) < static_cast<std::ptrdiff_t>(kWidth)) {
+      return HoldsQuoted(std::string_view(text + i, size - i));
+    }
+    const Bytes bytes = Load(text + i);
+    unsigned found = MaskOf((bytes == All(',')) | (bytes == All('\r')) |
+                            (bytes == All('\n')));
+    if (size - i < kWidth) found &= (1u << (size - i)) - 1;
+    if (found != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CsvCheckedLines::CsvCheckedLines(OutputBuffer& out, const CsvLayout& layout)
+    : out_(out),
+      name_(layout.quoting().name),
+      translation_(layout.quoting().translation),
+      name_quoted_(layout.name_quoted()),
+      translation_quoted_(layout.translation_quoted()),
+      start_size_(layout.layout().start.size()),
+      between_size_(layout.layout().between.size()) {}
+
+// Never called: the library hands the blocks to WithSizes()'s sink.
+bool CsvCheckedLines::Write(std::string_view /*block*/) { return false; }
+
+bool CsvCheckedLines::Write(std::string_view block,
+                            std::span<const NumberedLine> lines,
+                            std::uint64_t /*drawn*/) {
+  const char* const end = block.data() + block.size();
+  // The bytes from `run` on go out as they are.
+  const char* run = block.data();
+  // A field the layout writes with `quoted` quotes about it, written as
+  // CsvField gives it in place of them.
+  const auto mend = [&](const char* field, std::size_t size, bool quoted) {
+    out_.Append(
+        std::string_view(run, static_cast<std::size_t>(field - quoted - run)));
+    AppendCsvField(out_, std::string_view(field, size));
+    run = field + size + quoted;
+  };
+  // Whether a field the layout writes with `quoted` quotes about it is to
+  // be mended.
+  const auto wrong = [end](CsvQuoting quoting, bool quoted, const char* field,
+                           std::size_t size) {
+    switch (quoting) {
+      case CsvQuoting::kNever:
+      case CsvQuoting::kAlways:
+        return false;
+      case CsvQuoting::kVaries:
+        return HoldsQuotedByte(field, size, end) != quoted;
+      case CsvQuoting::kQuotes:
+        break;
+    }
+    const std::string_view text(field, size);
+    return HoldsQuote(text) || CsvNeedsQuotes(text) != quoted;
+  };
+  const char* line = block.data();
+  for (const NumberedLine& numbered : lines) {
+    const char* const name = line + start_size_;
+    const char* const translation = name + numbered.name_size + between_size_;
+    if (wrong(name_, name_quoted_, name, numbered.name_size)) {
+      mend(name, numbered.name_size, name_quoted_);
+    }
+    if (wrong(translation_, translation_quoted_, translation,
+              numbered.translation_size)) {
+      mend(translation, numbered.translation_size, translation_quoted_);
+    }
+    line += numbered.size;
+  }
+  out_.Append(std::string_view(run, static_cast<std::size_t>(end - run)));
+  return !out_.failed();
+}
+
 void WriteCsvRecords(const RaceDescription& race, std::string_view race_id,
                      RandomSource& source, std::uint64_t count, bool rolls,
                      OutputBuffer& out) {
@@ -383,8 +330,8 @@ void WriteCsvRecords(const RaceDescription& race, std::string_view race_id,
     OutputSink sink(out);
     WriteNameLines(race, source, count, layout.layout(), sink);
   } else {
-    CsvLines lines(out, race_id, rolls, race.fixed_translation);
-    WriteNameLines(race, source, count, RowLineLayout(rolls), lines);
+    CsvCheckedLines sink(out, layout);
+    WriteNameLines(race, source, count, layout.layout(), sink);
   }
 }
 

@@ -3,15 +3,16 @@
 // blanks between them, each record ended by CRLF. A field is quoted only
 // when it holds a comma, a quote or a line break (CsvField).
 //
-// A plain batch's records are the library's own lines in a CsvLayout where
-// the quotes about each field are the same for every name of the race, as
-// its tables decide once; otherwise they are cut from the library's tsv
-// lines (CsvLines). Unique batches and replays of rolls hand their names to
-// CsvRows as rows.
+// A plain batch's records are the library's own lines in a CsvLayout, the
+// quotes about each field decided once for the race from its tables; where
+// a field's quoting differs from name to name, CsvCheckedLines looks at that
+// field of each line and mends the few the layout quotes wrongly. Unique
+// batches and replays of rolls hand their names to CsvRows as rows.
 #ifndef QUILLMARCH_CLI_CSV_RECORDS_H_
 #define QUILLMARCH_CLI_CSV_RECORDS_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,6 @@ class CsvRows : public NameRowSink {
   void Take(const NameRow& row) override;
 
  private:
-  friend class CsvLines;
   void TakeLong(const NameRow& row);
   // Writes the race's field and its comma at `at`, where there is room for
   // it and 16 bytes more; returns its end.
@@ -45,24 +45,6 @@ class CsvRows : public NameRowSink {
   // are all quoted or all not.
   bool name_quoted_ = false;
   bool translation_quoted_ = false;
-};
-
-// The records of the library's blocks of lines in RowLineLayout(rolls),
-// into `out`, each line read once as its record is written; stops the
-// batch once `out` has failed. The same records as SplitRows into CsvRows.
-// With `fixed_translation`, the one translation of a race whose names all
-// have it, every line's translation is taken to be it and written as a
-// field made once, unread.
-class CsvLines : public LineSink {
- public:
-  CsvLines(OutputBuffer& out, std::string_view race_id, bool rolls,
-           std::string_view fixed_translation = {});
-  bool Write(std::string_view block) override;
-
- private:
-  CsvRows rows_;
-  std::size_t fixed_size_ = 0;
-  std::string fixed_field_;  // empty when every translation is read
 };
 
 // Whether a field of a race's records is quoted: in every record, in none,
@@ -84,31 +66,62 @@ struct CsvFieldsQuoting {
 // translation is as its own text is.
 CsvFieldsQuoting CsvQuotingOf(const RaceDescription& race);
 
-// A race's records as lines the library writes itself, where CsvQuotingOf
-// finds each field's quoting fixed for the race: the race's field, the
-// name and the translation with the quotes and commas about them, the
-// rolls with blanks between them, and the CR before the line's LF.
+// A race's records as lines the library writes itself, each field quoted
+// or not as CsvQuotingOf finds for the race: the race's field, the name and
+// the translation with the quotes and commas about them, the rolls with
+// blanks between them, and the CR before the line's LF. A field whose
+// quoting varies is quoted in the layout as most such fields are likely to
+// be: a translation, not a name.
 class CsvLayout {
  public:
   CsvLayout(const RaceDescription& race, std::string_view race_id, bool rolls);
   CsvLayout(const CsvLayout&) = delete;
   CsvLayout& operator=(const CsvLayout&) = delete;
 
-  // Whether the records are lines of layout(); otherwise each name must be
-  // looked at (CsvLines).
+  // Whether every record is a line of layout() as it is; otherwise some
+  // need mending (CsvCheckedLines).
   bool fixed() const { return fixed_; }
+  const CsvFieldsQuoting& quoting() const { return quoting_; }
   const LineLayout& layout() const { return layout_; }
+  bool name_quoted() const { return name_quoted_; }
+  bool translation_quoted() const { return translation_quoted_; }
 
  private:
+  CsvFieldsQuoting quoting_;
   bool fixed_ = false;
+  bool name_quoted_ = false;
+  bool translation_quoted_ = false;
   std::string start_;
   std::string between_;
   LineLayout layout_;
 };
 
-// A plain batch: `count` names of `race` from `source` as its records,
-// into `out`: lines of the race's CsvLayout where it is fixed, and
-// otherwise the library's tsv lines through CsvLines.
+// The records of the library's blocks of lines in a CsvLayout, into `out`:
+// where a field's quoting may differ from the layout's, the field is looked
+// at, and one the layout quotes wrongly, or that holds a quote, is written
+// again as CsvField gives it; the rest goes out as it is. Stops the batch
+// once `out` has failed.
+class CsvCheckedLines : public LineSink, public NumberedLineSink {
+ public:
+  CsvCheckedLines(OutputBuffer& out, const CsvLayout& layout);
+  // The blocks come with their lines' sizes, to the sink below.
+  NumberedLineSink* WithSizes() override { return this; }
+  bool Write(std::string_view block) override;
+  bool Write(std::string_view block, std::span<const NumberedLine> lines,
+             std::uint64_t drawn) override;
+
+ private:
+  OutputBuffer& out_;
+  CsvQuoting name_;
+  CsvQuoting translation_;
+  bool name_quoted_;
+  bool translation_quoted_;
+  std::size_t start_size_;
+  std::size_t between_size_;
+};
+
+// A plain batch: `count` names of `race` from `source` as its records, in
+// the race's CsvLayout, into `out`.
 void WriteCsvRecords(const RaceDescription& race, std::string_view race_id,
                      RandomSource& source, std::uint64_t count, bool rolls,
                      OutputBuffer& out);

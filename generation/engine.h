@@ -1126,6 +1126,7 @@ class LineBlock {
   // `line_room`: the most one line takes, but for what Reserve adds.
   LineBlock(LineSink& sink, std::size_t line_room)
       : sink_(&sink),
+        numbered_sink_(sink.WithSizes()),
         capacity_(kBlockSize + line_room),
         data_(new char[capacity_]) {}
   // The lines go to a numbered sink, each added with its NumberedLine.
@@ -1155,6 +1156,15 @@ class LineBlock {
     size_ += size;
     ++lines_;
     return size_ < kBlockSize || Hand();
+  }
+  // The same for a line of a batch that numbers no draw, with its sizes
+  // where the sink wants them.
+  bool Add(std::size_t size, std::size_t name_size,
+           std::size_t translation_size, std::uint64_t index) {
+    if (numbered_sink_ != nullptr) [[unlikely]] {
+      return AddSized(size, name_size, translation_size, index);
+    }
+    return Add(size);
   }
   bool Add(std::size_t size, const NumberedLine& line) {
     if (numbered_size_ == numbered_.size()) GrowNumbered();
@@ -1200,6 +1210,13 @@ class LineBlock {
   NumberedLineSink* numbered_sink_ = nullptr;
   std::size_t capacity_;
   std::unique_ptr<char[]> data_;
+  QUILLMARCH_NOINLINE bool AddSized(std::size_t size, std::size_t name_size,
+                                    std::size_t translation_size,
+                                    std::uint64_t index) {
+    return Add(size, {0, index, static_cast<std::uint32_t>(size),
+                      static_cast<std::uint32_t>(name_size),
+                      static_cast<std::uint32_t>(translation_size)});
+  }
   QUILLMARCH_NOINLINE void GrowNumbered() {
     numbered_.resize(std::max<std::size_t>(1024, 2 * numbered_.size()));
   }
@@ -1389,7 +1406,9 @@ void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
   for (std::uint64_t i = 0; i < count; ++i) {
     const WrittenLine line = WriteLine<kTranslation, kEscaped, kKept>(
         rolls, kept, block, translation, plan, steps);
-    if (!block.Add(line.size)) return;
+    if (!block.Add(line.size, line.name_size, line.translation_size, i)) {
+      return;
+    }
   }
 }
 

@@ -1,9 +1,8 @@
-// csv records written from the library's tsv lines, against a plain
-// writer of the same records: fields of every size about the 16-byte
-// steps the writers take, with a comma or a quote at every place, guesses
-// of quoting that turn out wrong, a line longer than the room made for a
-// record, and lines that end the block; and a plain batch's records, in a
-// layout decided for the race where it can be, against those of its rows.
+// csv records against a plain writer of the same records: fields of every
+// size about the 16-byte steps the writers take, with a comma or a quote at
+// every place, guesses of quoting that turn out wrong, a record longer than
+// the output's room, and lines that end a block; and a plain batch's
+// records, in a layout decided for the race, against those of its rows.
 #include "cli/csv_records.h"
 
 #include <gtest/gtest.h>
@@ -84,11 +83,12 @@ std::string PlainRecords(const std::vector<Line>& lines, bool rolls) {
   return records;
 }
 
-// What a sink writes of the lines in blocks of `block` lines, each block
-// a string of its own so that reading past it is caught by the sanitizer.
+// What `write` writes of the lines handed to it `block` lines at a time,
+// each block made a string of its own so that reading past it is caught by
+// the sanitizer.
 template <typename Write>
-std::string Written(const std::vector<Line>& lines, bool rolls,
-                    std::size_t block, Write write) {
+std::string Written(const std::vector<Line>& lines, std::size_t block,
+                    Write write) {
   std::FILE* file = std::tmpfile();
   EXPECT_NE(file, nullptr);
   {
@@ -98,7 +98,7 @@ std::string Written(const std::vector<Line>& lines, bool rolls,
           lines.begin() + static_cast<std::ptrdiff_t>(i),
           lines.begin() +
               static_cast<std::ptrdiff_t>(std::min(lines.size(), i + block)));
-      write(out, std::string(TsvOf(part, rolls)));
+      write(out, part);
     }
     EXPECT_TRUE(out.Flush());
   }
@@ -115,17 +115,11 @@ TEST(CsvRecordsTest, AreThePlainWritersRecords) {
          {std::size_t{1}, std::size_t{7}, lines.size()}) {
       SCOPED_TRACE(std::string(rolls ? "with rolls" : "without rolls") +
                    ", blocks of " + std::to_string(block) + " lines");
-      EXPECT_EQ(Written(lines, rolls, block,
-                        [&](OutputBuffer& out, const std::string& tsv) {
-                          CsvLines sink(out, "tricky", rolls);
-                          EXPECT_TRUE(sink.Write(tsv));
-                        }),
-                expected)
-          << "straight from the lines";
-      EXPECT_EQ(Written(lines, rolls, block,
-                        [&](OutputBuffer& out, const std::string& tsv) {
+      EXPECT_EQ(Written(lines, block,
+                        [&](OutputBuffer& out, const std::vector<Line>& part) {
                           CsvRows sink(out, "tricky", rolls);
-                          SplitRows(tsv, rolls, sink);
+                          SplitRows(std::string(TsvOf(part, rolls)), rolls,
+                                    sink);
                         }),
                 expected)
           << "from rows";
@@ -133,28 +127,55 @@ TEST(CsvRecordsTest, AreThePlainWritersRecords) {
   }
 }
 
-// A race whose names all have one translation: its field is made once,
-// and a line that ends the block still takes the way of any other.
-TEST(CsvRecordsTest, AFixedTranslationIsWrittenAsItsField) {
-  for (const std::string fixed :
-       {"Names have no meaning.", "Quoted, \"so\" to speak"}) {
-    std::vector<Line> lines;
-    for (const Line& line : TrickyLines()) {
-      if (line.name.size() < 100) lines.push_back({line.name, fixed, "4,2"});
-    }
-    for (const bool rolls : {false, true}) {
-      for (const std::size_t block :
-           {std::size_t{1}, std::size_t{7}, lines.size()}) {
-        SCOPED_TRACE(fixed + (rolls ? ", with rolls" : "") + ", blocks of " +
-                     std::to_string(block) + " lines");
-        EXPECT_EQ(Written(lines, rolls, block,
-                          [&](OutputBuffer& out, const std::string& tsv) {
-                            CsvLines sink(out, "tricky", rolls, fixed);
-                            EXPECT_TRUE(sink.Write(tsv));
-                          }),
-                  PlainRecords(lines, rolls));
-      }
-    }
+// The records of lines in the layout of a race whose names and translations
+// may or may not hold a comma, and no quote: fields of 0 to 40 bytes with
+// commas at every place, each line the end of its block in turn.
+TEST(CsvCheckedLinesTest, MendsTheFieldsTheLayoutQuotesWrongly) {
+  const RaceFileResult loaded = LoadRaceText(R"(
+title = "Commas"
+[[shapes]]
+pieces = [{ table = "a" }]
+[tables.a]
+title = "A"
+holds = "A"
+die = 2
+rows = [[1, "k,a", "Fire"], [2, "lo", "Moon"]]
+)",
+                                             "tricky");
+  ASSERT_TRUE(loaded) << loaded.error.ToString();
+  const CsvLayout layout(loaded.race->description(), "tricky", false);
+  ASSERT_FALSE(layout.fixed());
+  std::vector<Line> lines = TrickyLines();
+  for (Line& line : lines) {
+    std::replace(line.name.begin(), line.name.end(), '"', ',');
+    std::replace(line.translation.begin(), line.translation.end(), '"', ',');
+  }
+  const LineLayout& laid = layout.layout();
+  for (const std::size_t block :
+       {std::size_t{1}, std::size_t{7}, lines.size()}) {
+    SCOPED_TRACE("blocks of " + std::to_string(block) + " lines");
+    EXPECT_EQ(
+        Written(lines, block,
+                [&](OutputBuffer& out, const std::vector<Line>& part) {
+                  std::string text;
+                  std::vector<NumberedLine> numbered;
+                  for (const Line& line : part) {
+                    const std::string record =
+                        std::string(laid.start) + line.name +
+                        std::string(laid.between) + line.translation +
+                        std::string(laid.after) + std::string(laid.end) + '\n';
+                    numbered.push_back(
+                        {0, numbered.size(),
+                         static_cast<std::uint32_t>(record.size()),
+                         static_cast<std::uint32_t>(line.name.size()),
+                         static_cast<std::uint32_t>(line.translation.size())});
+                    text += record;
+                  }
+                  CsvCheckedLines sink(out, layout);
+                  // A string of its own, so that reading past it is caught.
+                  EXPECT_TRUE(sink.Write(std::string(text), numbered, 0));
+                }),
+        PlainRecords(lines, false));
   }
 }
 

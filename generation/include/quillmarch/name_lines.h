@@ -64,6 +64,8 @@ struct LineLayout {
   bool json_escaped = false;
 };
 
+class NumberedLineSink;  // below
+
 // Where WriteNameLines puts its lines.
 class LineSink {
  public:
@@ -71,6 +73,10 @@ class LineSink {
   // Takes one block of whole lines, each ending in "\n". Returns false to
   // stop the batch, as when the block could not be written.
   virtual bool Write(std::string_view block) = 0;
+  // A sink that wants to know where each line's name and translation are
+  // returns the sink that takes the blocks instead, each with its lines'
+  // NumberedLines (every draw numbered 0); otherwise nullptr.
+  virtual NumberedLineSink* WithSizes() { return nullptr; }
 };
 
 // A line of a numbered batch: the number of its name's draw
