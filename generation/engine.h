@@ -1268,8 +1268,11 @@ class LayoutText {
  public:
   static constexpr std::size_t kWidth = 16;
 
+  // An empty text may have no bytes at all to copy from.
   explicit LayoutText(std::string_view text) : text_(text) {
-    if (text.size() <= kWidth) std::memcpy(bytes_, text.data(), text.size());
+    if (!text.empty() && text.size() <= kWidth) {
+      std::memcpy(bytes_, text.data(), text.size());
+    }
   }
 
   // Writes the text at `at`; returns the end.
