@@ -785,6 +785,11 @@ inline constexpr bool kCommonRaceWalks = false;
 inline constexpr bool kCommonRaceWalks = true;
 #endif
 
+// Whether a batch whose sink may want each line's sizes has a loop of its
+// own for that sink, apart from the loop of every other batch: a copy of
+// every walk's loop, which the browser page goes without too.
+inline constexpr bool kSizedLoops = kCommonRaceWalks;
+
 // What a pattern roll gives a batch of a race known at run time: its
 // shape's pieces as steps (PieceStep), and their kinds (ShapeKindsOf).
 struct ShapeSteps {
@@ -1157,14 +1162,15 @@ class LineBlock {
     ++lines_;
     return size_ < kBlockSize || Hand();
   }
-  // The same for a line of a batch that numbers no draw, with its sizes
-  // where the sink wants them.
-  bool Add(std::size_t size, std::size_t name_size,
-           std::size_t translation_size, std::uint64_t index) {
-    if (numbered_sink_ != nullptr) [[unlikely]] {
-      return AddSized(size, name_size, translation_size, index);
-    }
-    return Add(size);
+  // Whether the sink of a batch that numbers no draw wants each line's
+  // sizes, by AddSized in place of Add.
+  bool wants_sizes() const { return numbered_sink_ != nullptr; }
+  QUILLMARCH_NOINLINE bool AddSized(std::size_t size, std::size_t name_size,
+                                    std::size_t translation_size,
+                                    std::uint64_t index) {
+    return Add(size, {0, index, static_cast<std::uint32_t>(size),
+                      static_cast<std::uint32_t>(name_size),
+                      static_cast<std::uint32_t>(translation_size)});
   }
   bool Add(std::size_t size, const NumberedLine& line) {
     if (numbered_size_ == numbered_.size()) GrowNumbered();
@@ -1210,13 +1216,6 @@ class LineBlock {
   NumberedLineSink* numbered_sink_ = nullptr;
   std::size_t capacity_;
   std::unique_ptr<char[]> data_;
-  QUILLMARCH_NOINLINE bool AddSized(std::size_t size, std::size_t name_size,
-                                    std::size_t translation_size,
-                                    std::uint64_t index) {
-    return Add(size, {0, index, static_cast<std::uint32_t>(size),
-                      static_cast<std::uint32_t>(name_size),
-                      static_cast<std::uint32_t>(translation_size)});
-  }
   QUILLMARCH_NOINLINE void GrowNumbered() {
     numbered_.resize(std::max<std::size_t>(1024, 2 * numbered_.size()));
   }
@@ -1406,12 +1405,29 @@ template <bool kTranslation, bool kEscaped, bool kKept, typename Rolls,
 void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
                     LineBlock& block, char* translation, const LinePlan& plan,
                     Steps steps) {
+  // The sizes a sink may want, kept for every line of a loop, take
+  // registers from its walk: the batches whose sinks want none have a loop
+  // that keeps none (kSizedLoops).
+  const bool sized = block.wants_sizes();
+  const auto add = [&](const WrittenLine& line, std::uint64_t i) {
+    return sized ? block.AddSized(line.size, line.name_size,
+                                  line.translation_size, i)
+                 : block.Add(line.size);
+  };
+  if constexpr (kSizedLoops) {
+    if (!sized) {
+      for (std::uint64_t i = 0; i < count; ++i) {
+        const WrittenLine line = WriteLine<kTranslation, kEscaped, kKept>(
+            rolls, kept, block, translation, plan, steps);
+        if (!block.Add(line.size)) return;
+      }
+      return;
+    }
+  }
   for (std::uint64_t i = 0; i < count; ++i) {
     const WrittenLine line = WriteLine<kTranslation, kEscaped, kKept>(
         rolls, kept, block, translation, plan, steps);
-    if (!block.Add(line.size, line.name_size, line.translation_size, i)) {
-      return;
-    }
+    if (!add(line, i)) return;
   }
 }
 
