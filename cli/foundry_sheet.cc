@@ -162,10 +162,26 @@ class FoundryNames final : public NameTable {
         line_end_(this->title().race->fixed_translation.empty()
                       ? std::string()
                       : std::string(Row::kBetween) + fixed_) {
-    TakeLinesWhere(
-        name_plan_,
-        this->title().race->fixed_translation.empty() ? &plan_ : nullptr,
-        Row::kAround + 2 * kMostRollSize + line_end_.size());
+    const bool fixed = !this->title().race->fixed_translation.empty();
+    TakeLinesWhere(name_plan_, fixed ? nullptr : &plan_,
+                   Row::kAround + 2 * kMostRollSize + line_end_.size());
+    // The library numbers the results. Each line ends in the comma after
+    // its result, which the last one leaves out, and a fixed translation is
+    // the results' own description.
+    if (fixed) {
+      range_ = std::string(Row::kBetween) + fixed_;
+    }
+    range_ += Row::kRange;
+    result_end_ = std::string(Row::kEnd) + ",";
+    TakeRowsWhere(name_plan_, fixed ? nullptr : &plan_,
+                  {.start = Row::kStart.substr(2),
+                   .translation = !fixed,
+                   .between = Row::kBetween,
+                   .end = result_end_,
+                   .number = LineNumber::kBeforeEnd,
+                   .number_text = range_,
+                   .number_again = Row::kRangeBetween},
+                  "\n", ",\n");
   }
 
   void Take(const NameRow& row) override {
@@ -216,7 +232,7 @@ class FoundryNames final : public NameTable {
     const PaddedText& fixed;  // a fixed translation after kBetween, or empty
 
     // The first result has no comma before it.
-    QUILLMARCH_INLINE void Start(char*& to, const RollCounter&,
+    QUILLMARCH_INLINE void Start(char*& to, const RowCounter&,
                                  bool first) const {
       PutAt{to}(kStart);
       if (first) {
@@ -225,7 +241,7 @@ class FoundryNames final : public NameTable {
       }
     }
     QUILLMARCH_INLINE void Between(char*& to) const { PutAt{to}(kBetween); }
-    QUILLMARCH_INLINE void End(char*& to, const RollCounter& roll) const {
+    QUILLMARCH_INLINE void End(char*& to, const RowCounter& roll) const {
       fixed.Put(to);
       PutAt{to}(kRange);
       roll.PutLast(to);
@@ -278,6 +294,10 @@ class FoundryNames final : public NameTable {
   std::string fixed_;  // the race's fixed translation as a description
   // What a line of the name alone ends in: the fixed translation's part.
   PaddedText line_end_;
+  // What stands before a result's range in TakeRows's lines, and what
+  // ends each one before its newline.
+  std::string range_;
+  std::string result_end_;
 };
 
 }  // namespace

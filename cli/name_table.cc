@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cli/byte_words.h"
 #include "quillmarch/dice_sheet.h"
 #include "quillmarch/sheet_html.h"
 
@@ -21,9 +22,20 @@ class HtmlTable final : public NameTable {
         line_end_(this->title().race->fixed_translation.empty()
                       ? std::string()
                       : std::string(kCell) + fixed_) {
-    TakeLinesWhere(
-        plan_, this->title().race->fixed_translation.empty() ? &plan_ : nullptr,
-        Row::kAround + line_end_.size(), kCell);
+    const bool fixed = !this->title().race->fixed_translation.empty();
+    TakeLinesWhere(plan_, fixed ? nullptr : &plan_,
+                   Row::kAround + line_end_.size(), kCell);
+    // The library numbers the rows, and a fixed translation is the rows'
+    // own cell.
+    if (fixed) row_end_ = std::string(kCell) + fixed_;
+    row_end_ += "</td></tr>";
+    TakeRowsWhere(plan_, fixed ? nullptr : &plan_,
+                  {.start = RowTexts::kStart,
+                   .translation = !fixed,
+                   .between = kCell,
+                   .end = row_end_,
+                   .number = LineNumber::kAfterStart,
+                   .number_text = RowTexts::kAfterRoll});
   }
 
   void Take(const NameRow& row) override {
@@ -74,6 +86,7 @@ class HtmlTable final : public NameTable {
   std::string fixed_;  // the race's fixed translation, escaped
   // What a line of the name alone ends in: the fixed translation's cell.
   PaddedText line_end_;
+  std::string row_end_;  // what a row of TakeRows ends in
 };
 
 }  // namespace
@@ -144,6 +157,115 @@ void NameTable::TakeLinesWhere(const TextPlan& name,
   } else {
     lines_layout_ = &kRowLines;
   }
+}
+
+void NameTable::TakeRowsWhere(const TextPlan& name, const TextPlan* translation,
+                              const LineLayout& layout, std::string_view first,
+                              std::string_view separator) {
+  const auto usable = [](const TextPlan& plan) {
+    return plan.plain() || plan.one();
+  };
+  if (out_ == nullptr || !usable(name) ||
+      (translation != nullptr && !usable(*translation))) {
+    return;
+  }
+  // Names and translations that escape one byte alike, which the row's
+  // own texts do not hold, have it escaped wherever it stands.
+  const TextPlan* escaping =
+      translation != nullptr && translation->one() ? translation : &name;
+  if (escaping->one()) {
+    const char byte = escaping->byte();
+    if (!name.one() || name.byte() != byte ||
+        (translation != nullptr &&
+         (!translation->one() || escaping->reference() != name.reference()))) {
+      return;
+    }
+    for (const std::string_view text :
+         {layout.start, layout.between, layout.after, layout.end,
+          layout.number_text, layout.number_again, first, separator}) {
+      if (text.find(byte) != std::string_view::npos) return;
+    }
+    rows_byte_ = byte;
+    rows_reference_ = escaping->reference();
+  }
+  rows_layout_ = layout;
+  first_ = first;
+  separator_ = separator;
+}
+
+void NameTable::PutEscapedRows(std::string_view rows) {
+  using namespace byte_words;
+  // A part of the rows at a time, so that its room in the output, each
+  // byte escaped, fits the output's buffer.
+  constexpr std::size_t kPart = 4096;
+  const std::string_view escape = rows_reference_;
+  const char* from = rows.data();
+  const char* const end = from + rows.size();
+  const Bytes byte = All(rows_byte_);
+  // The escape, padded to a vector: written with one store.
+  char reference[kWidth] = {};
+  std::memcpy(reference, escape.data(), std::min(escape.size(), kWidth));
+  const auto put_escape = [&](char*& to) {
+    if (escape.size() <= kWidth) {
+      std::memcpy(to, reference, kWidth);
+    } else {
+      std::memcpy(to, escape.data(), escape.size());
+    }
+    to += escape.size();
+  };
+  while (from < end) {
+    const char* const part_end =
+        from +
+        std::min<std::size_t>(kPart, static_cast<std::size_t>(end - from));
+    char* to = out_->Reserve(kPart * std::max<std::size_t>(1, escape.size()) +
+                             4 * kWidth);
+    // Windows of two vectors wholly within the rows, then the last few
+    // bytes one at a time. After an escape the rest of its window is
+    // copied again.
+    while (part_end - from >= static_cast<std::ptrdiff_t>(2 * kWidth)) {
+      const Bytes low = Load(from);
+      const Bytes high = Load(from + kWidth);
+      Store(to, low);
+      Store(to + kWidth, high);
+      const unsigned found = MaskOf(low == byte) | MaskOf(high == byte) << 16;
+      if (found == 0) {
+        from += 2 * kWidth;
+        to += 2 * kWidth;
+        continue;
+      }
+      const auto first = static_cast<std::size_t>(std::countr_zero(found));
+      from += first + 1;
+      to += first;
+      put_escape(to);
+    }
+    for (; from < part_end; ++from) {
+      if (*from == rows_byte_) {
+        put_escape(to);
+      } else {
+        *to++ = *from;
+      }
+    }
+    out_->Commit(to);
+  }
+}
+
+void NameTable::TakeRows(std::string_view block) {
+  if (block.empty()) return;
+  if (!head_written_) {
+    WriteHead();
+    out_->Append(first_);
+  }
+  // The separator that ends the block's last row goes out before the next
+  // block's first, and never after the table's last row.
+  if (row_held_) out_->Append(separator_);
+  const std::string_view rows =
+      block.substr(0, block.size() - separator_.size());
+  if (rows_byte_ != 0) {
+    PutEscapedRows(rows);
+  } else {
+    out_->Append(rows);
+  }
+  row_held_ = true;
 }
 
 void NameTable::WriteHead() {

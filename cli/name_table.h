@@ -33,6 +33,7 @@
 #include "quillmarch/attributes.h"
 #include "quillmarch/plain_text.h"
 #include "quillmarch/race.h"
+#include "quillmarch/row_counter.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch::cli {
@@ -254,45 +255,7 @@ class TextPlan {
 };
 
 // The most bytes of a roll's number.
-inline constexpr std::size_t kMostRollSize = 20;
-
-// The rolls of the rows one after another, "1", "2", ..., each the last
-// plus one in decimal.
-class RollCounter {
- public:
-  std::string_view Next() {
-    std::size_t i = kMostRollSize;
-    while (i > first_ && digits_[i - 1] == '9') digits_[--i] = '0';
-    if (i == first_) {
-      digits_[--first_] = '1';
-    } else {
-      ++digits_[i - 1];
-    }
-    return Last();
-  }
-  std::string_view Last() const {
-    return {digits_ + first_, kMostRollSize - first_};
-  }
-
-  // Writes Last() at `to`, which has room for 16 bytes more than it takes:
-  // the rolls of any batch but one of ten million billion rows are copied
-  // as one vector of 16, whatever their size.
-  QUILLMARCH_INLINE void PutLast(char*& to) const {
-    const std::size_t size = kMostRollSize - first_;
-    if (size <= 16) {
-      std::memcpy(to, digits_ + first_, 16);
-    } else {
-      std::memcpy(to, digits_ + first_, size);
-    }
-    to += size;
-  }
-
- private:
-  // The digits end at kMostRollSize; the 16 bytes after them let PutLast
-  // read 16 from the first.
-  char digits_[kMostRollSize + 16] = {};
-  std::size_t first_ = kMostRollSize;
-};
+inline constexpr std::size_t kMostRollSize = RowCounter::kMostDigits;
 
 // Takes the next name, the row of roll rows() + 1, in Take; its rolls are
 // not shown. The names must be the race's own: what a table knows of the
@@ -326,6 +289,23 @@ class NameTable : public NameRowSink {
   // Takes each of `block`'s whole lines, in lines_layout(), as the next row.
   virtual void TakeLines(std::string_view block) = 0;
 
+  // A layout of the library's lines in which each line is the table's
+  // next row as it stands, numbered by the library, or nullptr: for a
+  // table written as it fills, of a race whose texts need no escape in the
+  // table's format. TakeRows passes such lines on without a look at them,
+  // as a batch of tsv does its lines.
+  const LineLayout* rows_layout() const {
+    return rows_layout_ ? &*rows_layout_ : nullptr;
+  }
+
+  // Takes `block`, whole lines in rows_layout(), as the next rows.
+  void TakeRows(std::string_view block);
+
+ private:
+  // Whole rows with their byte escaped.
+  void PutEscapedRows(std::string_view rows);
+
+ public:
  protected:
   // With `out` and `rows`, the head goes to `out` before the first block
   // of rows, and there must be `rows` of them.
@@ -369,6 +349,17 @@ class NameTable : public NameRowSink {
   // in place of the tab that Row::Between replaces.
   void TakeLinesWhere(const TextPlan& name, const TextPlan* translation,
                       std::size_t around, std::string_view between = {});
+
+  // Lets TakeRows take lines in `layout` when the table is written as it
+  // fills and the race's texts need no escape in the plans `name` and
+  // `translation` (nullptr for a race with a fixed translation, which the
+  // layout must hold escaped), or one byte alone that the layout's own
+  // texts do not hold, escaped alike in both. `first` goes before the
+  // first row; each line ends in `separator`, which the last row's leaves
+  // out. The layout's texts must outlive the table.
+  void TakeRowsWhere(const TextPlan& name, const TextPlan* translation,
+                     const LineLayout& layout, std::string_view first = {},
+                     std::string_view separator = {});
 
   // TakeLines's rows, by `row`: Start(to, roll, first) writes the row up to
   // the name, Between(to) what stands where the line's tab stands, between
@@ -445,7 +436,7 @@ class NameTable : public NameRowSink {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::uint64_t rows_ = 0;
-  RollCounter roll_;
+  RowCounter roll_;
 
   // What TakeLines escapes: a byte, if any, and its escape in a name and
   // in a translation, each padded to 8 bytes, of size 0 where that part
@@ -457,6 +448,15 @@ class NameTable : public NameRowSink {
   };
   const LineLayout* lines_layout_ = nullptr;
   LineLayout own_layout_;
+  // TakeRows's layout, what goes before its first row and what ends every
+  // row but the last; and whether a row has gone out, its end held back.
+  std::optional<LineLayout> rows_layout_;
+  std::string_view first_ = {};
+  std::string_view separator_ = {};
+  bool row_held_ = false;
+  // The byte TakeRows escapes, if any, and its escape.
+  char rows_byte_ = 0;
+  std::string rows_reference_;
   bool escaping_ = false;
   char escaped_byte_ = 0;
   Reference references_[2];
@@ -598,7 +598,7 @@ struct RollFirstRow {
 
   const PaddedText& fixed;
 
-  QUILLMARCH_INLINE void Start(char*& to, const RollCounter& roll, bool) const {
+  QUILLMARCH_INLINE void Start(char*& to, const RowCounter& roll, bool) const {
     PutAt{to}(Texts::kStart);
     roll.PutLast(to);
     PutAt{to}(Texts::kAfterRoll);
@@ -606,7 +606,7 @@ struct RollFirstRow {
   QUILLMARCH_INLINE void Between(char*& to) const {
     PutAt{to}(Texts::kBetween);
   }
-  QUILLMARCH_INLINE void End(char*& to, const RollCounter&) const {
+  QUILLMARCH_INLINE void End(char*& to, const RowCounter&) const {
     fixed.Put(to);
     PutAt{to}(Texts::kEnd);
   }

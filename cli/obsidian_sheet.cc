@@ -136,9 +136,20 @@ class ObsidianNames final : public NameTable {
         line_end_(this->title().race->fixed_translation.empty()
                       ? std::string()
                       : std::string(RowTexts::kBetween) + fixed_) {
-    TakeLinesWhere(
-        plan_, this->title().race->fixed_translation.empty() ? &plan_ : nullptr,
-        Row::kAround + line_end_.size(), RowTexts::kBetween);
+    const bool fixed = !this->title().race->fixed_translation.empty();
+    TakeLinesWhere(plan_, fixed ? nullptr : &plan_,
+                   Row::kAround + line_end_.size(), RowTexts::kBetween);
+    // The library numbers the rows, and a fixed translation is the rows'
+    // own text.
+    if (fixed) row_end_ = std::string(RowTexts::kBetween) + fixed_;
+    row_end_ += "). |";
+    TakeRowsWhere(plan_, fixed ? nullptr : &plan_,
+                  {.start = RowTexts::kStart,
+                   .translation = !fixed,
+                   .between = RowTexts::kBetween,
+                   .end = row_end_,
+                   .number = LineNumber::kAfterStart,
+                   .number_text = RowTexts::kAfterRoll});
   }
 
   void Take(const NameRow& row) override {
@@ -191,6 +202,7 @@ class ObsidianNames final : public NameTable {
   std::string fixed_;  // the race's fixed translation as a cell
   // What a line of the name alone ends in: the fixed translation's part.
   PaddedText line_end_;
+  std::string row_end_;  // what a row of TakeRows ends in
 };
 
 }  // namespace

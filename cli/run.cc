@@ -290,6 +290,22 @@ class TableLineSink : public LineSink {
   const OutputBuffer& out_;
 };
 
+// The library's blocks of lines that are a table's rows as they stand;
+// stops the batch once the output has failed.
+class TableRowsSink : public LineSink {
+ public:
+  TableRowsSink(NameTable& table, const OutputBuffer& out)
+      : table_(table), out_(out) {}
+  bool Write(std::string_view block) override {
+    table_.TakeRows(block);
+    return !out_.failed();
+  }
+
+ private:
+  NameTable& table_;
+  const OutputBuffer& out_;
+};
+
 template <Format kFormat>
 void RunBatchIn(const Options& options, const ToolRace& race,
                 std::uint64_t seed, OutputBuffer& out, std::FILE* err,
@@ -347,6 +363,12 @@ void RunBatchIn(const Options& options, const ToolRace& race,
       // A table whose race's texts its copies of lines can escape makes its
       // rows of lines in a layout of its own.
       auto& table = static_cast<NameTable&>(*rows);
+      // Where they need no escape, the lines are the rows themselves.
+      if (const LineLayout* layout = table.rows_layout()) {
+        TableRowsSink lines(table, out);
+        WriteNameLines(*race.description, source, count, *layout, lines);
+        return;
+      }
       if (const LineLayout* layout = table.lines_layout()) {
         TableLineSink lines(table, out);
         WriteNameLines(*race.description, source, count, *layout, lines);

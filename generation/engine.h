@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +39,7 @@
 #include "quillmarch/race.h"
 #include "quillmarch/recording_source.h"
 #include "quillmarch/roll_source.h"
+#include "quillmarch/row_counter.h"
 #include "quillmarch/tables.h"
 
 namespace quillmarch::internal {
@@ -790,6 +792,11 @@ inline constexpr bool kCommonRaceWalks = true;
 // every walk's loop, which the browser page goes without too.
 inline constexpr bool kSizedLoops = kCommonRaceWalks;
 
+// Whether the numbered lines of a table's rows have a loop of their own
+// too; the browser page's one loop looks at the layout's number on every
+// line instead.
+inline constexpr bool kNumberedLoops = kCommonRaceWalks;
+
 // What a pattern roll gives a batch of a race known at run time: its
 // shape's pieces as steps (PieceStep), and their kinds (ShapeKindsOf).
 struct ShapeSteps {
@@ -1122,6 +1129,64 @@ class CompiledRace {
   };
 };
 
+// The most bytes one roll takes in a roll list: ,{"die":1000,"roll":1000}.
+inline constexpr std::size_t kRollBytes = 26;
+
+// Writes `n`, a die or a roll written out after its name was made (so on
+// its die, from 1 to 1000), at `at`; returns the end. The digits are
+// counted first and written in place, without a copy of a random length.
+QUILLMARCH_INLINE char* WriteNumber(int n, char* at) {
+  auto u = static_cast<unsigned>(n);
+  std::size_t digits = 1;
+  for (unsigned rest = u; rest >= 10; rest /= 10) ++digits;
+  char* const end = at + digits;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  return end;
+}
+
+// Writes `text` at `at`; returns the end. A layout's empty texts cost no
+// call of the copy: the test goes the same way for every line of a batch.
+QUILLMARCH_INLINE char* WriteText(std::string_view text, char* at) {
+  if (text.empty()) return at;
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// One of a layout's texts, which a line writes with one copy of 16 bytes
+// where it fits them: most are a few bytes, and a call of the copy of any
+// size takes longer. Lines have room for the 16 bytes past each.
+class LayoutText {
+ public:
+  static constexpr std::size_t kWidth = 16;
+
+  // An empty text may have no bytes at all to copy from.
+  explicit LayoutText(std::string_view text) : text_(text) {
+    if (!text.empty() && text.size() <= kWidth) {
+      std::memcpy(bytes_, text.data(), text.size());
+    }
+  }
+
+  bool empty() const { return text_.empty(); }
+
+  // Writes the text at `at`; returns the end.
+  QUILLMARCH_INLINE char* Write(char* at) const {
+    if (text_.empty()) return at;
+    if (text_.size() <= kWidth) {
+      std::memcpy(at, bytes_, kWidth);
+      return at + text_.size();
+    }
+    return WriteText(text_, at);
+  }
+
+ private:
+  std::string_view text_;
+  char bytes_[kWidth] = {};
+};
+
 // Gathers whole lines and hands them to the sink block by block.
 class LineBlock {
  public:
@@ -1211,8 +1276,22 @@ class LineBlock {
   }
   std::uint64_t taken() const { return taken_; }
 
+  // Writes the next line's number at `at`, and with `again` not empty that
+  // text and the number once more; returns the end. Room for 16 bytes past
+  // each number.
+  QUILLMARCH_INLINE char* PutNumber(char* at, const LayoutText& again) {
+    numbers_.Next();
+    numbers_.PutLast(at);
+    if (!again.empty()) {
+      at = again.Write(at);
+      numbers_.PutLast(at);
+    }
+    return at;
+  }
+
  private:
   LineSink* sink_ = nullptr;
+  RowCounter numbers_;  // the last line's number
   NumberedLineSink* numbered_sink_ = nullptr;
   std::size_t capacity_;
   std::unique_ptr<char[]> data_;
@@ -1231,62 +1310,6 @@ class LineBlock {
   // hand-over.
   std::uint64_t drawn_ = 0;
   std::uint64_t handed_drawn_ = 0;
-};
-
-// The most bytes one roll takes in a roll list: ,{"die":1000,"roll":1000}.
-inline constexpr std::size_t kRollBytes = 26;
-
-// Writes `n`, a die or a roll written out after its name was made (so on
-// its die, from 1 to 1000), at `at`; returns the end. The digits are
-// counted first and written in place, without a copy of a random length.
-QUILLMARCH_INLINE char* WriteNumber(int n, char* at) {
-  auto u = static_cast<unsigned>(n);
-  std::size_t digits = 1;
-  for (unsigned rest = u; rest >= 10; rest /= 10) ++digits;
-  char* const end = at + digits;
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  return end;
-}
-
-// Writes `text` at `at`; returns the end. A layout's empty texts cost no
-// call of the copy: the test goes the same way for every line of a batch.
-QUILLMARCH_INLINE char* WriteText(std::string_view text, char* at) {
-  if (text.empty()) return at;
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
-
-// One of a layout's texts, which a line writes with one copy of 16 bytes
-// where it fits them: most are a few bytes, and a call of the copy of any
-// size takes longer. Lines have room for the 16 bytes past each.
-class LayoutText {
- public:
-  static constexpr std::size_t kWidth = 16;
-
-  // An empty text may have no bytes at all to copy from.
-  explicit LayoutText(std::string_view text) : text_(text) {
-    if (!text.empty() && text.size() <= kWidth) {
-      std::memcpy(bytes_, text.data(), text.size());
-    }
-  }
-
-  // Writes the text at `at`; returns the end.
-  QUILLMARCH_INLINE char* Write(char* at) const {
-    if (text_.empty()) return at;
-    if (text_.size() <= kWidth) {
-      std::memcpy(at, bytes_, kWidth);
-      return at + text_.size();
-    }
-    return WriteText(text_, at);
-  }
-
- private:
-  std::string_view text_;
-  char bytes_[kWidth] = {};
 };
 
 // Writes the rolls at `at` as the list shows them; returns the end. Room
@@ -1344,12 +1367,25 @@ struct LinePlan {
   LayoutText between{layout.between};
   LayoutText after{layout.after};
   LayoutText end{layout.end};
+  LayoutText number_text{layout.number_text};
+  LayoutText number_again{layout.number_again};
   std::string_view escaped_translation;
   // For a race whose translation is fixed, what follows every name up to
   // its rolls (the text between, the translation and the text after), made
   // once for the batch and written with one copy; otherwise empty.
   std::string_view fixed_tail;
 };
+
+// A line's number at `at` where the layout writes it, as the browser
+// page's one loop writes it, out of its every copy; returns the end.
+QUILLMARCH_NOINLINE inline char* PutNumberOutOfLine(LineBlock& block,
+                                                    const LinePlan& plan,
+                                                    char* at) {
+  if (plan.layout.number == LineNumber::kAfterStart) {
+    return plan.number_text.Write(block.PutNumber(at, plan.number_again));
+  }
+  return block.PutNumber(plan.number_text.Write(at), plan.number_again);
+}
 
 // The sizes of a line WriteLine wrote, and of its name and translation.
 struct WrittenLine {
@@ -1360,9 +1396,12 @@ struct WrittenLine {
 
 // One name's line at the block's end in the plan's layout: the name written
 // in place after the line's start; with kTranslation, the translation built
-// beside it and copied in; with kKept, the rolls the source kept.
-template <bool kTranslation, bool kEscaped, bool kKept, typename Rolls,
-          typename Steps>
+// beside it and copied in; with kKept, the rolls the source kept; with
+// kNumbered (or without kNumberedLoops), the line's number where the
+// layout says. Whether there is one is a constant of the line's code, as a
+// test of it on every line took registers from the walk.
+template <bool kTranslation, bool kEscaped, bool kKept, bool kNumbered,
+          typename Rolls, typename Steps>
 QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
                                         LineBlock& block, char* translation,
                                         const LinePlan& plan, Steps& steps) {
@@ -1370,7 +1409,16 @@ QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
   const LineLayout& layout = plan.layout;
   if constexpr (kKept) kept.Clear();
   char* line = block.end();
-  char* const name = plan.start.Write(line);
+  char* name = plan.start.Write(line);
+  if constexpr (kNumbered) {
+    if (layout.number == LineNumber::kAfterStart) {
+      name = plan.number_text.Write(block.PutNumber(name, plan.number_again));
+    }
+  } else if constexpr (!kNumberedLoops) {
+    if (layout.number == LineNumber::kAfterStart) [[unlikely]] {
+      name = PutNumberOutOfLine(block, plan, name);
+    }
+  }
   Builder builder(name, translation);
   if constexpr (kEscaped) {
     builder.SetEscapedTranslation(plan.escaped_translation);
@@ -1393,6 +1441,15 @@ QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
     line = end - written;
     end = WriteRolls(layout.rolls, kept, end);
   }
+  if constexpr (kNumbered) {
+    if (layout.number == LineNumber::kBeforeEnd) {
+      end = block.PutNumber(plan.number_text.Write(end), plan.number_again);
+    }
+  } else if constexpr (!kNumberedLoops) {
+    if (layout.number == LineNumber::kBeforeEnd) [[unlikely]] {
+      end = PutNumberOutOfLine(block, plan, end);
+    }
+  }
   end = plan.end.Write(end);
   *end++ = '\n';
   return {static_cast<std::size_t>(end - line), builder.name_size(),
@@ -1400,8 +1457,8 @@ QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
 }
 
 // One line per name, as WriteLine writes it.
-template <bool kTranslation, bool kEscaped, bool kKept, typename Rolls,
-          typename Steps>
+template <bool kTranslation, bool kEscaped, bool kKept, bool kNumbered,
+          typename Rolls, typename Steps>
 void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
                     LineBlock& block, char* translation, const LinePlan& plan,
                     Steps steps) {
@@ -1414,20 +1471,24 @@ void WriteLinesWith(Rolls& rolls, RollRecord& kept, std::uint64_t count,
                                   line.translation_size, i)
                  : block.Add(line.size);
   };
-  if constexpr (kSizedLoops) {
+  if constexpr (kSizedLoops || kNumbered) {
     if (!sized) {
       for (std::uint64_t i = 0; i < count; ++i) {
-        const WrittenLine line = WriteLine<kTranslation, kEscaped, kKept>(
-            rolls, kept, block, translation, plan, steps);
+        const WrittenLine line =
+            WriteLine<kTranslation, kEscaped, kKept, kNumbered>(
+                rolls, kept, block, translation, plan, steps);
         if (!block.Add(line.size)) return;
       }
       return;
     }
   }
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const WrittenLine line = WriteLine<kTranslation, kEscaped, kKept>(
-        rolls, kept, block, translation, plan, steps);
-    if (!add(line, i)) return;
+  // A numbered batch's sink wants no sizes (WriteLines).
+  if constexpr (!kNumbered) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const WrittenLine line = WriteLine<kTranslation, kEscaped, kKept, false>(
+          rolls, kept, block, translation, plan, steps);
+      if (!add(line, i)) return;
+    }
   }
 }
 
@@ -1517,10 +1578,10 @@ bool WriteNewOfChunk(const DrawChunk& chunk, std::span<std::uint64_t> seen,
       if constexpr (kKept) {
         KeptRolls<std::remove_reference_t<decltype(replay)>> keeping(replay,
                                                                      kept);
-        return WriteLine<kTranslation, kEscaped, true>(
+        return WriteLine<kTranslation, kEscaped, true, false>(
             keeping, kept, block, translation, plan, steps);
       } else {
-        return WriteLine<kTranslation, kEscaped, false>(
+        return WriteLine<kTranslation, kEscaped, false, false>(
             replay, kept, block, translation, plan, steps);
       }
     };
@@ -1600,6 +1661,7 @@ std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
                          const DrawNumbers* numbers,
                          std::span<std::uint64_t> seen, Sink& sink, Room room,
                          Steps steps) {
+  const bool keep = layout.rolls != RollList::kNone;
   std::string escaped_translation;
   if (layout.json_escaped) {
     escaped_translation.resize(JsonEscapedSize(race.fixed_translation));
@@ -1616,13 +1678,28 @@ std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
   const LinePlan plan{.layout = layout,
                       .escaped_translation = escaped_translation,
                       .fixed_tail = fixed_tail};
+  // A number takes RowCounter::kMostDigits bytes, and its copy 16 more.
+  const std::size_t number_room =
+      layout.number == LineNumber::kNone
+          ? 0
+          : layout.number_text.size() + layout.number_again.size() +
+                2 * (RowCounter::kMostDigits + LayoutText::kWidth);
   LineBlock block(sink, layout.start.size() + room.name +
                             layout.between.size() + room.translation +
                             layout.after.size() + layout.end.size() +
-                            LayoutText::kWidth + 1);
+                            number_room + LayoutText::kWidth + 1);
+  const bool numbered = layout.number != LineNumber::kNone;
+  // The rows of a table want no more: the other batches keep their one set
+  // of loops.
+  if (numbered &&
+      (keep || layout.json_escaped || std::is_same_v<Sink, NumberedLineSink> ||
+       block.wants_sizes())) {
+    throw std::invalid_argument(
+        "a numbered line layout takes no rolls, escapes, draw numbers or "
+        "sizes");
+  }
   const std::unique_ptr<char[]> translation(new char[room.translation]);
   RollRecord kept;
-  const bool keep = layout.rolls != RollList::kNone;
   const auto write = [&]<bool kTranslation, bool kEscaped>(auto& rolls) {
     using Rolls = std::remove_reference_t<decltype(rolls)>;
     if constexpr (std::is_same_v<Sink, NumberedLineSink>) {
@@ -1637,12 +1714,17 @@ std::uint64_t WriteLines(const RaceDescription& race, RollSource& source,
             rolls, numbers, seen, kept, count, block, translation.get(), plan,
             steps);
       }
+    } else if (kNumberedLoops && numbered) {
+      if constexpr (kNumberedLoops && !kEscaped) {
+        WriteLinesWith<kTranslation, false, false, true>(
+            rolls, kept, count, block, translation.get(), plan, steps);
+      }
     } else if (keep) {
       KeptRolls<Rolls> keeping(rolls, kept);
-      WriteLinesWith<kTranslation, kEscaped, true>(
+      WriteLinesWith<kTranslation, kEscaped, true, false>(
           keeping, kept, count, block, translation.get(), plan, steps);
     } else {
-      WriteLinesWith<kTranslation, kEscaped, false>(
+      WriteLinesWith<kTranslation, kEscaped, false, false>(
           rolls, kept, count, block, translation.get(), plan, steps);
     }
   };

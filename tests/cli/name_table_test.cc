@@ -241,17 +241,23 @@ const RaceDescription& TableRace(std::string_view id) {
   return InfoFor(id == "dragon" ? Race::kDragon : Race::kEshkVar).description();
 }
 
-// Hands a batch's blocks of lines to a table.
+// Hands a batch's blocks of lines to a table, as lines or as its rows.
 class TableLines : public LineSink {
  public:
-  explicit TableLines(NameTable& table) : table_(table) {}
+  explicit TableLines(NameTable& table, bool rows = false)
+      : table_(table), rows_(rows) {}
   bool Write(std::string_view block) override {
-    table_.TakeLines(block);
+    if (rows_) {
+      table_.TakeRows(block);
+    } else {
+      table_.TakeLines(block);
+    }
     return true;
   }
 
  private:
   NameTable& table_;
+  bool rows_;
 };
 
 // A race, and a table format.
@@ -271,45 +277,66 @@ class TableFromLinesTest : public ::testing::TestWithParam<LinesCase> {
 // which JSON keeps), or nowhere (Obsidian's apostrophe); across many
 // blocks of lines, whose last lines and the long meaning's take the copy a
 // byte at a time. Texts that need more escapes keep the rows of names.
+//
+// The same for the library's numbered lines that are the rows themselves,
+// where the texts escape nothing or one byte alike in both parts: every
+// case but foundry's apostrophe and the texts of many escapes.
 TEST_P(TableFromLinesTest, IsTheTableOfTheSameNames) {
   const RaceDescription& race = TableRace(RaceId());
   const Format format = TableFormat();
-  // Whether the race's texts let the table copy lines.
+  // Whether the race's texts let the table copy lines, and take them as
+  // its rows.
   const bool takes_lines = RaceId() != "name-signs";
+  const bool takes_rows =
+      takes_lines && !(RaceId() == "apostrophes" && format == Format::kFoundry);
   constexpr std::uint64_t kNames = 3000;
   constexpr std::uint64_t kSeed = 5;
 
   const std::string whole =
       KeptWhole(race, format, NamesOf(race, kNames, kSeed));
 
-  std::FILE* file = std::tmpfile();
-  {
-    OutputBuffer out(file);
-    const std::unique_ptr<NameTable> table =
-        MakeNameTable(race, format, kNames, &out);
-    ASSERT_EQ(table->lines_layout() != nullptr, takes_lines);
-    if (!takes_lines) {
-      std::fclose(file);
-      return;
+  for (const bool rows : {false, true}) {
+    SCOPED_TRACE(rows ? "rows" : "lines");
+    std::FILE* file = std::tmpfile();
+    {
+      OutputBuffer out(file);
+      const std::unique_ptr<NameTable> table =
+          MakeNameTable(race, format, kNames, &out);
+      const LineLayout* layout =
+          rows ? table->rows_layout() : table->lines_layout();
+      ASSERT_EQ(layout != nullptr, rows ? takes_rows : takes_lines);
+      if (layout == nullptr) {
+        std::fclose(file);
+        continue;
+      }
+      TableLines lines(*table, rows);
+      RandomSource source(kSeed);
+      ASSERT_EQ(WriteNameLines(race, source, kNames, *layout, lines), kNames);
+      table->WriteTo(out);
+      ASSERT_TRUE(out.Flush());
     }
-    TableLines lines(*table);
-    RandomSource source(kSeed);
-    ASSERT_EQ(
-        WriteNameLines(race, source, kNames, *table->lines_layout(), lines),
-        kNames);
-    table->WriteTo(out);
-    ASSERT_TRUE(out.Flush());
+    const std::string streamed = ReadAll(file);
+    std::fclose(file);
+    EXPECT_TRUE(streamed == whole);
+    // Where they differ, the first row that does.
+    if (streamed != whole) {
+      std::size_t at = 0;
+      while (at < whole.size() && streamed[at] == whole[at]) ++at;
+      const std::size_t row = whole.rfind('\n', at) + 1;
+      ADD_FAILURE() << "from lines: " << streamed.substr(row, 160)
+                    << "\nfrom names: " << whole.substr(row, 160);
+    }
   }
-  const std::string streamed = ReadAll(file);
-  std::fclose(file);
-  EXPECT_TRUE(streamed == whole);
-  // Where they differ, the first row that does.
-  if (streamed != whole) {
-    std::size_t at = 0;
-    while (at < whole.size() && streamed[at] == whole[at]) ++at;
-    const std::size_t row = whole.rfind('\n', at) + 1;
-    ADD_FAILURE() << "from lines: " << streamed.substr(row, 160)
-                  << "\nfrom names: " << whole.substr(row, 160);
+}
+
+// A table kept for a file of its own has no rows of the library's: its
+// head waits for their number, and they would wait whole in its buffer.
+TEST(TableFromRowsTest, OnlyATableWrittenAsItFillsTakesThem) {
+  const RaceDescription& race = TableRace("dragon");
+  for (const Format format :
+       {Format::kFoundry, Format::kObsidian, Format::kHtml}) {
+    EXPECT_EQ(MakeNameTable(race, format, std::nullopt, nullptr)->rows_layout(),
+              nullptr);
   }
 }
 

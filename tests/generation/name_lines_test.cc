@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -255,6 +256,126 @@ TEST(RunTimeBatchTest, SameNamesAsOneAtATime) {
       EXPECT_EQ(sink.text, expected) << c.label;
     }
   }
+}
+
+// The lines of `layout` with each line's number put in where the layout
+// says, made from its lines without one.
+std::string Numbered(const RaceDescription& race, std::uint64_t seed,
+                     std::uint64_t count, LineLayout layout) {
+  const LineNumber number = layout.number;
+  const std::string number_text(layout.number_text);
+  const std::string again(layout.number_again);
+  layout.number = LineNumber::kNone;
+  layout.number_text = layout.number_again = {};
+  RandomSource source(seed);
+  CollectingSink sink;
+  WriteNameLines(race, source, count, layout, sink);
+  std::string lines;
+  std::uint64_t n = 0;
+  std::size_t at = 0;
+  // The layout's texts may hold newlines: a line ends in its end's.
+  const std::string line_end = std::string(layout.end) + "\n";
+  while (at < sink.text.size()) {
+    const std::size_t end = sink.text.find(line_end, at) + layout.end.size();
+    std::string line = sink.text.substr(at, end - at);
+    at = end + 1;
+    std::string written = std::to_string(++n);
+    if (!again.empty()) written += again + std::to_string(n);
+    if (number == LineNumber::kAfterStart) {
+      line.insert(layout.start.size(), written + number_text);
+    } else {
+      line.insert(line.size() - layout.end.size(), number_text + written);
+    }
+    lines += line + "\n";
+  }
+  return lines;
+}
+
+// A layout may number its lines, after its start or before its end, once
+// or twice, with texts that hold newlines of their own: a table's rows.
+// The numbers run on across blocks and through every count of digits up
+// to five, with a translation and without, on both of the engine's paths.
+TEST(NumberedLinesTest, NumberEachLineWhereTheLayoutSays) {
+  const LineLayout layouts[] = {
+      {.start = "<",
+       .translation = true,
+       .between = "|",
+       .end = ">",
+       .number = LineNumber::kAfterStart,
+       .number_text = ". ",
+       .number_again = " / "},
+      {.start = "  {",
+       .translation = true,
+       .between = "\n  ",
+       .after = "]",
+       .end = "\n  },",
+       .number = LineNumber::kBeforeEnd,
+       .number_text = "\n  range: ",
+       .number_again = ", "},
+      {.start = "<",
+       .end = "> fixed",
+       .number = LineNumber::kAfterStart,
+       .number_text = ": "},
+      {.start = "<",
+       .end = ">",
+       .number = LineNumber::kBeforeEnd,
+       .number_text = "#"},
+  };
+  constexpr std::uint64_t kNames = 12000;
+  for (const Race race : {Race::kDragon, Race::kEshkVar}) {
+    const RaceInfo& info = InfoFor(race);
+    for (const testing::EnginePath path : testing::kEnginePaths) {
+      const RaceDescription description = path == testing::EnginePath::kBuiltIn
+                                              ? info.description()
+                                              : testing::RunTimeCopy(info);
+      for (const LineLayout& layout : layouts) {
+        SCOPED_TRACE(std::string(info.id()) + " " + testing::Label(path) + " " +
+                     std::string(layout.number_text));
+        RandomSource source(9);
+        CollectingSink sink;
+        EXPECT_EQ(WriteNameLines(description, source, kNames, layout, sink),
+                  kNames);
+        ASSERT_GT(sink.blocks.size(), 1u);
+        EXPECT_TRUE(sink.text == Numbered(description, 9, kNames, layout));
+      }
+    }
+  }
+}
+
+// Numbered lines are a table's rows, which want nothing more: a numbered
+// layout with rolls, escapes, or a sink that wants sizes or draws
+// numbered is refused before any line.
+class SizedSink : public LineSink, public NumberedLineSink {
+ public:
+  bool Write(std::string_view) override { return true; }
+  bool Write(std::string_view, std::span<const NumberedLine>,
+             std::uint64_t) override {
+    return true;
+  }
+  NumberedLineSink* WithSizes() override { return this; }
+};
+
+TEST(NumberedLinesTest, RefusesWhatARowWantsNot) {
+  const RaceDescription& dragon = InfoFor(Race::kDragon).description();
+  const LineLayout numbered{
+      .translation = true, .between = "\t", .number = LineNumber::kAfterStart};
+  LineLayout rolls = numbered;
+  rolls.rolls = RollList::kTabbed;
+  LineLayout escaped = numbered;
+  escaped.json_escaped = true;
+  RandomSource source(1);
+  CollectingSink sink;
+  EXPECT_THROW(WriteNameLines(dragon, source, 5, rolls, sink),
+               std::invalid_argument);
+  EXPECT_THROW(WriteNameLines(dragon, source, 5, escaped, sink),
+               std::invalid_argument);
+  SizedSink sized;
+  EXPECT_THROW(WriteNameLines(dragon, source, 5, numbered, sized),
+               std::invalid_argument);
+  EXPECT_THROW(WriteNameLines(dragon, source, 5, numbered, nullptr,
+                              static_cast<NumberedLineSink&>(sized)),
+               std::invalid_argument);
+  EXPECT_TRUE(sink.blocks.empty());
 }
 
 TEST(NameLinesStopTest, RefusedBlockEndsTheBatch) {

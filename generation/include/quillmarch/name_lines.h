@@ -46,6 +46,14 @@ enum class RollList : std::uint8_t {
   kBlanked,   // ",20 3", a csv field that needs no quotes
 };
 
+// Where a line writes its number in the batch, the first line's 1: the
+// row of a table whose rows are the lines.
+enum class LineNumber : std::uint8_t {
+  kNone,
+  kAfterStart,  // `start`, the number, `number_text`, the name, ...
+  kBeforeEnd,   // ..., the rolls, `number_text`, the number, `end`
+};
+
 // A line in any layout: `start`, the name, and with `translation` then
 // `between`, the translation and `after`; the rolls; `end` and "\n". With
 // `json_escaped` the name and translation are written as the contents of
@@ -54,6 +62,13 @@ enum class RollList : std::uint8_t {
 //   {.start = "{\"name\":\"", .translation = true,
 //    .between = "\",\"translation\":\"", .after = "\"",
 //    .rolls = RollList::kJson, .end = "}", .json_escaped = true}
+// With `number`, the line's number too, where it says, and with
+// `number_again` not empty, that text and the number once more after it.
+// An HTML table's rows:
+//   {.start = "<tr><td>", .translation = true, .between = "</td><td>",
+//    .after = "</td></tr>", .number = LineNumber::kAfterStart,
+//    .number_text = "</td><td>"}
+// The texts of a layout may hold newlines of their own.
 struct LineLayout {
   std::string_view start = {};
   bool translation = false;
@@ -62,6 +77,9 @@ struct LineLayout {
   RollList rolls = RollList::kNone;
   std::string_view end = {};
   bool json_escaped = false;
+  LineNumber number = LineNumber::kNone;
+  std::string_view number_text = {};
+  std::string_view number_again = {};
 };
 
 class NumberedLineSink;  // below
