@@ -1280,18 +1280,27 @@ class LineBlock {
   // text and the number once more; returns the end. Room for 16 bytes past
   // each number.
   QUILLMARCH_INLINE char* PutNumber(char* at, const LayoutText& again) {
-    numbers_.Next();
     numbers_.PutLast(at);
     if (!again.empty()) {
       at = again.Write(at);
       numbers_.PutLast(at);
     }
+    // The next line's number is made now, a line before it is read: a
+    // vector read right after the byte Next stores waited for that store,
+    // which took most of a short row's time.
+    numbers_.Next();
     return at;
   }
 
  private:
   LineSink* sink_ = nullptr;
-  RowCounter numbers_;  // the last line's number
+  RowCounter numbers_ = FirstNumber();  // the next line's number
+
+  static RowCounter FirstNumber() {
+    RowCounter first;
+    first.Next();
+    return first;
+  }
   NumberedLineSink* numbered_sink_ = nullptr;
   std::size_t capacity_;
   std::unique_ptr<char[]> data_;
