@@ -274,35 +274,25 @@ class RowLineSink : public LineSink {
   const OutputBuffer& out_;
 };
 
-// The library's blocks of lines in a table's own layout, as its rows;
-// stops the batch once the output has failed.
+// The library's blocks of lines in a table's own layout, to be made its
+// rows, or with `rows` its rows as they stand; stops the batch once the
+// output has failed.
 class TableLineSink : public LineSink {
  public:
-  TableLineSink(NameTable& table, const OutputBuffer& out)
-      : table_(table), out_(out) {}
+  TableLineSink(NameTable& table, bool rows, const OutputBuffer& out)
+      : table_(table), rows_(rows), out_(out) {}
   bool Write(std::string_view block) override {
-    table_.TakeLines(block);
+    if (rows_) {
+      table_.TakeRows(block);
+    } else {
+      table_.TakeLines(block);
+    }
     return !out_.failed();
   }
 
  private:
   NameTable& table_;
-  const OutputBuffer& out_;
-};
-
-// The library's blocks of lines that are a table's rows as they stand;
-// stops the batch once the output has failed.
-class TableRowsSink : public LineSink {
- public:
-  TableRowsSink(NameTable& table, const OutputBuffer& out)
-      : table_(table), out_(out) {}
-  bool Write(std::string_view block) override {
-    table_.TakeRows(block);
-    return !out_.failed();
-  }
-
- private:
-  NameTable& table_;
+  bool rows_;
   const OutputBuffer& out_;
 };
 
@@ -365,12 +355,12 @@ void RunBatchIn(const Options& options, const ToolRace& race,
       auto& table = static_cast<NameTable&>(*rows);
       // Where they need no escape, the lines are the rows themselves.
       if (const LineLayout* layout = table.rows_layout()) {
-        TableRowsSink lines(table, out);
+        TableLineSink lines(table, true, out);
         WriteNameLines(*race.description, source, count, *layout, lines);
         return;
       }
       if (const LineLayout* layout = table.lines_layout()) {
-        TableLineSink lines(table, out);
+        TableLineSink lines(table, false, out);
         WriteNameLines(*race.description, source, count, *layout, lines);
         return;
       }
