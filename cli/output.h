@@ -49,6 +49,8 @@ class OutputBuffer {
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void Append(std::string_view s) {
+    // An empty view may point at nothing, which memcpy may not be given.
+    if (s.empty()) return;
     if (s.size() > kCapacity - size_) {
       AppendSlow(s);
       return;
