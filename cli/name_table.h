@@ -292,8 +292,9 @@ class NameTable : public NameRowSink {
   // A layout of the library's lines in which each line is the table's
   // next row as it stands, numbered by the library, or nullptr: for a
   // table written as it fills, of a race whose texts need no escape in the
-  // table's format. TakeRows passes such lines on without a look at them,
-  // as a batch of tsv does its lines.
+  // table's format, or one byte escaped alike in names and translations.
+  // TakeRows passes such lines on as a batch of tsv does its lines, with
+  // that byte, if any, escaped in one pass over each block.
   const LineLayout* rows_layout() const {
     return rows_layout_ ? &*rows_layout_ : nullptr;
   }
@@ -301,11 +302,6 @@ class NameTable : public NameRowSink {
   // Takes `block`, whole lines in rows_layout(), as the next rows.
   void TakeRows(std::string_view block);
 
- private:
-  // Whole rows with their byte escaped.
-  void PutEscapedRows(std::string_view rows);
-
- public:
  protected:
   // With `out` and `rows`, the head goes to `out` before the first block
   // of rows, and there must be `rows` of them.
@@ -408,6 +404,8 @@ class NameTable : public NameRowSink {
 
   template <bool kEscape, typename Row>
   void CopyLinesWith(std::string_view block, const Row& row);
+  // TakeRows's whole rows, with their byte escaped.
+  void PutEscapedRows(std::string_view rows);
   // The row of a line that the copy 32 bytes at a time would take past the
   // block's end, or past the room it has: `line` with its newline, a byte
   // at a time.
