@@ -1293,14 +1293,13 @@ class LineBlock {
   }
 
  private:
-  LineSink* sink_ = nullptr;
-  RowCounter numbers_ = FirstNumber();  // the next line's number
-
   static RowCounter FirstNumber() {
     RowCounter first;
     first.Next();
     return first;
   }
+
+  LineSink* sink_ = nullptr;
   NumberedLineSink* numbered_sink_ = nullptr;
   std::size_t capacity_;
   std::unique_ptr<char[]> data_;
@@ -1319,6 +1318,7 @@ class LineBlock {
   // hand-over.
   std::uint64_t drawn_ = 0;
   std::uint64_t handed_drawn_ = 0;
+  RowCounter numbers_ = FirstNumber();  // the next line's number
 };
 
 // Writes the rolls at `at` as the list shows them; returns the end. Room
@@ -1385,15 +1385,40 @@ struct LinePlan {
   std::string_view fixed_tail;
 };
 
-// A line's number at `at` where the layout writes it, as the browser
-// page's one loop writes it, out of its every copy; returns the end.
-QUILLMARCH_NOINLINE inline char* PutNumberOutOfLine(LineBlock& block,
-                                                    const LinePlan& plan,
-                                                    char* at) {
-  if (plan.layout.number == LineNumber::kAfterStart) {
+// The line's number at `at`, in the layout's place kWhere, with the text
+// the layout writes beside it; returns the end.
+template <LineNumber kWhere>
+QUILLMARCH_INLINE char* PutLineNumber(LineBlock& block, const LinePlan& plan,
+                                      char* at) {
+  if constexpr (kWhere == LineNumber::kAfterStart) {
     return plan.number_text.Write(block.PutNumber(at, plan.number_again));
+  } else {
+    return block.PutNumber(plan.number_text.Write(at), plan.number_again);
   }
-  return block.PutNumber(plan.number_text.Write(at), plan.number_again);
+}
+
+template <LineNumber kWhere>
+QUILLMARCH_NOINLINE char* PutLineNumberOutOfLine(LineBlock& block,
+                                                 const LinePlan& plan,
+                                                 char* at) {
+  return PutLineNumber<kWhere>(block, plan, at);
+}
+
+// The same where the layout says, if anywhere: inlined in a numbered
+// batch's own loop, and out of line in the browser page's one loop, out of
+// its every copy. Returns the end.
+template <LineNumber kWhere, bool kNumbered>
+QUILLMARCH_INLINE char* PutLineNumberIfAsked(LineBlock& block,
+                                             const LinePlan& plan, char* at) {
+  if constexpr (kNumbered) {
+    if (plan.layout.number == kWhere)
+      at = PutLineNumber<kWhere>(block, plan, at);
+  } else if constexpr (!kNumberedLoops) {
+    if (plan.layout.number == kWhere) [[unlikely]] {
+      at = PutLineNumberOutOfLine<kWhere>(block, plan, at);
+    }
+  }
+  return at;
 }
 
 // The sizes of a line WriteLine wrote, and of its name and translation.
@@ -1419,15 +1444,8 @@ QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
   if constexpr (kKept) kept.Clear();
   char* line = block.end();
   char* name = plan.start.Write(line);
-  if constexpr (kNumbered) {
-    if (layout.number == LineNumber::kAfterStart) {
-      name = plan.number_text.Write(block.PutNumber(name, plan.number_again));
-    }
-  } else if constexpr (!kNumberedLoops) {
-    if (layout.number == LineNumber::kAfterStart) [[unlikely]] {
-      name = PutNumberOutOfLine(block, plan, name);
-    }
-  }
+  name = PutLineNumberIfAsked<LineNumber::kAfterStart, kNumbered>(block, plan,
+                                                                  name);
   Builder builder(name, translation);
   if constexpr (kEscaped) {
     builder.SetEscapedTranslation(plan.escaped_translation);
@@ -1450,15 +1468,8 @@ QUILLMARCH_INLINE WrittenLine WriteLine(Rolls& rolls, RollRecord& kept,
     line = end - written;
     end = WriteRolls(layout.rolls, kept, end);
   }
-  if constexpr (kNumbered) {
-    if (layout.number == LineNumber::kBeforeEnd) {
-      end = block.PutNumber(plan.number_text.Write(end), plan.number_again);
-    }
-  } else if constexpr (!kNumberedLoops) {
-    if (layout.number == LineNumber::kBeforeEnd) [[unlikely]] {
-      end = PutNumberOutOfLine(block, plan, end);
-    }
-  }
+  end =
+      PutLineNumberIfAsked<LineNumber::kBeforeEnd, kNumbered>(block, plan, end);
   end = plan.end.Write(end);
   *end++ = '\n';
   return {static_cast<std::size_t>(end - line), builder.name_size(),
